@@ -1,0 +1,132 @@
+#include "cli/Command.h"
+
+#include <unistd.h>
+
+#include <iostream>
+
+#include "platform/Paths.h"
+
+namespace zab::cli {
+
+std::vector<SetupFn>& RegisteredCommands() {
+  static std::vector<SetupFn> commands;
+  return commands;
+}
+
+CommandRegistrar::CommandRegistrar(SetupFn setup) { RegisteredCommands().push_back(setup); }
+
+void AddCommonOptions(CLI::App& sub, CommonOptions& options) {
+  sub.add_option("--answer", options.answers,
+                 "Answer to a question by message number, e.g. 128=yes (yes|no|ok|cancel)")
+      ->type_name("N=ANSWER");
+  sub.add_option("--settings", options.settings,
+                 "Settings file (default: ZabCompiler.ini beside zabc)");
+}
+
+std::string SettingsPath(const CommonOptions& options) {
+  if (!options.settings.empty()) return options.settings;
+  return JoinPath(ExecutableDirectory(), "ZabCompiler.ini");
+}
+
+bool TerminalUserInterface::SetAnswers(const std::vector<std::string>& answers,
+                                       std::string& error) {
+  for (const std::string& a : answers) {
+    size_t eq = a.find('=');
+    if (eq == std::string::npos || eq == 0) {
+      error = "--answer expects N=yes|no|ok|cancel, got '" + a + "'";
+      return false;
+    }
+    int number = 0;
+    try {
+      number = std::stoi(a.substr(0, eq));
+    } catch (...) {
+      error = "--answer expects a message number before '=', got '" + a + "'";
+      return false;
+    }
+    std::string word = a.substr(eq + 1);
+    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    Answer answer;
+    if (word == "yes") answer = Answer::Yes;
+    else if (word == "no") answer = Answer::No;
+    else if (word == "ok") answer = Answer::Ok;
+    else if (word == "cancel") answer = Answer::Cancel;
+    else {
+      error = "--answer expects yes, no, ok or cancel, got '" + word + "'";
+      return false;
+    }
+    answers_[number] = answer;
+  }
+  return true;
+}
+
+namespace {
+
+bool Allowed(Buttons buttons, Answer answer) {
+  switch (buttons) {
+    case Buttons::Ok: return answer == Answer::Ok;
+    case Buttons::OkCancel: return answer == Answer::Ok || answer == Answer::Cancel;
+    case Buttons::YesNo: return answer == Answer::Yes || answer == Answer::No;
+    case Buttons::YesNoCancel:
+      return answer == Answer::Yes || answer == Answer::No || answer == Answer::Cancel;
+  }
+  return false;
+}
+
+Answer Unanswered(Buttons buttons) {
+  return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+}
+
+const char* Choices(Buttons buttons) {
+  switch (buttons) {
+    case Buttons::Ok: return "ok";
+    case Buttons::OkCancel: return "ok/cancel";
+    case Buttons::YesNo: return "yes/no";
+    case Buttons::YesNoCancel: return "yes/no/cancel";
+  }
+  return "";
+}
+
+}  // namespace
+
+Answer TerminalUserInterface::ShowMessage(int number, const std::string& text, Buttons buttons,
+                                          Icon /*icon*/) {
+  std::cerr << "[" << number << "] " << text << std::endl;
+  if (buttons == Buttons::Ok) return Answer::Ok;
+
+  auto it = answers_.find(number);
+  if (it != answers_.end() && Allowed(buttons, it->second)) return it->second;
+
+  if (!interactiveChecked_) {
+    interactive_ = ::isatty(STDIN_FILENO) != 0;
+    interactiveChecked_ = true;
+  }
+  if (interactive_) {
+    for (;;) {
+      std::cerr << "(" << Choices(buttons) << ")? " << std::flush;
+      std::string line;
+      if (!std::getline(std::cin, line)) break;
+      for (char& c : line) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      Answer a;
+      if (line == "y" || line == "yes") a = Answer::Yes;
+      else if (line == "n" || line == "no") a = Answer::No;
+      else if (line == "o" || line == "ok") a = Answer::Ok;
+      else if (line == "c" || line == "cancel") a = Answer::Cancel;
+      else continue;
+      if (Allowed(buttons, a)) return a;
+    }
+  }
+  return Unanswered(buttons);
+}
+
+std::optional<std::string> TerminalUserInterface::ChooseFile(const FileDialogRequest& /*request*/) {
+  if (files.empty()) return std::nullopt;
+  std::string f = files.front();
+  files.erase(files.begin());
+  return f;
+}
+
+bool TerminalUserInterface::PickRecognitionWord(RecognitionPicker& p) {
+  return picker ? picker(p) : false;
+}
+
+}  // namespace zab::cli

@@ -1,0 +1,63 @@
+#pragma once
+// zabc's subcommands register themselves here, one file each (cmd_compile.cpp, cmd_dump.cpp, ...),
+// so that adding a command touches no shared file.
+
+#include <CLI/CLI.hpp>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/UserInterface.h"
+
+namespace zab::cli {
+
+// Exit status of zabc.
+constexpr int kExitSuccess = 0;
+constexpr int kExitFailure = 1;  // a failure that showed its message
+constexpr int kExitUsage = 2;
+
+// A subcommand's set-up: add it to `root` and make its callback store the exit status.
+using SetupFn = void (*)(CLI::App& root, int& exitCode);
+
+struct CommandRegistrar {
+  explicit CommandRegistrar(SetupFn setup);
+};
+std::vector<SetupFn>& RegisteredCommands();
+
+// Options that every subcommand that may ask a question or touch the settings takes.
+struct CommonOptions {
+  std::vector<std::string> answers;  // "N=yes|no|ok|cancel"
+  std::string settings;              // settings file; empty: ZabCompiler.ini beside zabc
+};
+void AddCommonOptions(CLI::App& sub, CommonOptions& options);
+
+// The settings file zabc uses: the given one, else ZabCompiler.ini beside the executable.
+std::string SettingsPath(const CommonOptions& options);
+
+// The terminal prompter: every box is printed to standard error as one block that starts with
+// "[N]" (0 for a text without a catalogue number). A question is asked on the terminal when
+// standard input is one; otherwise it takes the --answer given for its number; an unanswered
+// question is answered Cancel, or No where there is no Cancel.
+class TerminalUserInterface : public UserInterface {
+ public:
+  // Parses the --answer list; false (with `error` set) when one is malformed.
+  bool SetAnswers(const std::vector<std::string>& answers, std::string& error);
+
+  Answer ShowMessage(int number, const std::string& text, Buttons buttons, Icon icon) override;
+  std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
+  bool PickRecognitionWord(RecognitionPicker& picker) override;
+
+  // How a picker is answered (set by the commands that write STARTUP.BIN); none cancels it.
+  std::function<bool(RecognitionPicker&)> picker;
+  // Answers for file dialogs, in order; none cancels the dialog.
+  std::vector<std::string> files;
+
+ private:
+  std::map<int, Answer> answers_;
+  bool interactive_ = false;
+  bool interactiveChecked_ = false;
+};
+
+}  // namespace zab::cli

@@ -1,0 +1,41 @@
+#include "compiler/WalkImage.h"
+
+#include "app/MessageCatalogue.h"
+#include "compiler/InstructionSet.h"
+
+namespace zab {
+
+bool WalkImage(WalkMode mode, CompileContext& context) {
+  context.addressCount = 0;
+  const int32_t length = context.imageLength;
+  uint8_t* image = context.imageBuffer.get();
+  int64_t offset = 0;
+  while (offset < length) {
+    const uint8_t op = image[offset];
+    if (LengthNeedsCount(op) && offset + 5 >= length) break;  // count byte itself is cut off
+    const int size = InstructionLength(op, LengthNeedsCount(op) ? image[offset + 5] : 0);
+    if (offset + size > length) break;
+    if (HasTarget(op)) {
+      const int32_t target = ReadLE32(image + offset + 1);
+      if (target < length) {
+        if (mode == WalkMode::LinkCalls) {
+          if (op == OP_CALL && target >= 0 && target < context.callCount && context.callTable &&
+              target < static_cast<int32_t>(context.callTable->size())) {
+            WriteLE32(image + offset + 1, (*context.callTable)[target].imageOffset);
+          }
+        } else {
+          if (context.addressCount >= kAddressTableSize) {
+            ShowMessage(*context.ui, 114, Buttons::Ok, Icon::Warning);
+            return false;
+          }
+          context.addressTable[context.addressCount++] = {static_cast<int32_t>(offset + 1),
+                                                          target};
+        }
+      }
+    }
+    offset += size;
+  }
+  return true;
+}
+
+}  // namespace zab

@@ -1,0 +1,25 @@
+#pragma once
+// Code page 932 (Shift-JIS) helpers. Source text, names taken from sources and bytes written into
+// images stay raw bytes; only what is shown to a person is converted, here, at the boundary.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zab {
+
+// A byte that starts a double-byte character in code page 932.
+inline bool IsCp932LeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+inline bool IsCp932TrailByte(uint8_t b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+
+// The code-page-932 text as UTF-8; bytes that do not convert become U+FFFD.
+std::string Cp932ToUtf8(std::string_view text);
+
+// The UTF-8 text as code page 932; characters that do not convert become "?".
+std::string Utf8ToCp932(std::string_view text);
+
+// Position of the last `ch` that is a character of its own, treating double-byte characters as
+// units (so the 0x5C second byte of a character is never taken for a backslash); npos if none.
+size_t FindLastCharacter(std::string_view text, char ch);
+
+}  // namespace zab

@@ -1,0 +1,181 @@
+#include "platform/ProfileFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+#include <vector>
+
+namespace zab {
+namespace {
+
+bool EqualsNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]);
+    unsigned char y = static_cast<unsigned char>(b[i]);
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string Trim(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+  return s.substr(b, e - b);
+}
+
+// Splits the file into lines; remembers whether it used CR LF so that new lines match.
+bool ReadLines(const std::string& path, std::vector<std::string>& lines, bool& crlf) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  const std::string data = buffer.str();
+  crlf = data.find("\r\n") != std::string::npos;
+  size_t start = 0;
+  while (start < data.size()) {
+    size_t end = data.find('\n', start);
+    std::string line = data.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return true;
+}
+
+// "[name]" → name (trimmed); empty optional-like result when the line is no section header.
+bool SectionName(const std::string& line, std::string& name) {
+  std::string t = Trim(line);
+  if (t.size() < 2 || t.front() != '[') return false;
+  size_t close = t.find(']');
+  if (close == std::string::npos) return false;
+  name = Trim(t.substr(1, close - 1));
+  return true;
+}
+
+// "key=value" → key and value (both trimmed).
+bool KeyValue(const std::string& line, std::string& key, std::string& value) {
+  size_t eq = line.find('=');
+  if (eq == std::string::npos) return false;
+  key = Trim(line.substr(0, eq));
+  if (key.empty() || key[0] == ';') return false;
+  value = Trim(line.substr(eq + 1));
+  return true;
+}
+
+bool Lookup(const std::string& path, const std::string& section, const std::string& key,
+            std::string& value) {
+  std::vector<std::string> lines;
+  bool crlf = false;
+  if (!ReadLines(path, lines, crlf)) return false;
+  bool inSection = false;
+  for (const std::string& line : lines) {
+    std::string name;
+    if (SectionName(line, name)) {
+      inSection = EqualsNoCase(name, section);
+      continue;
+    }
+    std::string k, v;
+    if (inSection && KeyValue(line, k, v) && EqualsNoCase(k, key)) {
+      value = v;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string ReadProfileString(const std::string& path, const std::string& section,
+                              const std::string& key, const std::string& defaultValue) {
+  std::string value;
+  if (!Lookup(path, section, key, value)) value = defaultValue;
+  if (value.size() > kProfileValueMax) value.resize(kProfileValueMax);
+  return value;
+}
+
+int32_t ReadProfileInt(const std::string& path, const std::string& section, const std::string& key,
+                       int32_t defaultValue) {
+  std::string value;
+  if (!Lookup(path, section, key, value)) return defaultValue;
+  size_t i = 0;
+  bool negative = false;
+  if (i < value.size() && (value[i] == '-' || value[i] == '+')) negative = value[i++] == '-';
+  int64_t n = 0;
+  while (i < value.size() && value[i] >= '0' && value[i] <= '9') {
+    n = n * 10 + (value[i++] - '0');
+    if (n > 0xFFFFFFFFLL) n = 0xFFFFFFFFLL;  // keep the arithmetic bounded; the cast wraps as ever
+  }
+  if (negative) n = -n;
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(n)));
+}
+
+bool WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
+                        const std::string& value) {
+  std::vector<std::string> lines;
+  bool crlf = false;
+  ReadLines(path, lines, crlf);  // a missing file is created
+
+  const std::string entry = key + "=" + value;
+  int sectionLine = -1;
+  int insertAt = -1;  // after the last non-blank line of the section
+  bool done = false;
+  bool inSection = false;
+  for (size_t i = 0; i < lines.size() && !done; ++i) {
+    std::string name;
+    if (SectionName(lines[i], name)) {
+      if (inSection) break;  // the section ended without the key
+      inSection = EqualsNoCase(name, section);
+      if (inSection) {
+        sectionLine = static_cast<int>(i);
+        insertAt = static_cast<int>(i) + 1;
+      }
+      continue;
+    }
+    if (!inSection) continue;
+    std::string k, v;
+    if (KeyValue(lines[i], k, v) && EqualsNoCase(k, key)) {
+      lines[i] = entry;
+      done = true;
+    } else if (!Trim(lines[i]).empty()) {
+      insertAt = static_cast<int>(i) + 1;
+    }
+  }
+  if (!done) {
+    if (sectionLine >= 0) {
+      lines.insert(lines.begin() + insertAt, entry);
+    } else {
+      lines.push_back("[" + section + "]");
+      lines.push_back(entry);
+    }
+  }
+
+  const char* eol = crlf ? "\r\n" : "\n";
+  std::string data;
+  for (const std::string& line : lines) {
+    data += line;
+    data += eol;
+  }
+
+  const std::string temp = path + ".tmp" + std::to_string(::getpid());
+  FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+  ok = (std::fflush(f) == 0) && ok;
+  ok = (std::fclose(f) == 0) && ok;
+  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+    int saved = errno;
+    std::remove(temp.c_str());
+    errno = saved;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zab

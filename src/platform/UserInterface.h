@@ -1,0 +1,45 @@
+#pragma once
+// The UserInterface port: everything the core asks of a person. The core never shows a window
+// itself; the Qt prompter, the terminal prompter of zabc and the scripted prompter of the tests
+// implement this.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zab {
+
+class RecognitionPicker;  // output/RecognitionPicker.h: the toolkit-free picker model
+
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Icon { Error, Warning, Information, Question };
+enum class Answer { Ok, Cancel, Yes, No };
+
+// A file dialog of the open kind: the file need not exist when the caller says so (Write picks a
+// new .BIN name through the same kind of dialog), and no overwrite question is ever asked.
+struct FileDialogRequest {
+  std::string initialName;       // native path or bare name shown at first
+  std::string defaultExtension;  // without the dot, e.g. "ZM4"
+  // label, pattern pairs, e.g. {"ザボプログラム", "*.ZM4"}; a pattern may be an exact name.
+  std::vector<std::pair<std::string, std::string>> filters;
+  bool mustExist = true;
+};
+
+class UserInterface {
+ public:
+  virtual ~UserInterface() = default;
+
+  // A modal message box. `number` is the catalogue number, 0 for a literal text; `text` is the
+  // final UTF-8 text with %1/%2 already replaced and "\n" as line breaks.
+  virtual Answer ShowMessage(int number, const std::string& text, Buttons buttons, Icon icon) = 0;
+
+  // A file dialog of the open kind; nullopt when the user cancelled.
+  virtual std::optional<std::string> ChooseFile(const FileDialogRequest& request) = 0;
+
+  // The recognition-word picker, run modally over the model. True on OK, with the validated number
+  // in the model's recognitionNumber; false on Cancel or the close box.
+  virtual bool PickRecognitionWord(RecognitionPicker& picker) = 0;
+};
+
+}  // namespace zab

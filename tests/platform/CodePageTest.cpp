@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "app/MessageCatalogue.h"
+#include "platform/CodePage.h"
+#include "platform/Paths.h"
+#include "support/TestFiles.h"
+
+namespace zab {
+namespace {
+
+TEST(CodePage, ConvertsShiftJisToUtf8ForDisplay) {
+  EXPECT_EQ(Cp932ToUtf8("\x83\x8B\x81\x5B\x83\x76"), "ループ");
+  EXPECT_EQ(Cp932ToUtf8("loop"), "loop");
+  EXPECT_EQ(Utf8ToCp932("表"), "\x95\x5C");
+  // A cut-off double-byte character does not lose the rest.
+  EXPECT_EQ(Cp932ToUtf8("a\x83"), "a\xEF\xBF\xBD");
+}
+
+TEST(CodePage, LastSeparatorSkipsSecondBytesOfDoubleByteCharacters) {
+  // 表 is 0x95 0x5C: its second byte is not a backslash.
+  const std::string path = "C:\\dir\\\x95\x5C";
+  EXPECT_EQ(FindLastCharacter(path, '\\'), 6u);
+  EXPECT_EQ(FindLastCharacter("abc", '\\'), std::string::npos);
+}
+
+TEST(Paths, SourceNamesWrittenOnAnotherDesktopAreFound) {
+  test::TempDir dir;
+  test::WriteFile(dir.File("Sub.zm4"), "x");
+  test::WriteFile(dir.File("ループ.ZM4"), "y");
+  EXPECT_EQ(ResolveSourceName(dir.path(), "Sub.zm4"), dir.File("Sub.zm4"));
+  EXPECT_EQ(ResolveSourceName(dir.path(), "SUB.ZM4"), dir.File("Sub.zm4"));
+  EXPECT_EQ(ResolveSourceName(dir.path(), "\x83\x8B\x81\x5B\x83\x76.ZM4"), dir.File("ループ.ZM4"));
+  EXPECT_EQ(ResolveSourceName(dir.path(), "\x83\x8B\x81\x5B\x83\x76.zm4"), dir.File("ループ.ZM4"));
+  EXPECT_EQ(ResolveSourceName(dir.path(), "none.ZM4"), dir.File("none.ZM4"));
+}
+
+TEST(MessageCatalogue, ReplacesPlaceholdersInExactTexts) {
+  EXPECT_EQ(MessageText(127, {"3"}),
+            "ZM4プログラムの変更に成功しました。\nジャンプアドレスを3ヶ所書き変えました。");
+  EXPECT_EQ(MessageText(129, {"300", "200"}),
+            "プログラム[300バイト]は元のプログラム領域[200バイト]に納まらないので最後に追加して書き込まれます。");
+  EXPECT_EQ(MessageText(101), "バージョン情報 ZabCompiler(&A)...");
+  EXPECT_TRUE(MessageText(118).empty());
+}
+
+}  // namespace
+}  // namespace zab

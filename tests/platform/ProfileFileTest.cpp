@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "platform/ProfileFile.h"
+#include "support/TestFiles.h"
+
+namespace zab {
+namespace {
+
+TEST(ProfileFile, MissingFileOrKeyGivesTheDefault) {
+  test::TempDir dir;
+  const std::string ini = dir.File("ZabCompiler.ini");
+  EXPECT_EQ(ReadProfileString(ini, "PROGRAM", "DIRECTORY", "."), ".");
+  EXPECT_EQ(ReadProfileInt(ini, "PROGRAM", "CALL_RETIO", 900), 900);
+  test::WriteFile(ini, "[PROGRAM]\nOTHER=1\n");
+  EXPECT_EQ(ReadProfileInt(ini, "PROGRAM", "CALL_RETIO", 900), 900);
+  EXPECT_EQ(ReadProfileInt(ini, "REMOTE", "OTHER", 7), 7);
+}
+
+TEST(ProfileFile, NamesMatchWithoutCaseAndIntegersReadTheirLeadingNumber) {
+  test::TempDir dir;
+  const std::string ini = dir.File("a.ini");
+  test::WriteFile(ini,
+                  "; comment\r\n[program]\r\nled_convert = 2\r\nServo_Torque=75abc\r\n"
+                  "START_WAIT_TIME=abc\r\nneg=-12\r\n[Remote]\r\nDirectory=/media/card/\r\n");
+  EXPECT_EQ(ReadProfileInt(ini, "PROGRAM", "LED_CONVERT", 1), 2);
+  EXPECT_EQ(ReadProfileInt(ini, "PROGRAM", "SERVO_TORQUE", 80), 75);
+  EXPECT_EQ(ReadProfileInt(ini, "PROGRAM", "START_WAIT_TIME", 30), 0);
+  EXPECT_EQ(ReadProfileInt(ini, "PROGRAM", "NEG", 0), -12);
+  EXPECT_EQ(ReadProfileString(ini, "REMOTE", "DIRECTORY", ""), "/media/card/");
+}
+
+TEST(ProfileFile, LongValuesAreCutTo259Bytes) {
+  test::TempDir dir;
+  const std::string ini = dir.File("a.ini");
+  const std::string longPath(300, 'p');
+  ASSERT_TRUE(WriteProfileString(ini, "PROGRAM", "READ_PATH", longPath));
+  EXPECT_EQ(ReadProfileString(ini, "PROGRAM", "READ_PATH", ""), std::string(259, 'p'));
+}
+
+TEST(ProfileFile, WritesCreateFileSectionAndKeyAndLeaveOtherLinesAlone) {
+  test::TempDir dir;
+  const std::string ini = dir.File("a.ini");
+  ASSERT_TRUE(WriteProfileString(ini, "PROGRAM", "LED_CONVERT", "1"));
+  ASSERT_TRUE(WriteProfileString(ini, "PROGRAM", "FACE_CONVERT", "0"));
+  ASSERT_TRUE(WriteProfileString(ini, "REMOTE", "FLASH_AIR", "1"));
+  ASSERT_TRUE(WriteProfileString(ini, "program", "led_convert", "0"));
+  EXPECT_EQ(test::ReadText(ini),
+            "[PROGRAM]\nled_convert=0\nFACE_CONVERT=0\n[REMOTE]\nFLASH_AIR=1\n");
+
+  test::WriteFile(ini, "; mine\r\n[REMOTE]\r\nFLASHAIR=1\r\n\r\n[PROGRAM]\r\nX = keep me \r\n");
+  ASSERT_TRUE(WriteProfileString(ini, "REMOTE", "FLASH_AIR", "0"));
+  ASSERT_TRUE(WriteProfileString(ini, "PROGRAM", "X", "new"));
+  EXPECT_EQ(test::ReadText(ini),
+            "; mine\r\n[REMOTE]\r\nFLASHAIR=1\r\nFLASH_AIR=0\r\n\r\n[PROGRAM]\r\nX=new\r\n");
+}
+
+TEST(ProfileFile, AWriteThatCannotHappenReportsFalse) {
+  EXPECT_FALSE(WriteProfileString("/nonexistent-folder/a.ini", "PROGRAM", "X", "1"));
+}
+
+}  // namespace
+}  // namespace zab

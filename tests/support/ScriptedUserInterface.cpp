@@ -1,0 +1,46 @@
+#include "support/ScriptedUserInterface.h"
+
+#include <gtest/gtest.h>
+
+namespace zab::test {
+
+Answer ScriptedUserInterface::ShowMessage(int number, const std::string& text, Buttons buttons,
+                                          Icon icon) {
+  boxes.push_back({number, text, buttons, icon});
+  if (buttons == Buttons::Ok) return Answer::Ok;
+  if (answers.empty()) {
+    ADD_FAILURE() << "unexpected question " << number << ": " << text;
+    return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+  }
+  Answer a = answers.front();
+  answers.pop_front();
+  return a;
+}
+
+std::optional<std::string> ScriptedUserInterface::ChooseFile(const FileDialogRequest& request) {
+  fileRequests.push_back(request);
+  if (files.empty()) {
+    ADD_FAILURE() << "unexpected file dialog (initial name '" << request.initialName << "')";
+    return std::nullopt;
+  }
+  auto f = files.front();
+  files.pop_front();
+  return f;
+}
+
+bool ScriptedUserInterface::PickRecognitionWord(RecognitionPicker& p) {
+  ++pickerCalls;
+  if (!picker) {
+    ADD_FAILURE() << "unexpected recognition-word picker";
+    return false;
+  }
+  return picker(p);
+}
+
+std::vector<int> ScriptedUserInterface::Numbers() const {
+  std::vector<int> out;
+  for (const auto& b : boxes) out.push_back(b.number);
+  return out;
+}
+
+}  // namespace zab::test

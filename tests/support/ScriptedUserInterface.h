@@ -1,0 +1,40 @@
+#pragma once
+// The scripted prompter of the tests: records every box (number, final text, buttons, icon) and
+// answers questions from a queue. A question, file dialog or picker that the test did not script
+// fails the test.
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/UserInterface.h"
+
+namespace zab::test {
+
+struct RecordedBox {
+  int number;
+  std::string text;
+  Buttons buttons;
+  Icon icon;
+};
+
+class ScriptedUserInterface : public UserInterface {
+ public:
+  Answer ShowMessage(int number, const std::string& text, Buttons buttons, Icon icon) override;
+  std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
+  bool PickRecognitionWord(RecognitionPicker& picker) override;
+
+  // The numbers of the boxes shown so far, in order.
+  std::vector<int> Numbers() const;
+
+  std::vector<RecordedBox> boxes;
+  std::deque<Answer> answers;                       // for every box that is not OK-only
+  std::deque<std::optional<std::string>> files;     // nullopt answers Cancel
+  std::vector<FileDialogRequest> fileRequests;      // every file dialog asked for
+  std::function<bool(RecognitionPicker&)> picker;   // runs the picker model; unset fails
+  int pickerCalls = 0;
+};
+
+}  // namespace zab::test
