@@ -83,6 +83,7 @@ struct CompileContext {
   std::string mainProgramPath;  // the path recorded by Load; every compile starts from it
   std::optional<std::vector<RecognitionWord>> recognitionWords;  // none until Ninshiki.csv loads
   int32_t recognitionCount = 0;
+  bool settingsWriteWarned = false;  // a failed settings write is reported once per run
 
   // Start-up step: the AddressTable is allocated and the CallTable set to none.
   void AllocateAddressTable();

@@ -1,0 +1,28 @@
+#pragma once
+// The compiler driver: the Convert command's compile step, the whole program, one source file.
+
+#include <string>
+
+#include "compiler/CompileContext.h"
+
+namespace zab {
+
+// Reads the seven CompileOptions from context.ownerWindow's controls.
+void ReadCompileOptions(CompileContext& context);
+
+// The Convert command's compile step: cuts the SourceBuffer back to the main program, reads the
+// options, compiles, and shows 109 on success (setting imageUnsaved) or 110 with the failing file
+// and position. Returns whether the compile succeeded; the caller sets the buttons.
+bool ConvertStep(CompileContext& context);
+
+// Start wait, main program, every called file in CallTable order, linking of calls.
+bool CompileProgram(CompileContext& context);
+
+// The statement loop over one file's text from context.cursor / context.fileStart.
+bool CompileSourceFile(CompileContext& context);
+
+// "%2" of message 110 for an error at `offset` bytes into a file, on 1-based `line`
+// (0x0000001a(5行), or ten zeros for offset 0).
+std::string FormatErrorPosition(int32_t offset, int32_t line);
+
+}  // namespace zab
