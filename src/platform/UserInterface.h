@@ -40,6 +40,12 @@ class UserInterface {
   // The recognition-word picker, run modally over the model. True on OK, with the validated number
   // in the model's recognitionNumber; false on Cancel or the close box.
   virtual bool PickRecognitionWord(RecognitionPicker& picker) = 0;
+
+  // Progress of something slow (the FlashAir upload). Called on the same thread, repeatedly, with
+  // bytes done and the total (0 when not known yet); ProgressDone when it has ended either way.
+  // Front ends without a progress display ignore both.
+  virtual void Progress(const std::string& /*label*/, long long /*done*/, long long /*total*/) {}
+  virtual void ProgressDone() {}
 };
 
 }  // namespace zab

@@ -1,0 +1,28 @@
+#pragma once
+// Direct run: the compiled program to the robot for an immediate run, through the card folder
+// (STARTUP.BIN at 0x420000 plus ADDON/REMOTE.LOG) or over Wi-Fi to a FlashAir card (TEMP.BIN).
+
+#include <string>
+
+#include "compiler/CompileContext.h"
+
+namespace zab {
+
+constexpr int32_t kDirectRunBase = 0x420000;
+constexpr int32_t kDirectRunSizeLimit = 0x60000;
+
+// The Direct run button: the road is chosen by context.flashAir, which the caller sets from the
+// FlashAir check box (or the command line) at the moment of the click.
+bool DirectRun(CompileContext& context);
+
+// A remote directory in place: without alwaysAsk, an existing REMOTE.LOG under it is enough;
+// otherwise the user picks REMOTE.LOG in a file dialog. False when cancelled.
+bool EnsureRemoteDirectory(CompileContext& context, bool alwaysAsk);
+
+// Writes the 16-byte command record to <remoteDirectory>ADDON/REMOTE.LOG.
+bool WriteRemoteCommandFile(CompileContext& context);
+
+// Reads TEMP.BIN back and uploads it to the card (112, 111 on failure).
+bool UploadTempImage(CompileContext& context, const std::string& path);
+
+}  // namespace zab
