@@ -1,0 +1,30 @@
+// zabc dump: a listing of a binary program file, one instruction per line.
+#include <iostream>
+
+#include "cli/Command.h"
+#include "compiler/Listing.h"
+#include "compiler/SourceLoader.h"
+
+namespace zab::cli {
+namespace {
+
+int RunDump(const std::string& path) {
+  TerminalUserInterface ui;
+  CompileContext context("");
+  context.ui = &ui;
+  if (!LoadBinaryProgram(context, path)) return kExitFailure;
+  std::cout << ListImage(context.imageBuffer.get(), context.imageLength);
+  return kExitSuccess;
+}
+
+void Setup(CLI::App& root, int& exitCode) {
+  auto path = std::make_shared<std::string>();
+  CLI::App* sub = root.add_subcommand("dump", "List the instructions of a binary program file");
+  sub->add_option("file", *path, "Binary program file (.BIN)")->required();
+  sub->callback([path, &exitCode] { exitCode = RunDump(*path); });
+}
+
+static CommandRegistrar reg(&Setup);
+
+}  // namespace
+}  // namespace zab::cli

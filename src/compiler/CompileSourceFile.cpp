@@ -1,0 +1,112 @@
+#include <array>
+#include <string_view>
+
+#include "compiler/AddressTable.h"
+#include "compiler/Compiler.h"
+#include "compiler/Encoders.h"
+#include "compiler/ImageEmitter.h"
+#include "compiler/InstructionSet.h"
+#include "compiler/SourceText.h"
+
+namespace zab {
+namespace {
+
+enum class TagAction {
+  MeditBlock, MemoryReadOutsideCalc, MemWrite, Jump, Calc, Read, Write, Play, Call, WaitOnMemory,
+  WaitCount, Return
+};
+
+// The statement tags in the order they are tried; the first prefix that matches, letters compared
+// without case, decides. "<calc>" comes before "<call" on purpose.
+struct TagRow {
+  std::string_view tag;
+  TagAction action;
+};
+constexpr std::array<TagRow, 12> kStatementTags = {{
+    {"<medit>", TagAction::MeditBlock},
+    {"<mem_r size=", TagAction::MemoryReadOutsideCalc},
+    {"<mem_w size=", TagAction::MemWrite},
+    {"<jump", TagAction::Jump},
+    {"<calc>", TagAction::Calc},
+    {"<fread", TagAction::Read},
+    {"<fwrite", TagAction::Write},
+    {"<play", TagAction::Play},
+    {"<call", TagAction::Call},
+    {"<wait size=", TagAction::WaitOnMemory},
+    {"<wait data=", TagAction::WaitCount},
+    {"<return", TagAction::Return},
+}};
+
+const TagRow* MatchStatementTag(const CompileContext& context, int32_t at) {
+  for (const TagRow& row : kStatementTags) {
+    if (StartsWithNoCase(context, at, row.tag)) return &row;
+  }
+  return nullptr;
+}
+
+// A "<medit>" block is the editor's own data: it is passed over whole, and only its position
+// counts, as a place that jumps can reach.
+bool SkipMeditBlock(CompileContext& context) {
+  if (!RecordStatementAddress(context)) return false;
+  const int32_t closing = FindText(context, context.cursor, "</medit>");
+  if (closing == kNotFound) return false;
+  context.cursor = closing + 8;
+  return true;
+}
+
+bool RunStatement(CompileContext& context, TagAction action) {
+  switch (action) {
+    case TagAction::MeditBlock: return SkipMeditBlock(context);
+    case TagAction::MemoryReadOutsideCalc: return false;  // a load only means something in <calc>
+    case TagAction::MemWrite: return EncodeMemWrite(context);
+    case TagAction::Jump: return EncodeJump(context);
+    case TagAction::Calc: return EncodeCalc(context);
+    case TagAction::Read: return EncodeFileCommand(context, FileCommandKind::Read);
+    case TagAction::Write: return EncodeFileCommand(context, FileCommandKind::Write);
+    case TagAction::Play: return EncodeFileCommand(context, FileCommandKind::Play);
+    case TagAction::Call: return EncodeCall(context);
+    case TagAction::WaitOnMemory: return EncodeWait(context, WaitKind::OnMemory);
+    case TagAction::WaitCount: return EncodeWait(context, WaitKind::Count);
+    case TagAction::Return: return EncodeReturn(context);
+  }
+  return false;
+}
+
+// Every file's code ends with OP_RETURN. Eight bytes are cleared so that a reader that looks a
+// little past the end of the last file finds zeros; only the OP_RETURN belongs to the image.
+bool EndFile(CompileContext& context) {
+  constexpr int kEndFill = 8;
+  if (!EnsureImageRoom(context, kEndFill)) return false;
+  uint8_t* end = context.imageBuffer.get() + context.imageLength;
+  std::fill(end, end + kEndFill, uint8_t{0});
+  end[0] = OP_RETURN;
+  context.imageLength += 1;
+  return true;
+}
+
+}  // namespace
+
+bool CompileSourceFile(CompileContext& context) {
+  context.EnsureImageBuffer();
+  if (!context.addressTable) context.AllocateAddressTable();
+  context.addressCount = 0;
+
+  for (int32_t tag = FindByte(context, context.cursor, '<'); tag != kNotFound;
+       tag = FindByte(context, context.cursor, '<')) {
+    context.cursor = tag;
+    const TagRow* row = MatchStatementTag(context, tag);
+    if (!row) {
+      // A tag of no statement (closing tags included) is passed over up to its ">".
+      const int32_t tagEnd = FindByte(context, tag, '>');
+      if (tagEnd == kNotFound) break;
+      context.cursor = tagEnd;
+      continue;
+    }
+    if (!RunStatement(context, row->action)) return false;
+  }
+
+  if (!EndFile(context)) return false;
+  return ResolvePendingEntries(context);
+}
+
+}  // namespace zab

@@ -1,0 +1,115 @@
+#include <array>
+#include <string_view>
+
+#include "compiler/AddressTable.h"
+#include "compiler/Encoders.h"
+#include "compiler/ImageEmitter.h"
+#include "compiler/InstructionSet.h"
+#include "compiler/OperandReaders.h"
+#include "compiler/SourceText.h"
+
+namespace zab {
+namespace {
+
+// Operator tags, told apart by their first three characters; row r emits OP_ADD + r.
+constexpr std::array<std::string_view, 15> kOperatorTags = {
+    "<add/>", "<sub/>", "<mul/>", "<div/>", "<mod/>", "<and/>", "<or/>", "<xor/>",
+    "<not/>", "<eq/>",  "<ne/>",  "<gt/>",  "<ge/>",  "<lt/>",  "<le/>"};
+constexpr int kRowSub = 1;
+constexpr int kRowEq = 9;
+
+// The face-direction test of first-generation programs loads the face byte at 0xF83 and compares
+// it for equality with 0, 1 or 2. The second generation keeps the direction differently: the
+// constant becomes 2, the subtraction a division, and the equality the matching comparison.
+constexpr int32_t kFaceDirectionAddress = 0xF83;
+enum class FaceState { Off, Armed, Greater, Equal, Less };
+
+uint8_t ComparisonFor(FaceState state) {
+  switch (state) {
+    case FaceState::Greater: return OP_GT;
+    case FaceState::Less: return OP_LT;
+    default: return OP_EQ;  // Equal, and Armed before any constant chose a comparison
+  }
+}
+
+// The opcode for a load or store size digit, or 0 for a size the robot has no instruction for.
+uint8_t SizedOpcode(uint8_t digit, uint8_t op1) {
+  switch (digit) {
+    case '1': return op1;
+    case '2': return static_cast<uint8_t>(op1 + 1);
+    case '4': return static_cast<uint8_t>(op1 + 2);
+    case '8': return static_cast<uint8_t>(op1 + 3);
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+// <calc> ... </calc>: each tag inside becomes one instruction of the robot's expression stack.
+bool EncodeCalc(CompileContext& context) {
+  if (!RecordStatementAddress(context)) return false;
+  context.cursor += 6;  // "<calc>"
+  const int32_t blockEnd = FindText(context, context.cursor, "</calc>");
+  if (blockEnd == kNotFound) return false;
+  FaceState face = FaceState::Off;
+
+  for (;;) {
+    const int32_t tag = FindByte(context, context.cursor, '<');
+    if (tag == kNotFound || tag >= blockEnd) break;
+    context.cursor = tag;
+
+    int row = 0;
+    while (row < static_cast<int>(kOperatorTags.size()) &&
+           !StartsWithNoCase(context, tag, kOperatorTags[row].substr(0, 3))) {
+      ++row;
+    }
+    if (row < static_cast<int>(kOperatorTags.size())) {
+      uint8_t op = static_cast<uint8_t>(OP_ADD + row);
+      if (face != FaceState::Off && row == kRowSub) op = OP_DIV;
+      if (face != FaceState::Off && row == kRowEq) op = ComparisonFor(face);
+      if (!EmitByte(context, op)) return false;
+      context.cursor += 3;
+      continue;
+    }
+
+    const bool load = StartsWithNoCase(context, tag, "<mem_r size=");
+    if (load || StartsWithNoCase(context, tag, "<mem_w size=")) {
+      context.cursor += 13;  // onto the size digit
+      const uint8_t op = SizedOpcode(context.SourceAt(context.cursor), load ? OP_LOAD1 : OP_STORE1);
+      if (op == 0) return false;
+      if (!EmitByte(context, op) || !ReadAddressOperand(context, blockEnd)) return false;
+      if (load && context.options.faceConvert &&
+          ReadLE32(context.imageBuffer.get() + context.imageLength - 4) == kFaceDirectionAddress) {
+        face = FaceState::Armed;
+      }
+      continue;
+    }
+
+    if (StartsWithNoCase(context, tag, "<const data=")) {
+      if (!EmitByte(context, OP_CONST)) return false;
+      context.cursor += 13;  // onto the number
+      int32_t value = ParseNumber(context, context.cursor);
+      if (face != FaceState::Off) {
+        if (value == 0) face = FaceState::Greater;
+        else if (value == 1) face = FaceState::Equal;
+        else if (value == 2) face = FaceState::Less;
+        value = 2;
+      }
+      if (!EmitLE32(context, value)) return false;
+      continue;
+    }
+
+    if (StartsWithNoCase(context, tag, "<jump")) {
+      context.cursor += 6;
+      if (!EmitByte(context, OP_JUMP_IF) || !ReadTargetOperand(context, blockEnd)) return false;
+      continue;
+    }
+
+    return false;  // nothing else belongs in an expression
+  }
+
+  context.cursor = blockEnd + 7;  // past "</calc>"
+  return true;
+}
+
+}  // namespace zab

@@ -1,0 +1,20 @@
+#include "compiler/AddressTable.h"
+#include "compiler/Encoders.h"
+#include "compiler/ImageEmitter.h"
+#include "compiler/InstructionSet.h"
+#include "compiler/OperandReaders.h"
+#include "compiler/SourceText.h"
+
+namespace zab {
+
+// <jump adr="TARGET"> : OP_JUMP and the target.
+bool EncodeJump(CompileContext& context) {
+  if (!RecordStatementAddress(context)) return false;
+  context.cursor += 6;  // "<jump" and the space after it
+  const int32_t tagEnd = FindByte(context, context.cursor, '>');
+  if (tagEnd == kNotFound) return false;
+  if (!EmitByte(context, OP_JUMP)) return false;
+  return ReadTargetOperand(context, tagEnd);
+}
+
+}  // namespace zab

@@ -1,0 +1,94 @@
+#include <array>
+#include <cstring>
+
+#include "compiler/Encoders.h"
+#include "compiler/ImageEmitter.h"
+#include "compiler/InstructionSet.h"
+#include "compiler/OperandReaders.h"
+#include "compiler/SourceText.h"
+
+namespace zab {
+namespace {
+
+// The robot takes at most 128 data bytes (64 values) in one write.
+constexpr int32_t kMaxData = 128;
+// A longer block is a first-generation pose: its LED values sit 16 bytes higher (positions 128 to
+// 141) than the second generation expects them (112 to 125).
+constexpr int32_t kLedCopyFrom = 128;
+constexpr int32_t kLedCopyTo = 112;
+constexpr int32_t kLedCopyCount = 14;
+// ...and its servo torque bytes are every fourth byte from position 6 through 82.
+constexpr int32_t kTorqueFirst = 6;
+constexpr int32_t kTorqueLast = 82;
+constexpr int32_t kTorqueStep = 4;
+
+// The data bytes of one block: only the first kLedCopyFrom + kLedCopyCount positions can reach
+// the image, so nothing behind them is kept; `count` is how many the source gave.
+struct BlockData {
+  std::array<uint8_t, kLedCopyFrom + kLedCopyCount> bytes{};
+  int64_t count = 0;
+
+  void AddValue(int32_t value) {
+    const uint8_t pair[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+    for (uint8_t b : pair) {
+      if (count < static_cast<int64_t>(bytes.size())) bytes[static_cast<size_t>(count)] = b;
+      ++count;
+    }
+  }
+};
+
+void ConvertFirstGenerationBlock(const CompileContext& context, BlockData& data) {
+  if (context.options.ledConvert) {
+    // Only positions the list filled are copied; the rest keep their own values.
+    for (int32_t k = 0; k < kLedCopyCount && kLedCopyFrom + k < data.count; ++k) {
+      data.bytes[kLedCopyTo + k] = data.bytes[kLedCopyFrom + k];
+    }
+  }
+  if (context.options.torqueConvert) {
+    for (int32_t p = kTorqueFirst; p <= kTorqueLast; p += kTorqueStep) {
+      if (static_cast<int8_t>(data.bytes[p]) > context.options.servoTorque) {
+        data.bytes[p] = static_cast<uint8_t>(context.options.servoTorque);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+// <mem_w size="2" adr="ADDRESS">DATA</mem_w> : OP_MEM_WRITE, address, n, data. DATA is one
+// value, or a list of "0x"-prefixed values; each value is written as 16 bits.
+bool EncodeMemWrite(CompileContext& context) {
+  context.cursor += 13;  // "<mem_w size=" and the opening quote: onto the size digit
+  const int32_t closing = FindText(context, context.cursor, "</mem_w>");
+  if (closing == kNotFound) return false;
+  if (context.SourceAt(context.cursor) != '2') return false;  // 16-bit data only
+  if (!EmitByte(context, OP_MEM_WRITE)) return false;
+  if (!ReadAddressOperand(context, closing)) return false;
+  const int32_t tagEnd = FindByte(context, context.cursor, '>');
+  if (tagEnd == kNotFound) return false;
+
+  BlockData data;
+  const uint8_t c1 = context.SourceAt(int64_t{tagEnd} + 1);
+  const uint8_t c7 = context.SourceAt(int64_t{tagEnd} + 7);
+  if (c1 >= '0' && c1 <= '9' && c7 != ',') {
+    data.AddValue(ParseNumber(context, int64_t{tagEnd} + 1));
+  } else {
+    // Items are "0x" and four digits plus a separator: the next "x" is seven on, so searching
+    // from six on passes over none of them.
+    for (int32_t x = FindText(context, tagEnd + 1, "x", closing - 1);
+         x != kNotFound && x < closing; x = FindText(context, x + 6, "x", closing - 1)) {
+      data.AddValue(ParseNumber(context, int64_t{x} - 1));
+    }
+  }
+  if (data.count > kMaxData) {
+    ConvertFirstGenerationBlock(context, data);
+    data.count = kMaxData;
+  }
+  if (!EnsureImageRoom(context, 1 + data.count)) return false;
+  if (!EmitByte(context, static_cast<uint8_t>(data.count))) return false;
+  if (!EmitBytes(context, data.bytes.data(), data.count)) return false;
+  context.cursor = closing + 8;  // past "</mem_w>"
+  return true;
+}
+
+}  // namespace zab

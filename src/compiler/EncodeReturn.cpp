@@ -1,0 +1,16 @@
+#include "compiler/AddressTable.h"
+#include "compiler/Encoders.h"
+#include "compiler/ImageEmitter.h"
+#include "compiler/InstructionSet.h"
+
+namespace zab {
+
+// <return ...> : OP_RETURN; the driver passes over whatever else the tag holds.
+bool EncodeReturn(CompileContext& context) {
+  if (!RecordStatementAddress(context)) return false;
+  if (!EmitByte(context, OP_RETURN)) return false;
+  context.cursor += 7;  // "<return"
+  return true;
+}
+
+}  // namespace zab

@@ -1,0 +1,36 @@
+#include "compiler/AddressTable.h"
+#include "compiler/Encoders.h"
+#include "compiler/ImageEmitter.h"
+#include "compiler/InstructionSet.h"
+#include "compiler/OperandReaders.h"
+#include "compiler/SourceText.h"
+
+namespace zab {
+
+// <wait size="1" adr="ADDRESS"> waits on a byte of robot memory; <wait data="COUNT"> waits a
+// count, written in the shortest of the three wait instructions that holds it.
+bool EncodeWait(CompileContext& context, WaitKind kind) {
+  if (!RecordStatementAddress(context)) return false;
+  context.cursor += 12;  // "<wait size=" or "<wait data=" and the opening quote
+
+  if (kind == WaitKind::OnMemory) {
+    if (context.SourceAt(context.cursor) != '1') return false;  // the robot waits on one byte
+    const int32_t attribute = FindText(context, context.cursor, "adr=");
+    if (attribute == kNotFound) return false;
+    context.cursor = attribute;
+    if (!EmitByte(context, OP_WAIT_MEM)) return false;
+    const int32_t tagEnd = FindByte(context, attribute, '>');
+    if (tagEnd == kNotFound) return false;
+    return ReadAddressOperand(context, tagEnd);
+  }
+
+  const int32_t count = ParseNumber(context, context.cursor);
+  if (count <= 0) return true;  // no wait at all; the entry still marks the spot
+  if (count <= 0xFF) return EmitBytes(context, {OP_WAIT8, static_cast<uint8_t>(count)});
+  if (count <= 0xFFFF) {
+    return EmitByte(context, OP_WAIT16) && EmitLE16(context, static_cast<uint16_t>(count));
+  }
+  return EmitByte(context, OP_WAIT32) && EmitLE32(context, count);
+}
+
+}  // namespace zab

@@ -1,0 +1,45 @@
+#include "compiler/ImageEmitter.h"
+
+#include <cstring>
+
+#include "app/MessageCatalogue.h"
+
+namespace zab {
+
+bool EnsureImageRoom(CompileContext& context, int64_t count) {
+  context.EnsureImageBuffer();
+  if (context.imageLength >= 0 &&
+      static_cast<int64_t>(context.imageLength) + count <= kImageBufferSize) {
+    return true;
+  }
+  if (context.ui) ShowMessage(*context.ui, 131, Buttons::Ok, Icon::Warning);
+  return false;
+}
+
+bool EmitBytes(CompileContext& context, const uint8_t* bytes, int64_t count) {
+  if (!EnsureImageRoom(context, count)) return false;
+  if (count > 0) {
+    std::memcpy(context.imageBuffer.get() + context.imageLength, bytes, static_cast<size_t>(count));
+  }
+  context.imageLength += static_cast<int32_t>(count);
+  return true;
+}
+
+bool EmitBytes(CompileContext& context, std::initializer_list<uint8_t> bytes) {
+  return EmitBytes(context, bytes.begin(), static_cast<int64_t>(bytes.size()));
+}
+
+bool EmitByte(CompileContext& context, uint8_t value) { return EmitBytes(context, &value, 1); }
+
+bool EmitLE16(CompileContext& context, uint16_t value) {
+  const uint8_t bytes[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+  return EmitBytes(context, bytes, 2);
+}
+
+bool EmitLE32(CompileContext& context, int32_t value) {
+  uint8_t bytes[4];
+  WriteLE32(bytes, value);
+  return EmitBytes(context, bytes, 4);
+}
+
+}  // namespace zab

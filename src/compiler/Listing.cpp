@@ -1,0 +1,105 @@
+#include "compiler/Listing.h"
+
+#include <cstdio>
+
+#include "compiler/CompileContext.h"
+#include "compiler/InstructionSet.h"
+#include "platform/CodePage.h"
+
+namespace zab {
+namespace {
+
+// Where the firmware takes the name of a file to read or write, and of a sound to play.
+constexpr int32_t kFileNameAddress = 0x600;
+constexpr int32_t kSoundNameAddress = 0x400;
+// Width of the raw column: a memory write's six header bytes.
+constexpr int kRawColumn = 6;
+constexpr int kMemWriteHeader = 6;
+
+std::string Hex(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%X", value);
+  return text;
+}
+
+std::string RawBytes(const uint8_t* bytes, int64_t count) {
+  std::string out;
+  char text[4];
+  for (int64_t i = 0; i < count; ++i) {
+    std::snprintf(text, sizeof text, i == 0 ? "%02X" : " %02X", bytes[i]);
+    out += text;
+  }
+  return out;
+}
+
+std::string Line(int64_t offset, const uint8_t* bytes, int64_t rawCount, const std::string& what) {
+  char head[16];
+  std::snprintf(head, sizeof head, "%08llX  ", static_cast<unsigned long long>(offset));
+  std::string raw = RawBytes(bytes, rawCount);
+  const size_t width = kRawColumn * 3 - 1;
+  if (raw.size() < width) raw.append(width - raw.size(), ' ');
+  return head + raw + "  " + what + "\n";
+}
+
+std::string Operands(const uint8_t* at) {
+  const uint8_t op = at[0];
+  const OpcodeInfo& info = InfoOf(op);
+  switch (info.operand) {
+    case OperandKind::Target:
+    case OperandKind::MemoryAddress:
+      return " " + Hex(static_cast<uint32_t>(ReadLE32(at + 1)));
+    case OperandKind::Count8: return " " + std::to_string(at[1]);
+    case OperandKind::Count16: return " " + std::to_string(at[1] | (at[2] << 8));
+    case OperandKind::Count32:
+    case OperandKind::Value: return " " + std::to_string(ReadLE32(at + 1));
+    case OperandKind::MemWriteData: {
+      const int32_t address = ReadLE32(at + 1);
+      const int64_t n = at[5];
+      std::string out = " " + Hex(static_cast<uint32_t>(address)) + " n=" + std::to_string(n);
+      if (n > 0) out += " " + RawBytes(at + kMemWriteHeader, n);
+      if ((address == kFileNameAddress || address == kSoundNameAddress) && n > 0) {
+        int64_t len = 0;
+        while (len < n && at[kMemWriteHeader + len] != 0) ++len;
+        out += " \"" +
+               Cp932ToUtf8(std::string(reinterpret_cast<const char*>(at + kMemWriteHeader),
+                                       static_cast<size_t>(len))) +
+               "\"";
+      }
+      return out;
+    }
+    case OperandKind::Raw4:
+    case OperandKind::None: break;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string ListImage(const uint8_t* image, int64_t length) {
+  std::string out;
+  int64_t offset = 0;
+  while (offset < length) {
+    const uint8_t* at = image + offset;
+    const uint8_t op = at[0];
+    const OpcodeInfo& info = InfoOf(op);
+    const std::string name = info.name.empty() ? "(byte)" : std::string(info.name);
+    const bool needsCount = LengthNeedsCount(op);
+    const int64_t left = length - offset;
+    if (needsCount && left <= 5) {
+      out += Line(offset, at, left, name + " (cut off: " + std::to_string(left) +
+                                        " of at least 6 bytes)");
+      break;
+    }
+    const int64_t size = InstructionLength(op, needsCount ? at[5] : 0);
+    if (size > left) {
+      out += Line(offset, at, left, name + " (cut off: " + std::to_string(left) + " of " +
+                                        std::to_string(size) + " bytes)");
+      break;
+    }
+    out += Line(offset, at, needsCount ? kMemWriteHeader : size, name + Operands(at));
+    offset += size;
+  }
+  return out;
+}
+
+}  // namespace zab

@@ -1,0 +1,125 @@
+#include "compiler/SourceLoader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/MessageCatalogue.h"
+#include "app/Settings.h"
+#include "compiler/DisplayText.h"
+#include "platform/Paths.h"
+
+namespace zab {
+namespace {
+
+// An open regular file; directories and other special files count as "cannot be opened".
+class InputFile {
+ public:
+  explicit InputFile(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st{};
+    if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) Close();
+    if (fd_ >= 0) size_ = st.st_size;
+  }
+  ~InputFile() { Close(); }
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  int64_t Size() const { return size_; }
+
+  // Reads up to `count` bytes from the start; the number actually read.
+  int64_t ReadAll(uint8_t* into, int64_t count) {
+    int64_t done = 0;
+    while (done < count) {
+      const ssize_t got = ::pread(fd_, into + done, static_cast<size_t>(count - done), done);
+      if (got <= 0) break;
+      done += got;
+    }
+    return done;
+  }
+
+ private:
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  int fd_ = -1;
+  int64_t size_ = 0;
+};
+
+}  // namespace
+
+bool LoadSourceFile(CompileContext& context, const std::string* fallbackName,
+                    const std::string& path) {
+  // A called file's name was written on another desktop: find it as written, in this system's
+  // encoding, or in another letter case.
+  auto file = std::make_unique<InputFile>(
+      fallbackName ? ResolveSourceName(context.programDirectory, *fallbackName) : path);
+
+  if (!file->IsOpen() && fallbackName && context.ui) {
+    if (ShowMessage(*context.ui, 117, Buttons::YesNo, Icon::Information,
+                    {DisplayPath(context, path)}) == Answer::Yes) {
+      const std::string folder = FolderOf(context.currentSourcePath);
+      file = std::make_unique<InputFile>(ResolveSourceName(folder, *fallbackName));
+      if (file->IsOpen()) {
+        context.programDirectory = folder;
+        WriteSetting(context, "PROGRAM", "DIRECTORY", folder);
+      }
+    }
+  }
+  if (!file->IsOpen()) {
+    if (context.ui) {
+      ShowMessage(*context.ui, 103, Buttons::Ok, Icon::Error, {DisplayPath(context, path)});
+    }
+    context.fileStart = kNoPosition;
+    return false;
+  }
+
+  // All the text of one compile shares the 16 MiB SourceBuffer; a file that would not fit is
+  // refused whole rather than cut.
+  if (!context.sourceBuffer) context.NewSourceBuffer();
+  if (file->Size() > static_cast<int64_t>(kSourceBufferSize) - context.sourceLength) {
+    if (context.ui) {
+      ShowMessage(*context.ui, 130, Buttons::Ok, Icon::Error, {DisplayPath(context, path)});
+    }
+    context.fileStart = kNoPosition;
+    return false;
+  }
+
+  // Only what was actually read counts as text (a file that shrank while it was read).
+  const int64_t read = file->ReadAll(context.sourceBuffer.get() + context.sourceLength, file->Size());
+  context.lastFileSize = static_cast<int32_t>(read);
+  context.fileStart = context.sourceLength;
+  context.cursor = context.sourceLength;
+  context.sourceLength += context.lastFileSize;
+  context.currentSourcePath = path;
+  return true;
+}
+
+bool LoadMainProgram(CompileContext& context, const std::string& path) {
+  context.NewSourceBuffer();
+  if (!LoadSourceFile(context, nullptr, path)) {
+    context.sourceLength = 0;
+    context.mainLength = 0;
+    return false;
+  }
+  context.mainLength = context.sourceLength;
+  context.mainProgramPath = path;
+  return true;
+}
+
+bool LoadBinaryProgram(CompileContext& context, const std::string& path) {
+  InputFile file(path);
+  if (!file.IsOpen()) {
+    if (context.ui) ShowMessage(*context.ui, 104, Buttons::Ok, Icon::Error);
+    return false;
+  }
+  context.EnsureImageBuffer();
+  // A longer file is cut at the ImageBuffer's size, as the robot's loader would.
+  const int64_t want = file.Size() < kImageBufferSize ? file.Size() : kImageBufferSize;
+  context.imageLength = static_cast<int32_t>(file.ReadAll(context.imageBuffer.get(), want));
+  return true;
+}
+
+}  // namespace zab
