@@ -5,6 +5,7 @@
 #include <string>
 
 #include "compiler/CompileContext.h"
+#include "platform/HttpClient.h"
 
 namespace zab {
 
@@ -15,14 +16,31 @@ constexpr int32_t kDirectRunSizeLimit = 0x60000;
 // FlashAir check box (or the command line) at the moment of the click.
 bool DirectRun(CompileContext& context);
 
+// The folder road without the remote-setting dialog: the caller has put the card's root folder
+// (with its trailing "/") into context.remoteDirectory (zabc run --card).
+bool DirectRunThroughFolder(CompileContext& context);
+
+// The FlashAir road to the card at `host` (host or host:port).
+bool DirectRunOverFlashAir(CompileContext& context, const std::string& host,
+                           const HttpTimeouts& timeouts = {});
+
 // A remote directory in place: without alwaysAsk, an existing REMOTE.LOG under it is enough;
 // otherwise the user picks REMOTE.LOG in a file dialog. False when cancelled.
 bool EnsureRemoteDirectory(CompileContext& context, bool alwaysAsk);
 
-// Writes the 16-byte command record to <remoteDirectory>ADDON/REMOTE.LOG.
-bool WriteRemoteCommandFile(CompileContext& context);
+// <remoteDirectory>ADDON/REMOTE.LOG.
+std::string RemoteCommandPath(const CompileContext& context);
+
+// Writes the 16-byte command record to <remoteDirectory>ADDON/REMOTE.LOG. On failure `reason`
+// (when given) receives the system's explanation.
+bool WriteRemoteCommandFile(CompileContext& context, std::string* reason = nullptr);
+
+// The card's host: REMOTE/FLASHAIR_HOST from the settings file, else "flashair".
+std::string FlashAirHost(const CompileContext& context);
 
 // Reads TEMP.BIN back and uploads it to the card (112, 111 on failure).
 bool UploadTempImage(CompileContext& context, const std::string& path);
+bool UploadTempImage(CompileContext& context, const std::string& path, const std::string& host,
+                     const HttpTimeouts& timeouts);
 
 }  // namespace zab

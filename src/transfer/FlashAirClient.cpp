@@ -1,0 +1,140 @@
+#include "transfer/FlashAirClient.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/MessageCatalogue.h"
+#include "platform/CodePage.h"
+
+namespace zab {
+namespace {
+
+// The card's upload folder, and the query that selects it.
+constexpr char kUploadDirectoryQuery[] = "?WRITEPROTECT=OFF&UPDIR=/ADDON";
+// The card acknowledges the folder request with an answer that begins with these bytes.
+constexpr char kAcknowledgement[] = "SUCCESS";
+constexpr size_t kAcknowledgementRead = 16;
+constexpr char kBoundary[] = "========================";  // 24 equals signs
+constexpr size_t kErrorTextLimit = 259;
+constexpr int kProgressLabelMessage = 161;
+constexpr int kBadHostMessage = 162;
+
+void ShowCommunicationFailure(UserInterface& ui, const std::string& error) {
+  ShowText(ui, CommunicationFailureText(error), Buttons::Ok, Icon::Warning);
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The card answers a good upload with a page that says Success; an error status or a page that
+// only speaks of an error means the file did not arrive.
+bool UploadAccepted(const HttpResult& result) {
+  if (result.status >= 400) return false;
+  const std::string answer = Lower(result.answer);
+  return !(answer.find("error") != std::string::npos &&
+           answer.find("success") == std::string::npos);
+}
+
+std::string UploadBody(const std::string& fileName, const uint8_t* data, size_t length) {
+  std::string body;
+  body.reserve(length + 256);
+  body += "--";
+  body += kBoundary;
+  body += "\r\n";
+  body += "Content-Disposition: form-data; name=\"upload.cgi\";filename=\"" + fileName + "\"\r\n";
+  body += "\r\n";
+  body.append(reinterpret_cast<const char*>(data), length);
+  body += "\r\n--";
+  body += kBoundary;
+  body += "--\r\n";
+  return body;
+}
+
+}  // namespace
+
+std::string CommunicationFailureText(const std::string& clientError) {
+  std::string text = clientError.substr(0, kErrorTextLimit);
+  // Line breaks and other control bytes at the end would only disturb the box; blanks stay.
+  while (!text.empty() && static_cast<uint8_t>(text.back()) < 0x20) text.pop_back();
+  return "FlashAirとの通信に失敗しました[" + text + "]";
+}
+
+bool IsValidFlashAirHost(const std::string& host) {
+  const size_t colon = host.find(':');
+  const std::string name = host.substr(0, colon);
+  if (name.empty() || name.size() > 253) return false;
+  for (char c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.' && c != '_') {
+      return false;
+    }
+  }
+  if (colon == std::string::npos) return true;
+  const std::string port = host.substr(colon + 1);
+  if (port.empty() || port.size() > 5) return false;
+  for (char c : port) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  const long value = std::stol(port);
+  return value >= 1 && value <= 65535;
+}
+
+std::string FlashAirBaseUrl(const std::string& host) { return "http://" + host + "/upload.cgi"; }
+
+bool RequestUploadDirectory(UserInterface& ui, const std::string& url, std::string& answer,
+                            const HttpTimeouts& timeouts) {
+  HttpRequest request;
+  request.url = url;
+  request.answerLimit = kAcknowledgementRead;
+  HttpResult result;
+  if (!HttpPerform(request, timeouts, result)) {
+    ShowCommunicationFailure(ui, result.error);
+    return false;
+  }
+  answer = result.answer;
+  return true;
+}
+
+bool PostUploadFile(UserInterface& ui, const std::string& baseUrl, const std::string& fileName,
+                    const uint8_t* data, size_t length, const HttpTimeouts& timeouts) {
+  HttpRequest request;
+  request.url = baseUrl;
+  request.post = true;
+  request.http10 = true;
+  request.headers = {
+      std::string("Content-Type: multipart/form-data;boundary=") + kBoundary,
+      "Accept:",  // the request names no accepted types
+      "Expect:",  // the whole body goes out in one piece, without a 100-continue round
+  };
+  request.body = UploadBody(fileName, data, length);
+
+  const std::string label = MessageText(kProgressLabelMessage, {fileName});
+  HttpResult result;
+  const bool completed = HttpPerform(request, timeouts, result, [&](long long done,
+                                                                    long long total) {
+    ui.Progress(label, done, total);
+  });
+  ui.ProgressDone();
+  if (!completed) {
+    ShowCommunicationFailure(ui, result.error);
+    return false;
+  }
+  return UploadAccepted(result);
+}
+
+bool UploadToFlashAir(UserInterface& ui, const std::string& host, const std::string& fileName,
+                      const uint8_t* data, size_t length, const HttpTimeouts& timeouts) {
+  if (!IsValidFlashAirHost(host)) {
+    ShowMessage(ui, kBadHostMessage, Buttons::Ok, Icon::Warning, {Cp932ToUtf8(host)});
+    return false;
+  }
+  const std::string baseUrl = FlashAirBaseUrl(host);
+  std::string answer;
+  if (!RequestUploadDirectory(ui, baseUrl + kUploadDirectoryQuery, answer, timeouts)) return false;
+  // Exact letter case; anything may follow the word.
+  if (answer.compare(0, 7, kAcknowledgement) != 0) return false;
+  return PostUploadFile(ui, baseUrl, fileName, data, length, timeouts);
+}
+
+}  // namespace zab

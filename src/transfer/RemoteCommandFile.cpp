@@ -1,0 +1,73 @@
+// The remote command file ADDON/REMOTE.LOG on the robot's card, and the remote directory that
+// says where that card is.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "app/Settings.h"
+#include "platform/Paths.h"
+#include "platform/UserInterface.h"
+#include "transfer/DirectRun.h"
+
+namespace zab {
+namespace {
+
+// The record the robot's firmware looks for: FE FF, then 904 little-endian, then zeros.
+constexpr uint8_t kRemoteCommandRecord[16] = {0xFE, 0xFF, 0x88, 0x03, 0, 0, 0, 0,
+                                              0,    0,    0,    0,    0, 0, 0, 0};
+
+// The card's root from a chosen REMOTE.LOG: drop the file name, then the folder it lies in,
+// keeping the separator. A REMOTE.LOG that lies directly in the root leaves nothing.
+std::string CardRootOf(const std::string& chosen) {
+  const std::string folder = FolderOf(chosen);
+  const size_t slash = folder.rfind('/');
+  return slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+}
+
+}  // namespace
+
+std::string RemoteCommandPath(const CompileContext& context) {
+  return context.remoteDirectory + "ADDON/REMOTE.LOG";
+}
+
+bool WriteRemoteCommandFile(CompileContext& context, std::string* reason) {
+  const std::string path = RemoteCommandPath(context);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (reason) *reason = std::strerror(errno);
+    return false;
+  }
+  const ssize_t written = ::write(fd, kRemoteCommandRecord, sizeof kRemoteCommandRecord);
+  if (written != static_cast<ssize_t>(sizeof kRemoteCommandRecord)) {
+    if (reason) *reason = written < 0 ? std::strerror(errno) : "short write";
+    ::close(fd);
+    return false;
+  }
+  if (::close(fd) != 0) {
+    if (reason) *reason = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool EnsureRemoteDirectory(CompileContext& context, bool alwaysAsk) {
+  const std::string path = RemoteCommandPath(context);
+  if (!alwaysAsk && FileExists(path)) return true;
+
+  FileDialogRequest request;
+  request.initialName = path;
+  request.defaultExtension = "LOG";
+  request.filters = {{"ﾘﾓｰﾄ接続ﾌｧｲﾙ", "REMOTE.LOG"}};
+  // A fresh card may not carry REMOTE.LOG yet; Direct run creates it.
+  request.mustExist = false;
+  const std::optional<std::string> chosen = context.ui->ChooseFile(request);
+  if (!chosen) return false;
+
+  context.remoteDirectory = CardRootOf(*chosen);
+  WriteSetting(context, "REMOTE", "DIRECTORY", context.remoteDirectory);
+  return true;
+}
+
+}  // namespace zab
