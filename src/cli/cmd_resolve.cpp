@@ -1,0 +1,44 @@
+// zabc resolve PROG.TXT: turns a text source with named jumps into the ZM4 file beside it.
+#include <iostream>
+
+#include "cli/Command.h"
+#include "compiler/CompileContext.h"
+#include "convert/BlockNameResolver.h"
+
+namespace zab::cli {
+namespace {
+
+struct ResolveOptions {
+  std::string textPath;
+  CommonOptions common;
+};
+
+int RunResolve(const ResolveOptions& options) {
+  TerminalUserInterface ui;
+  std::string error;
+  if (!ui.SetAnswers(options.common.answers, error)) {
+    std::cerr << "zabc resolve: " << error << std::endl;
+    return kExitUsage;
+  }
+  CompileContext context(SettingsPath(options.common));
+  context.ui = &ui;
+  if (!ResolveBlockNames(context, options.textPath)) return kExitFailure;
+  // The file written, for scripts that go on with it (e.g. zabc compile).
+  std::cout << Zm4PathFor(options.textPath) << std::endl;
+  return kExitSuccess;
+}
+
+void Setup(CLI::App& root, int& exitCode) {
+  auto options = std::make_shared<ResolveOptions>();
+  CLI::App* sub = root.add_subcommand(
+      "resolve",
+      "Turn a text source whose jumps name blocks into a ZM4 file beside it (PROG.TXT -> PROG.ZM4)");
+  sub->add_option("text", options->textPath, "Text source with named jumps")->required();
+  AddCommonOptions(*sub, options->common);
+  sub->callback([options, &exitCode] { exitCode = RunResolve(*options); });
+}
+
+static CommandRegistrar reg(&Setup);
+
+}  // namespace
+}  // namespace zab::cli

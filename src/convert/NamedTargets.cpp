@@ -1,0 +1,77 @@
+// First pass of the resolver: every jump whose target names a block gets a ten-character
+// placeholder in the output text, and the name is listed for the second pass.
+#include <algorithm>
+
+#include "app/MessageCatalogue.h"
+#include "convert/ResolverSteps.h"
+#include "platform/CodePage.h"
+
+namespace zab::convert {
+namespace {
+
+constexpr std::string_view kJumpTarget = "<jump adr=";
+
+// The target of a jump begins one character past "<jump adr=": that character is the opening
+// quote and is skipped unread.
+constexpr size_t kTargetSkip = kJumpTarget.size() + 1;
+
+bool ShowWrongProgram(UserInterface& ui) {
+  ShowMessage(ui, 125, Buttons::Ok, Icon::Error);
+  return false;
+}
+
+}  // namespace
+
+bool ReplaceNamedTargets(UserInterface& ui, std::string_view source, std::string& output,
+                         std::vector<NamedJump>& jumps) {
+  output.clear();
+  jumps.clear();
+  const size_t end = SearchEnd(source);
+  size_t copied = 0;          // source up to here is in the output already
+  size_t from = 0;            // the next jump is looked for from here
+  bool hexAsNames = false;    // after one Yes, hexadecimal targets are names too
+
+  for (;;) {
+    const size_t jump = FindBefore(source, end, from, kJumpTarget);
+    if (jump == std::string_view::npos) break;
+    const size_t target = jump + kTargetSkip;
+
+    if (!hexAsNames && target + 2 <= end && source.substr(target, 2) == "0x") {
+      // Show what there is of the ten characters a target would take.
+      const size_t shown = std::min(kPlaceholderLength, end - target);
+      const Answer answer =
+          ShowMessage(ui, 121, Buttons::YesNoCancel, Icon::Warning,
+                      {Cp932ToUtf8(source.substr(target, shown))});
+      if (answer == Answer::Yes) {
+        hexAsNames = true;
+        from = jump;  // this same jump again, now as a name
+        continue;
+      }
+      if (answer == Answer::No) {
+        from = target;  // left as it stands; copied with the text around it
+        continue;
+      }
+      return ShowWrongProgram(ui);
+    }
+
+    if (jumps.size() >= kNamedJumpMax) {
+      ShowMessage(ui, 122, Buttons::Ok, Icon::Warning);
+      return ShowWrongProgram(ui);
+    }
+    const size_t quote = FindBefore(source, end, target, "\"");
+    if (quote == std::string_view::npos) return ShowWrongProgram(ui);
+
+    output.append(source.substr(copied, target - copied));
+    jumps.push_back({std::string(source.substr(target, quote - target)), output.size()});
+    output.append(kPlaceholder);
+    // Go on after the name: a "<jump adr=" written inside a name is part of that name, and the
+    // closing quote with what follows is copied with the next piece.
+    copied = quote;
+    from = quote;
+  }
+
+  if (!jumps.empty()) output.append(source.substr(copied));
+  return true;
+}
+
+}  // namespace zab::convert

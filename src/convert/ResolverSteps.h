@@ -1,0 +1,57 @@
+#pragma once
+// The steps of the block-name resolver, each in a file of its own. Only the resolver and its tests
+// use these; the rest of the tool calls ResolveBlockNames (BlockNameResolver.h).
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/UserInterface.h"
+
+namespace zab::convert {
+
+// One jump whose target named a block: the name (raw bytes) and where its ten-character
+// placeholder stands in the output text.
+struct NamedJump {
+  std::string name;
+  size_t placeholder = 0;
+};
+
+// Most named jumps one text source may hold.
+constexpr size_t kNamedJumpMax = 1024;
+
+// Every rewritten target is exactly this long, so filling it in moves nothing.
+constexpr size_t kPlaceholderLength = 10;
+constexpr std::string_view kPlaceholder = "0x00000000";
+
+// Where searches in `text` end: its first zero byte, or its length.
+size_t SearchEnd(std::string_view text);
+
+// The first `marker` that begins at or after `from` and lies wholly before `end`; npos if none.
+size_t FindBefore(std::string_view text, size_t end, size_t from, std::string_view marker);
+
+// A block's offset as the robot's source format writes it: "0x" and eight lower-case hexadecimal
+// digits, except offset 0, which is ten zeros (it reads back as decimal 0). Always ten characters
+// for offsets below 2^32.
+std::string FormatTarget(size_t offset);
+
+// Reads the whole file; false when it cannot be read, is empty or is too large for ten-character
+// targets (the caller shows message 120).
+bool ReadWholeFile(const std::string& path, std::string& bytes);
+
+// First pass: copies `source` into `output` with every named jump target replaced by a
+// placeholder and lists those jumps. Asks message 121 for hexadecimal targets until one Yes makes
+// every later target a name. False after its own messages (125, or 122 and 125).
+bool ReplaceNamedTargets(UserInterface& ui, std::string_view source, std::string& output,
+                         std::vector<NamedJump>& jumps);
+
+// Second pass: writes into each placeholder the offset of the "<medit>" that opens the block of
+// that name. False after its own messages (123/124 and 125).
+bool FillPlaceholders(UserInterface& ui, std::string& output, const std::vector<NamedJump>& jumps);
+
+// Writes `bytes` to a temporary file beside `path` and renames it over `path`, so `path` is
+// either the old file or the whole new one. False after message 108 with the system's reason.
+bool ReplaceFileWhole(UserInterface& ui, const std::string& path, std::string_view bytes);
+
+}  // namespace zab::convert

@@ -1,0 +1,111 @@
+// Where the ZM4 file goes and how it is written: whole or not at all, the text source untouched.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include "ResolverTestSupport.h"
+
+namespace zab::test {
+namespace {
+
+std::set<std::string> Entries(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    names.insert(e.path().filename().string());
+  }
+  return names;
+}
+
+const std::string kWriteFailed = "バイナリープログラムの書き込みに失敗しました";
+
+// A small named-jump source and the ZM4 text it becomes (the block opens at 23 = 0x17).
+const std::string kSource = "<jump adr=\"a\"><medit><block name=\"a\"></medit>\n";
+const std::string kConverted = "<jump adr=\"0x00000017\"><medit><block name=\"a\"></medit>\n";
+
+TEST(Zm4PathFor, ReplacesTheFileNamesExtension) {
+  const struct {
+    const char* text;
+    const char* zm4;
+  } cases[] = {
+      {"prog.txt", "prog.ZM4"},
+      {"/home/u/prog.TXT", "/home/u/prog.ZM4"},
+      {"/home/u/prog.old.txt", "/home/u/prog.old.ZM4"},
+      {"/home/u/prog", "/home/u/prog.ZM4"},
+      {"/home/u/v1.2/prog", "/home/u/v1.2/prog.ZM4"},  // a dot in a folder name is no extension
+      {"/home/u/.TXT", "/home/u/.ZM4"},
+      {"/home/u/\x83\x5C.txt", "/home/u/\x83\x5C.ZM4"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Zm4PathFor(c.text), c.zm4) << c.text;
+}
+
+TEST_F(ResolverTest, ReplacesAnExistingZm4FileWholeAndLeavesTheTextAlone) {
+  textPath = dir.File("prog.txt");
+  WriteFile(zm4Path, std::string(500, 'x'));  // an older, longer file of the same name
+  ASSERT_TRUE(Resolve(kSource));
+  EXPECT_EQ(ReadText(zm4Path), kConverted);
+  EXPECT_EQ(ReadText(textPath), kSource);
+  EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"prog.txt", "prog.ZM4"}));
+}
+
+TEST_F(ResolverTest, FailingWriteKeepsTheOldZm4FileAndLeavesNoTemporaryFile) {
+  WriteFile(zm4Path, "old program");
+  WriteFile(textPath, kSource);
+  context.ui = &ui;
+
+  // Let writes fail part-way, as on a full disk: files may grow to 8 bytes only.
+  struct rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  struct rlimit small = saved;
+  small.rlim_cur = 8;
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool ok = ResolveBlockNames(context, textPath);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_FALSE(ok);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].number, 108);
+  EXPECT_EQ(ui.boxes[0].icon, Icon::Error);
+  EXPECT_EQ(ui.boxes[0].text, kWriteFailed + "\n" + zm4Path + "\n" + std::strerror(EFBIG));
+  EXPECT_EQ(ReadText(zm4Path), "old program");
+  EXPECT_EQ(ReadText(textPath), kSource);
+  EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"prog.TXT", "prog.ZM4"}));
+}
+
+TEST_F(ResolverTest, FolderThatCannotBeWrittenKeepsTheOldZm4File) {
+  if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
+  WriteFile(zm4Path, "old program");
+  WriteFile(textPath, kSource);
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::owner_exec);
+  context.ui = &ui;
+  EXPECT_FALSE(ResolveBlockNames(context, textPath));
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].number, 108);
+  EXPECT_EQ(ui.boxes[0].icon, Icon::Error);
+  EXPECT_EQ(ui.boxes[0].text, kWriteFailed + "\n" + zm4Path + "\n" + std::strerror(EACCES));
+  EXPECT_EQ(ReadText(zm4Path), "old program");
+  EXPECT_EQ(ReadText(textPath), kSource);
+}
+
+TEST_F(ResolverTest, TextThatWouldBeItsOwnZm4FileIsNotOverwritten) {
+  textPath = zm4Path;  // a text source already named prog.ZM4
+  EXPECT_FALSE(Resolve(kSource));
+  EXPECT_EQ(ReadText(zm4Path), kSource);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].number, 150);
+  EXPECT_EQ(ui.boxes[0].text,
+            "ZM4ファイルがテキストファイルと同じファイルになるため書き込めません。\n" + zm4Path);
+  EXPECT_EQ(ui.boxes[0].icon, Icon::Error);
+}
+
+}  // namespace
+}  // namespace zab::test
