@@ -1,0 +1,103 @@
+// The Load command: the file the user picks decides the road. A source program becomes the new
+// main program, a text source is first turned into its ZM4 file, and a .BIN goes straight into
+// the ImageBuffer so that it can be written or run without compiling.
+#include <optional>
+
+#include "app/MessageCatalogue.h"
+#include "app/Settings.h"
+#include "app/WindowCommands.h"
+#include "app/WindowControls.h"
+#include "compiler/SourceLoader.h"
+#include "convert/BlockNameResolver.h"
+#include "platform/Paths.h"
+#include "platform/UserInterface.h"
+
+namespace zab {
+namespace {
+
+bool EqualsIgnoringAsciiCase(const std::string& a, const char* b) {
+  size_t i = 0;
+  for (; i < a.size() && b[i] != '\0'; ++i) {
+    char x = a[i];
+    char y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return i == a.size() && b[i] == '\0';
+}
+
+// A compiled program that was never written is about to be replaced by a .BIN: offer to write it
+// first, as closing the window does. False when the user would rather keep things as they are.
+bool SettleUnsavedImage(CompileContext& context) {
+  if (!context.imageUnsaved) return true;
+  const Answer answer = ShowMessage(*context.ui, 102, Buttons::YesNoCancel, Icon::Question);
+  if (answer == Answer::No) return true;
+  if (answer == Answer::Yes) return WriteCommand(context);
+  return false;
+}
+
+}  // namespace
+
+LoadKind LoadKindOf(const std::string& path) {
+  // Only the file name can hold the extension; a "." in a folder name never makes a text source.
+  const std::string name = FileNameOf(path);
+  const size_t dot = name.rfind('.');
+  const std::string extension = dot == std::string::npos ? name : name.substr(dot);
+  if (EqualsIgnoringAsciiCase(extension, ".TXT")) return LoadKind::Text;
+  if (EqualsIgnoringAsciiCase(extension, ".BIN")) return LoadKind::Binary;
+  return LoadKind::Source;
+}
+
+void LoadCommand(CompileContext& context) {
+  UserInterface& ui = *context.ui;
+  WindowControls& window = *context.ownerWindow;
+
+  FileDialogRequest request;
+  request.initialName = ReadSetting(context, "PROGRAM", "READ_PATH", "");
+  request.defaultExtension = "ZM4";
+  request.filters = {{"ザボプログラム", "*.ZM4"},
+                     {"バイナリーファイル", "*.BIN"},
+                     {"テキストファイル", "*.TXT"}};
+  request.mustExist = true;
+  const std::optional<std::string> chosen = ui.ChooseFile(request);
+  if (!chosen) return;
+  const std::string& path = *chosen;
+  const LoadKind kind = LoadKindOf(path);
+
+  // Loading a .BIN overwrites the ImageBuffer, so an unwritten compiled program would be lost.
+  if (kind == LoadKind::Binary && !SettleUnsavedImage(context)) return;
+
+  // From here the old program is gone; every early end leaves all three buttons off.
+  context.NewSourceBuffer();
+  context.mainProgramPath.clear();
+  window.SetEnabled(kButtonConvert, false);
+  window.SetEnabled(kButtonWrite, false);
+  window.SetEnabled(kButtonDirectRun, false);
+
+  switch (kind) {
+    case LoadKind::Text: {
+      if (ShowMessage(ui, 119, Buttons::YesNo, Icon::Information) != Answer::Yes) return;
+      if (!ResolveBlockNames(context, path)) return;
+      if (!LoadMainProgram(context, Zm4PathFor(path))) return;
+      window.SetEnabled(kButtonConvert, true);
+      return;
+    }
+    case LoadKind::Binary: {
+      if (!LoadBinaryProgram(context, path)) return;
+      // The ImageBuffer now holds a file that is already on disk.
+      context.imageUnsaved = false;
+      window.SetEnabled(kButtonWrite, true);
+      window.SetEnabled(kButtonDirectRun, true);
+      return;
+    }
+    case LoadKind::Source: {
+      if (!LoadMainProgram(context, path)) return;
+      WriteSetting(context, "PROGRAM", "READ_PATH", path);
+      window.SetEnabled(kButtonConvert, true);
+      return;
+    }
+  }
+}
+
+}  // namespace zab

@@ -1,0 +1,101 @@
+// The main window's commands other than Load (LoadCommand.cpp).
+#include "app/WindowCommands.h"
+
+#include <optional>
+
+#include "app/MessageCatalogue.h"
+#include "app/Settings.h"
+#include "app/WindowControls.h"
+#include "compiler/Compiler.h"
+#include "output/ImageWriter.h"
+#include "platform/Paths.h"
+#include "platform/UserInterface.h"
+#include "transfer/DirectRun.h"
+
+namespace zab {
+
+void StartWindow(CompileContext& context, WindowControls& window) {
+  context.ownerWindow = &window;
+  LoadSettings(context, window);
+}
+
+bool ConvertCommand(CompileContext& context) {
+  WindowControls& window = *context.ownerWindow;
+  if (ConvertStep(context)) {
+    window.SetEnabled(kButtonWrite, true);
+    window.SetEnabled(kButtonDirectRun, true);
+    return true;
+  }
+  // The failed run has already overwritten the ImageBuffer: what it holds now is half a program,
+  // which must be neither written, nor sent to the robot, nor offered for saving at close.
+  window.SetEnabled(kButtonWrite, false);
+  window.SetEnabled(kButtonDirectRun, false);
+  context.imageUnsaved = false;
+  return false;
+}
+
+bool WriteCommand(CompileContext& context) {
+  FileDialogRequest request;
+  request.initialName = ReadSetting(context, "PROGRAM", "WRITE_PATH", "");
+  request.defaultExtension = "BIN";
+  request.filters = {{"バイナリーファイル", "*.BIN"}};
+  // The robot's STARTUP.BIN is picked as an existing file; a new .BIN name is accepted too.
+  request.mustExist = false;
+  const std::optional<std::string> chosen = context.ui->ChooseFile(request);
+  if (!chosen) return false;
+  if (!WriteImage(*chosen, context, 0)) return false;
+  WriteSetting(context, "PROGRAM", "WRITE_PATH", *chosen);
+  ShowMessage(*context.ui, 105, Buttons::Ok, Icon::Warning);
+  context.imageUnsaved = false;
+  return true;
+}
+
+bool DirectRunCommand(CompileContext& context) {
+  context.flashAir = context.ownerWindow->IsChecked(kCheckFlashAir);
+  return DirectRun(context);
+}
+
+void FolderSettingCommand(CompileContext& context) {
+  FileDialogRequest request;
+  request.initialName = context.currentSourcePath;
+  request.defaultExtension = "ZM4";
+  request.filters = {{"ザボプログラム", "*.ZM4"}};
+  request.mustExist = true;
+  const std::optional<std::string> chosen = context.ui->ChooseFile(request);
+  if (!chosen) return;
+  context.currentSourcePath = *chosen;
+  std::string folder = FolderOf(*chosen);
+  // A program in the root folder: "" would mean the working directory instead.
+  if (folder.empty() && !chosen->empty() && (*chosen)[0] == '/') folder = "/";
+  context.programDirectory = folder;
+  WriteSetting(context, "PROGRAM", "DIRECTORY", folder);
+}
+
+void RemoteSettingCommand(CompileContext& context) { EnsureRemoteDirectory(context, true); }
+
+bool CloseCommand(CompileContext& context) {
+  if (context.imageUnsaved) {
+    const Answer answer =
+        ShowMessage(*context.ui, 102, Buttons::YesNoCancel, Icon::Question);
+    if (answer == Answer::Yes) {
+      // The window closes whatever the write's outcome; the user has seen its messages.
+      WriteCommand(context);
+    } else if (answer != Answer::No) {
+      return false;
+    }
+  }
+  SaveSettings(context, *context.ownerWindow);
+  context.ReleaseBuffers();
+  return true;
+}
+
+void OptionBoxClicked(CompileContext& context, int boxId) {
+  WindowControls& window = *context.ownerWindow;
+  if (boxId == kCheckTorqueConvert) {
+    window.SetEnabled(kFieldServoTorque, window.IsChecked(kCheckTorqueConvert));
+  } else if (boxId == kCheckStartWait) {
+    window.SetEnabled(kFieldStartWaitTime, window.IsChecked(kCheckStartWait));
+  }
+}
+
+}  // namespace zab

@@ -1,0 +1,49 @@
+#pragma once
+// The main window's commands, free of any toolkit. Each works on the window's one CompileContext,
+// asks the person through context.ui and reads and sets the window's controls through
+// context.ownerWindow; the Qt window only routes its buttons here.
+
+#include <string>
+
+#include "compiler/CompileContext.h"
+
+namespace zab {
+
+class WindowControls;
+
+// What Load does with a chosen file, by its extension (letter case ignored).
+enum class LoadKind { Text, Binary, Source };
+LoadKind LoadKindOf(const std::string& path);
+
+// The window has been created: ties the controls to the context and reads the settings file.
+void StartWindow(CompileContext& context, WindowControls& window);
+
+// Button 3: a .ZM4 (or any other source) as the main program, a .TXT through the block-name
+// resolver, or a .BIN straight into the ImageBuffer.
+void LoadCommand(CompileContext& context);
+
+// Button 1: compiles the loaded main program with the options of the boxes and fields.
+// Returns whether the compile succeeded.
+bool ConvertCommand(CompileContext& context);
+
+// Button 4: the image into a .BIN file or the robot's STARTUP.BIN. Returns whether it was written.
+bool WriteCommand(CompileContext& context);
+
+// Button 5: the image to the robot for an immediate run, by the road the FlashAir box chooses.
+bool DirectRunCommand(CompileContext& context);
+
+// Button 6: the folder in which called programs are looked up.
+void FolderSettingCommand(CompileContext& context);
+
+// Button 7: the robot card's folder, always through the dialog.
+void RemoteSettingCommand(CompileContext& context);
+
+// Button 2, the close box and Escape. True when the window may close: the unsaved-program
+// question was not cancelled, the settings are saved and the buffers released. False leaves
+// everything as it was.
+bool CloseCommand(CompileContext& context);
+
+// Box 1001 or 1006 clicked: its edit field follows the box's new state.
+void OptionBoxClicked(CompileContext& context, int boxId);
+
+}  // namespace zab
