@@ -1,0 +1,24 @@
+#pragma once
+// The recognition words of Ninshiki.csv, read once per run into the context.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compiler/CompileContext.h"
+
+namespace zab {
+
+// Ninshiki.csv in the folder of the context's settings file.
+std::string RecognitionListPath(const CompileContext& context);
+
+// Reads the list from the file's contents (as raw bytes) into entries: the heading line is
+// skipped, lines flagged without 0x20 or with an empty seventh field before an eighth are dropped,
+// a malformed line ends the reading, and at most 324 entries are kept.
+std::vector<RecognitionWord> ParseRecognitionWords(std::string_view contents);
+
+// Loads the list into context.recognitionWords / recognitionCount. False when the file cannot be
+// read; the list then stays absent, so the next picker tries again. Shows nothing.
+bool LoadRecognitionWords(CompileContext& context);
+
+}  // namespace zab
