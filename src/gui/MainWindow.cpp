@@ -1,0 +1,209 @@
+#include "gui/MainWindow.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <algorithm>
+
+#include "app/MessageCatalogue.h"
+#include "app/WindowCommands.h"
+#include "compiler/CompileContext.h"
+#include "gui/AboutDialog.h"
+#include "gui/AppIcon.h"
+#include "gui/DialogLayout.h"
+#include "gui/QtPrompter.h"
+
+namespace zab::gui {
+
+MainWindow::MainWindow(const std::string& settingsPath, UserInterface* ui, QWidget* parent)
+    : QDialog(parent),
+      prompter_(std::make_unique<QtPrompter>(this)),
+      context_(std::make_unique<CompileContext>(settingsPath)) {
+  context_->ui = ui ? ui : prompter_.get();
+  setWindowTitle(kWindowCaption);
+  setWindowIcon(ApplicationIcon());
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setFont(DialogFont(9));
+  BuildControls();
+
+  // About from the keyboard as well as from the window's context menu.
+  auto* about = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(about, &QShortcut::activated, this, &MainWindow::ShowAbout);
+
+  StartWindow(*context_, *this);
+  Control(kButtonLoad)->setFocus();
+}
+
+MainWindow::~MainWindow() = default;
+
+QPushButton* MainWindow::AddButton(int id, const QString& caption, int x, int y, int w, int h) {
+  auto* button = new QPushButton(caption, this);
+  button->setAutoDefault(false);
+  button->setGeometry(DialogUnits(font()).Rect(x, y, w, h));
+  button->setObjectName(QStringLiteral("control%1").arg(id));
+  button->setProperty("controlId", id);
+  controls_[id] = button;
+  return button;
+}
+
+QCheckBox* MainWindow::AddBox(int id, const QString& caption, int x, int y, int w, int h,
+                              int rightLimit) {
+  auto* box = new QCheckBox(caption, this);
+  // A tight gap between the mark and the caption, so that the Japanese captions fit.
+  box->setStyleSheet(QStringLiteral("QCheckBox { spacing: 3px; }"));
+  const DialogUnits du(font());
+  QRect rect = du.Rect(x, y, w, h);
+  // Where the caption is wider than its place, the box takes the room up to the next control.
+  const int wanted = box->sizeHint().width();
+  if (wanted > rect.width()) rect.setWidth(std::min(wanted, du.X(rightLimit) - rect.left()));
+  box->setGeometry(rect);
+  box->setObjectName(QStringLiteral("control%1").arg(id));
+  box->setProperty("controlId", id);
+  controls_[id] = box;
+  return box;
+}
+
+QLineEdit* MainWindow::AddField(int id, int x, int y, int w, int h) {
+  auto* field = new QLineEdit(this);
+  field->setGeometry(DialogUnits(font()).Rect(x, y, w, h));
+  field->setObjectName(QStringLiteral("control%1").arg(id));
+  field->setProperty("controlId", id);
+  controls_[id] = field;
+  return field;
+}
+
+void MainWindow::BuildControls() {
+  const DialogUnits du(font());
+  setFixedSize(du.X(275), du.Y(168));
+
+  // In tab order.
+  QPushButton* load = AddButton(kButtonLoad, QStringLiteral("読込み"), 16, 140, 50, 14);
+  QPushButton* close = AddButton(kButtonClose, QStringLiteral("閉じる"), 218, 140, 50, 14);
+  QPushButton* convert = AddButton(kButtonConvert, QStringLiteral("変換"), 77, 140, 50, 14);
+  QPushButton* write = AddButton(kButtonWrite, QStringLiteral("書出し"), 138, 140, 50, 14);
+  QCheckBox* led = AddBox(kCheckLedConvert, QStringLiteral("LEDアドレス変更"), 27, 31, 68, 13, 105);
+  QCheckBox* torque =
+      AddBox(kCheckTorqueConvert, QStringLiteral("サーボトルク変更"), 105, 31, 58, 13, 170);
+  QLineEdit* servo = AddField(kFieldServoTorque, 170, 32, 21, 14);
+  auto* percent = new QLabel(QStringLiteral("%"), this);
+  percent->setGeometry(du.Rect(195, 35, 8, 11));
+  QCheckBox* face = AddBox(kCheckFaceConvert, QStringLiteral("顔の向き判定変更"), 27, 55, 68, 13, 105);
+  QCheckBox* startWait = AddBox(kCheckStartWait, QStringLiteral("開始時間調整"), 105, 54, 58, 13, 170);
+  QLineEdit* startTime = AddField(kFieldStartWaitTime, 170, 55, 21, 14);
+  QCheckBox* flashAir = AddBox(kCheckFlashAir, QStringLiteral("FlashAir"), 27, 83, 42, 13, 105);
+  QCheckBox* callWait = AddBox(kCheckCallWait, QStringLiteral("CALL時間調整"), 105, 83, 59, 13, 271);
+  QPushButton* directRun = AddButton(kButtonDirectRun, QStringLiteral("直接実行"), 16, 113, 50, 14);
+  QPushButton* folder =
+      AddButton(kButtonFolderSetting, QStringLiteral("フォルダー設定"), 138, 113, 50, 14);
+  QPushButton* remote =
+      AddButton(kButtonRemoteSetting, QStringLiteral("リモート設定"), 77, 113, 50, 14);
+
+  const QList<QWidget*> order{load, close, convert, write, led, torque, servo, face,
+                              startWait, startTime, flashAir, callWait, directRun, folder, remote};
+  for (qsizetype i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+
+  load->setDefault(true);
+  convert->setEnabled(false);
+  write->setEnabled(false);
+  directRun->setEnabled(false);
+
+  connect(load, &QPushButton::clicked, this, [this] { Run(LoadCommand); });
+  connect(convert, &QPushButton::clicked, this, [this] { Run(ConvertCommand); });
+  connect(write, &QPushButton::clicked, this, [this] { Run(WriteCommand); });
+  connect(directRun, &QPushButton::clicked, this, [this] { Run(DirectRunCommand); });
+  connect(folder, &QPushButton::clicked, this, [this] { Run(FolderSettingCommand); });
+  connect(remote, &QPushButton::clicked, this, [this] { Run(RemoteSettingCommand); });
+  connect(close, &QPushButton::clicked, this, [this] { RunClose(); });
+  for (QCheckBox* box : {torque, startWait}) {
+    const int id = box->property("controlId").toInt();
+    connect(box, &QCheckBox::clicked, this,
+            [this, id] { Run([id](CompileContext& c) { OptionBoxClicked(c, id); }); });
+  }
+}
+
+template <typename Command>
+void MainWindow::Run(Command command) {
+  if (closed_ || !context_) return;
+  command(*context_);
+}
+
+bool MainWindow::RunClose() {
+  if (closed_) return true;
+  if (!CloseCommand(*context_)) return false;
+  closed_ = true;
+  context_.reset();
+  done(QDialog::Rejected);
+  return true;
+}
+
+void MainWindow::reject() { RunClose(); }
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (RunClose()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  const std::string_view entry = MessageText(101);
+  if (!entry.empty()) {
+    QAction* about = menu.addAction(
+        QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size())));
+    about->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(about, &QAction::triggered, this, &MainWindow::ShowAbout);
+  }
+  if (!menu.isEmpty()) menu.exec(event->globalPos());
+}
+
+void MainWindow::ShowAbout() {
+  if (closed_) return;
+  AboutDialog about(this);
+  about.exec();
+}
+
+QWidget* MainWindow::Control(int id) const {
+  auto it = controls_.find(id);
+  return it == controls_.end() ? nullptr : it->second;
+}
+
+bool MainWindow::IsChecked(int id) const {
+  auto* box = qobject_cast<QCheckBox*>(Control(id));
+  // A box in its third, undetermined state counts as checked as well.
+  return box && box->checkState() != Qt::Unchecked;
+}
+
+void MainWindow::SetChecked(int id, bool checked) {
+  if (auto* box = qobject_cast<QCheckBox*>(Control(id))) box->setChecked(checked);
+}
+
+std::string MainWindow::FieldText(int id) const {
+  auto* field = qobject_cast<QLineEdit*>(Control(id));
+  return field ? field->text().toStdString() : std::string();
+}
+
+void MainWindow::SetFieldText(int id, const std::string& text) {
+  if (auto* field = qobject_cast<QLineEdit*>(Control(id))) {
+    field->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  }
+}
+
+bool MainWindow::IsEnabled(int id) const {
+  QWidget* control = Control(id);
+  return control && control->isEnabled();
+}
+
+void MainWindow::SetEnabled(int id, bool enabled) {
+  if (QWidget* control = Control(id)) control->setEnabled(enabled);
+}
+
+}  // namespace zab::gui

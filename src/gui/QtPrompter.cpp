@@ -1,0 +1,161 @@
+#include "gui/QtPrompter.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <climits>
+
+#include "gui/RecognitionDialog.h"
+#include "output/RecognitionPicker.h"
+
+namespace zab::gui {
+
+QMessageBox* MakeMessageBox(QWidget* parent, const std::string& text, Buttons buttons, Icon icon) {
+  auto* box = new QMessageBox(parent);
+  box->setWindowTitle(kMessageTitle);
+  box->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  box->setTextFormat(Qt::PlainText);
+  switch (icon) {
+    case Icon::Error: box->setIcon(QMessageBox::Critical); break;
+    case Icon::Warning: box->setIcon(QMessageBox::Warning); break;
+    case Icon::Information: box->setIcon(QMessageBox::Information); break;
+    case Icon::Question: box->setIcon(QMessageBox::Question); break;
+  }
+  // The first button is the default, as the platform's message boxes have it.
+  switch (buttons) {
+    case Buttons::Ok:
+      box->setStandardButtons(QMessageBox::Ok);
+      box->setDefaultButton(QMessageBox::Ok);
+      box->setEscapeButton(QMessageBox::Ok);
+      break;
+    case Buttons::OkCancel:
+      box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      box->setDefaultButton(QMessageBox::Ok);
+      box->setEscapeButton(QMessageBox::Cancel);
+      break;
+    case Buttons::YesNo:
+      box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      box->setDefaultButton(QMessageBox::Yes);
+      box->setEscapeButton(QMessageBox::No);
+      break;
+    case Buttons::YesNoCancel:
+      box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      box->setDefaultButton(QMessageBox::Yes);
+      box->setEscapeButton(QMessageBox::Cancel);
+      break;
+  }
+  return box;
+}
+
+QStringList QtNameFilters(const FileDialogRequest& request) {
+  QStringList filters;
+  for (const auto& [label, pattern] : request.filters) {
+    // Qt's file dialog matches these patterns without regard to letter case.
+    const QString patterns =
+        QString::fromUtf8(pattern.data(), static_cast<qsizetype>(pattern.size()));
+    filters << QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())) +
+                   QStringLiteral(" (") + patterns + QLatin1Char(')');
+  }
+  return filters;
+}
+
+QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogRequest& request) {
+  auto* dialog = new QFileDialog(parent);
+  // Qt's own dialog: the same look, the same Japanese texts and filters everywhere.
+  dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  dialog->setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog->setNameFilters(QtNameFilters(request));
+  dialog->setDefaultSuffix(QString::fromUtf8(request.defaultExtension.data(),
+                                             static_cast<qsizetype>(request.defaultExtension.size())));
+  if (!request.initialName.empty()) {
+    const QString initial = QFile::decodeName(request.initialName.c_str());
+    const QFileInfo info(initial);
+    if (info.isDir()) {
+      dialog->setDirectory(info.absoluteFilePath());
+    } else {
+      if (info.absoluteDir().exists()) dialog->setDirectory(info.absolutePath());
+      dialog->selectFile(info.fileName());
+    }
+  }
+  return dialog;
+}
+
+QtPrompter::QtPrompter(QWidget* owner) : owner_(owner) {}
+
+QtPrompter::~QtPrompter() { ProgressDone(); }
+
+QWidget* QtPrompter::Parent() const {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return owner_;
+}
+
+Answer QtPrompter::ShowMessage(int /*number*/, const std::string& text, Buttons buttons,
+                               Icon icon) {
+  QMessageBox* box = MakeMessageBox(Parent(), text, buttons, icon);
+  box->exec();
+  const QMessageBox::StandardButton clicked = box->standardButton(box->clickedButton());
+  delete box;
+  switch (clicked) {
+    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: break;
+  }
+  // Closed without a button: the box's way out.
+  if (buttons == Buttons::Ok) return Answer::Ok;
+  if (buttons == Buttons::YesNo) return Answer::No;
+  return Answer::Cancel;
+}
+
+std::optional<std::string> QtPrompter::ChooseFile(const FileDialogRequest& request) {
+  QFileDialog* dialog = MakeFileDialog(Parent(), request);
+  std::optional<std::string> chosen;
+  if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
+    chosen = QFile::encodeName(dialog->selectedFiles().first()).toStdString();
+  }
+  delete dialog;
+  return chosen;
+}
+
+bool QtPrompter::PickRecognitionWord(RecognitionPicker& picker) {
+  picker.Open();
+  RecognitionDialog dialog(picker, Parent());
+  return dialog.exec() == QDialog::Accepted;
+}
+
+void QtPrompter::Progress(const std::string& label, long long done, long long total) {
+  if (!progress_) {
+    progress_ = new QProgressDialog(Parent());
+    progress_->setWindowTitle(kMessageTitle);
+    progress_->setWindowModality(Qt::WindowModal);
+    progress_->setCancelButton(nullptr);  // the transfer cannot be stopped half-way
+    progress_->setMinimumDuration(0);
+    progress_->setAutoClose(false);
+    progress_->setAutoReset(false);
+  }
+  progress_->setLabelText(QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));
+  if (total <= 0) {
+    progress_->setRange(0, 0);  // size not known yet: a busy bar
+  } else {
+    // Kept within int for the dialog; the ratio is what shows.
+    const long long scale = total > INT_MAX ? total / INT_MAX + 1 : 1;
+    progress_->setRange(0, static_cast<int>(total / scale));
+    progress_->setValue(static_cast<int>((done < total ? done : total) / scale));
+  }
+  progress_->show();
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtPrompter::ProgressDone() {
+  if (progress_) {
+    progress_->hide();
+    delete progress_;
+  }
+}
+
+}  // namespace zab::gui

@@ -1,0 +1,262 @@
+// The main window's wiring: ids, captions, places, initial states from the settings file, the
+// option boxes, every button to its command, Close by button, Escape and close box, and About.
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "GuiTestSupport.h"
+#include "app/WindowControls.h"
+#include "compiler/CompileContext.h"
+#include "gui/AboutDialog.h"
+#include "gui/DialogLayout.h"
+#include "gui/MainWindow.h"
+#include "platform/ProfileFile.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TestFiles.h"
+
+namespace zab::test {
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  MainWindowTest() { App(); }
+
+  // The window over the settings file as it stands now, questions going to the script.
+  gui::MainWindow& Open() {
+    window = std::make_unique<gui::MainWindow>(settings, &ui);
+    window->show();
+    return *window;
+  }
+  QPushButton* Button(int id) { return qobject_cast<QPushButton*>(window->Control(id)); }
+  QCheckBox* Box(int id) { return qobject_cast<QCheckBox*>(window->Control(id)); }
+  QLineEdit* Field(int id) { return qobject_cast<QLineEdit*>(window->Control(id)); }
+  std::string Setting(const std::string& section, const std::string& key) {
+    return ReadProfileString(settings, section, key, "<absent>");
+  }
+  // Loads MAIN.ZM4 through the Load button and compiles it through Convert.
+  void LoadAndConvert() {
+    WriteFile(dir.File("MAIN.ZM4"), "<medit></medit>\n");
+    ui.files.push_back(dir.File("MAIN.ZM4"));
+    Button(kButtonLoad)->click();
+    Button(kButtonConvert)->click();
+    ASSERT_EQ(ui.Numbers(), std::vector<int>{109});
+  }
+
+  TempDir dir;
+  std::string settings = dir.File("ZabCompiler.ini");
+  ScriptedUserInterface ui;
+  std::unique_ptr<gui::MainWindow> window;
+};
+
+TEST_F(MainWindowTest, ControlsCarryTheirIdsCaptionsAndPlaces) {
+  gui::MainWindow& w = Open();
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("ザボプログラムコンパイラー"));
+  const gui::DialogUnits du(w.font());
+  EXPECT_EQ(w.size(), QSize(du.X(275), du.Y(168)));
+
+  const struct {
+    int id;
+    const char* caption;
+    int x, y, width, height;
+  } buttons[] = {
+      {kButtonLoad, "読込み", 16, 140, 50, 14},       {kButtonClose, "閉じる", 218, 140, 50, 14},
+      {kButtonConvert, "変換", 77, 140, 50, 14},      {kButtonWrite, "書出し", 138, 140, 50, 14},
+      {kButtonDirectRun, "直接実行", 16, 113, 50, 14},
+      {kButtonFolderSetting, "フォルダー設定", 138, 113, 50, 14},
+      {kButtonRemoteSetting, "リモート設定", 77, 113, 50, 14},
+  };
+  for (const auto& b : buttons) {
+    ASSERT_NE(Button(b.id), nullptr) << b.id;
+    EXPECT_EQ(Button(b.id)->text(), QString::fromUtf8(b.caption)) << b.id;
+    EXPECT_EQ(Button(b.id)->geometry(), du.Rect(b.x, b.y, b.width, b.height)) << b.id;
+  }
+  const struct {
+    int id;
+    const char* caption;
+  } boxes[] = {{kCheckLedConvert, "LEDアドレス変更"}, {kCheckTorqueConvert, "サーボトルク変更"},
+               {kCheckFaceConvert, "顔の向き判定変更"}, {kCheckStartWait, "開始時間調整"},
+               {kCheckFlashAir, "FlashAir"},          {kCheckCallWait, "CALL時間調整"}};
+  for (const auto& b : boxes) {
+    ASSERT_NE(Box(b.id), nullptr) << b.id;
+    EXPECT_EQ(Box(b.id)->text(), QString::fromUtf8(b.caption)) << b.id;
+  }
+  EXPECT_EQ(Field(kFieldServoTorque)->geometry(), du.Rect(170, 32, 21, 14));
+  EXPECT_EQ(Field(kFieldStartWaitTime)->geometry(), du.Rect(170, 55, 21, 14));
+  // No box reaches into the field beside it.
+  EXPECT_LE(Box(kCheckTorqueConvert)->geometry().right(), du.X(170));
+  EXPECT_LE(Box(kCheckStartWait)->geometry().right(), du.X(170));
+
+  // Tab order as the template lists the controls; Load has the focus and is the default.
+  const std::vector<int> order{kButtonLoad,        kButtonClose,        kButtonConvert,
+                               kButtonWrite,       kCheckLedConvert,    kCheckTorqueConvert,
+                               kFieldServoTorque,  kCheckFaceConvert,   kCheckStartWait,
+                               kFieldStartWaitTime, kCheckFlashAir,     kCheckCallWait,
+                               kButtonDirectRun,   kButtonFolderSetting, kButtonRemoteSetting};
+  for (size_t i = 0; i + 1 < order.size(); ++i) {
+    QWidget* next = w.Control(order[i])->nextInFocusChain();
+    while (next->focusPolicy() == Qt::NoFocus) next = next->nextInFocusChain();
+    EXPECT_EQ(next, w.Control(order[i + 1])) << "after " << order[i];
+  }
+  EXPECT_TRUE(Button(kButtonLoad)->isDefault());
+  EXPECT_EQ(w.focusWidget(), Button(kButtonLoad));
+}
+
+TEST_F(MainWindowTest, WithoutSettingsFileTheDefaultsShow) {
+  gui::MainWindow& w = Open();
+  const struct {
+    int id;
+    bool checked;
+  } boxes[] = {{kCheckLedConvert, true},  {kCheckFaceConvert, true}, {kCheckTorqueConvert, true},
+               {kCheckFlashAir, false},   {kCheckCallWait, false},   {kCheckStartWait, false}};
+  for (const auto& b : boxes) EXPECT_EQ(w.IsChecked(b.id), b.checked) << b.id;
+  EXPECT_EQ(Field(kFieldServoTorque)->text(), QStringLiteral("80"));
+  EXPECT_EQ(Field(kFieldStartWaitTime)->text(), QStringLiteral("30"));
+  EXPECT_TRUE(Field(kFieldServoTorque)->isEnabled());
+  EXPECT_FALSE(Field(kFieldStartWaitTime)->isEnabled());
+  for (int id : {kButtonConvert, kButtonWrite, kButtonDirectRun}) {
+    EXPECT_FALSE(Button(id)->isEnabled()) << id;
+  }
+  for (int id : {kButtonLoad, kButtonClose, kButtonFolderSetting, kButtonRemoteSetting}) {
+    EXPECT_TRUE(Button(id)->isEnabled()) << id;
+  }
+  EXPECT_FALSE(Exists(settings));
+}
+
+TEST_F(MainWindowTest, SettingsFileSetsBoxesAndFields) {
+  WriteFile(settings,
+            "[PROGRAM]\nLED_CONVERT=2\nTORQUE_CONVERT=0\nSERVO_TORQUE=65\nSTART_WAIT_CHECK=1\n"
+            "START_WAIT_TIME=12\nCALL_WAIT=1\n[REMOTE]\nFLASH_AIR=0\nFLASHAIR=1\n");
+  gui::MainWindow& w = Open();
+  EXPECT_FALSE(w.IsChecked(kCheckLedConvert));
+  EXPECT_FALSE(w.IsChecked(kCheckTorqueConvert));
+  EXPECT_FALSE(Field(kFieldServoTorque)->isEnabled());
+  EXPECT_EQ(Field(kFieldServoTorque)->text(), QStringLiteral("65"));
+  EXPECT_TRUE(w.IsChecked(kCheckStartWait));
+  EXPECT_TRUE(Field(kFieldStartWaitTime)->isEnabled());
+  EXPECT_EQ(Field(kFieldStartWaitTime)->text(), QStringLiteral("12"));
+  EXPECT_TRUE(w.IsChecked(kCheckCallWait));
+  EXPECT_TRUE(w.IsChecked(kCheckFlashAir));
+}
+
+TEST_F(MainWindowTest, ClickingTheOptionBoxesSwitchesTheirFields) {
+  Open();
+  const struct {
+    int box, field;
+  } pairs[] = {{kCheckTorqueConvert, kFieldServoTorque}, {kCheckStartWait, kFieldStartWaitTime}};
+  for (const auto& p : pairs) {
+    Field(p.field)->setText(QStringLiteral("7"));
+    const bool before = Box(p.box)->isChecked();
+    Box(p.box)->click();
+    EXPECT_EQ(Field(p.field)->isEnabled(), !before) << p.box;
+    Box(p.box)->click();
+    EXPECT_EQ(Field(p.field)->isEnabled(), before) << p.box;
+    EXPECT_EQ(Field(p.field)->text(), QStringLiteral("7"));
+  }
+}
+
+TEST_F(MainWindowTest, EachButtonRunsItsCommand) {
+  Open();
+  LoadAndConvert();
+  EXPECT_EQ(ui.fileRequests[0].defaultExtension, "ZM4");
+  EXPECT_TRUE(Button(kButtonWrite)->isEnabled());
+  EXPECT_TRUE(Button(kButtonDirectRun)->isEnabled());
+
+  ui.files.push_back(dir.File("OUT.BIN"));
+  Button(kButtonWrite)->click();
+  EXPECT_EQ(ReadBytes(dir.File("OUT.BIN")), Bytes{0x83});
+  EXPECT_EQ(ui.Numbers().back(), 105);
+
+  ui.files.push_back(dir.File("lib/SUB.ZM4"));
+  Button(kButtonFolderSetting)->click();
+  EXPECT_EQ(Setting("PROGRAM", "DIRECTORY"), dir.File("lib"));
+
+  ui.files.push_back(dir.File("card/ADDON/REMOTE.LOG"));
+  Button(kButtonRemoteSetting)->click();
+  EXPECT_EQ(Setting("REMOTE", "DIRECTORY"), dir.File("card/"));
+
+  // The card folder now has no STARTUP.BIN: the folder road stops with the writer's message.
+  std::filesystem::create_directories(dir.File("card/ADDON"));
+  WriteFile(dir.File("card/ADDON/REMOTE.LOG"), "");
+  Box(kCheckFlashAir)->setChecked(false);
+  Button(kButtonDirectRun)->click();
+  EXPECT_EQ(ui.Numbers().back(), 108);
+  EXPECT_EQ(ui.fileRequests.size(), 4u);
+
+  Button(kButtonClose)->click();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(window->context(), nullptr);
+  EXPECT_EQ(Setting("PROGRAM", "LED_CONVERT"), "1");
+}
+
+TEST_F(MainWindowTest, EscapeRunsCloseAndCancelKeepsTheWindowOpen) {
+  Open();
+  LoadAndConvert();
+  ui.answers.push_back(Answer::Cancel);
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(window.get(), &escape);
+  EXPECT_EQ(ui.Numbers().back(), 102);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_NE(window->context(), nullptr);
+  EXPECT_EQ(Setting("PROGRAM", "LED_CONVERT"), "<absent>");  // nothing saved
+
+  // The close box asks again; No closes and saves.
+  ui.answers.push_back(Answer::No);
+  EXPECT_TRUE(window->close());
+  EXPECT_EQ(ui.Numbers(), (std::vector<int>{109, 102, 102}));
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(Setting("PROGRAM", "LED_CONVERT"), "1");
+}
+
+TEST_F(MainWindowTest, AboutFromTheContextMenuAndF1) {
+  gui::MainWindow& w = Open();
+  bool aboutShown = false;
+  auto checkAbout = [&aboutShown](gui::AboutDialog* about) {
+    aboutShown = true;
+    EXPECT_EQ(about->windowTitle(), QStringLiteral("バージョン情報"));
+    EXPECT_EQ(about->productLine()->text(),
+              QStringLiteral("ザボプログラムコンパイラー Version 1.5.6"));
+    about->okButton()->click();
+  };
+
+  // The context menu's entry.
+  auto* menuTimer = new QTimer(&w);
+  menuTimer->setInterval(5);
+  QObject::connect(menuTimer, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    menuTimer->stop();
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("バージョン情報 ZabCompiler(&A)..."));
+    OnModal<gui::AboutDialog>(checkAbout);
+    menu->actions()[0]->trigger();
+    menu->close();
+  });
+  menuTimer->start();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), w.mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(&w, &event);
+  QApplication::processEvents();
+  EXPECT_TRUE(aboutShown);
+
+  // F1.
+  aboutShown = false;
+  QShortcut* f1 = nullptr;
+  for (QShortcut* s : w.findChildren<QShortcut*>()) {
+    if (s->key() == QKeySequence(Qt::Key_F1)) f1 = s;
+  }
+  ASSERT_NE(f1, nullptr);
+  OnModal<gui::AboutDialog>(checkAbout);
+  emit f1->activated();
+  EXPECT_TRUE(aboutShown);
+}
+
+}  // namespace
+}  // namespace zab::test
