@@ -1,0 +1,44 @@
+#include "output/ProgramAreaScan.h"
+
+#include "compiler/CompileContext.h"
+#include "compiler/InstructionSet.h"
+
+namespace zab {
+namespace {
+
+constexpr int32_t kAreaHeaderSize = 9;
+
+}  // namespace
+
+int32_t MeasureProgramRoom(const uint8_t* data, int64_t size, int64_t areaStart) {
+  // Operand bytes beyond the data read count as zero.
+  auto at = [data, size](int64_t pos) -> uint8_t {
+    return (pos >= 0 && pos < size) ? data[pos] : 0;
+  };
+  int64_t farthest = 0;  // the farthest jump reach seen, from the area's start
+  uint8_t previous = 0;  // the opcode just stepped over
+  int64_t f = 0;
+  while (f < size) {
+    // The firmware's own programs end in a jump back or a return once no jump reaches further.
+    // The raw-byte test is how these programs have always been measured.
+    if (farthest > 0) {
+      if (f > 4 && (at(f - 5) == OP_JUMP || at(f - 1) == OP_RETURN) && f > farthest) break;
+    } else if (f > 0 && (previous == OP_JUMP || previous == OP_RETURN)) {
+      // Nothing jumps forward: the program cannot go on past its first jump or return, and what
+      // follows belongs to other programs that an in-place write must not overwrite.
+      break;
+    }
+    const uint8_t op = at(f);
+    if (op == OP_JUMP || op == OP_JUMP_IF) {
+      const uint8_t operand[4] = {at(f + 1), at(f + 2), at(f + 3), at(f + 4)};
+      const int64_t reach = static_cast<int64_t>(ReadLE32(operand)) - areaStart;
+      if (reach > farthest) farthest = reach;
+    }
+    f += InstructionLength(op, LengthNeedsCount(op) ? at(f + 5) : 0);
+    previous = op;
+  }
+  if (f > size) f = size;
+  return static_cast<int32_t>(f - kAreaHeaderSize);
+}
+
+}  // namespace zab
