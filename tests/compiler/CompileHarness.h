@@ -1,0 +1,49 @@
+#pragma once
+// A compile as the window runs it: real source files in a temporary folder, the window's controls
+// as a plain store, the scripted prompter recording every box.
+
+#include <string>
+
+#include "app/WindowControls.h"
+#include "compiler/CompileContext.h"
+#include "compiler/Compiler.h"
+#include "compiler/SourceLoader.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TestFiles.h"
+
+namespace zab::test {
+
+struct CompileHarness {
+  TempDir dir;
+  ScriptedUserInterface ui;
+  PlainWindowControls controls;
+  CompileContext context{dir.File("ZabCompiler.ini")};
+
+  CompileHarness() {
+    context.ui = &ui;
+    context.ownerWindow = &controls;
+    context.AllocateAddressTable();
+    context.programDirectory = dir.path();
+  }
+
+  // Writes MAIN.ZM4 with `source`, loads it as the main program and runs Convert.
+  bool Compile(const std::string& source) {
+    WriteFile(dir.File("MAIN.ZM4"), source);
+    if (!LoadMainProgram(context, dir.File("MAIN.ZM4"))) return false;
+    return ConvertStep(context);
+  }
+
+  Bytes Image() const {
+    return Bytes(context.imageBuffer.get(), context.imageBuffer.get() + context.imageLength);
+  }
+
+  // The text of the one box with this number ("" when there is none).
+  std::string BoxText(int number) const {
+    for (const RecordedBox& b : ui.boxes) {
+      if (b.number == number) return b.text;
+    }
+    return "";
+  }
+};
+
+}  // namespace zab::test
