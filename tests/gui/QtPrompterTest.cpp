@@ -1,0 +1,230 @@
+// The Qt prompter: message boxes with the right title, buttons, icons and Japanese button texts,
+// file dialogs as the commands ask for them, progress while something slow runs, and the
+// recognition-word picker that keeps asking until the number is valid.
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <string>
+
+#include "GuiTestSupport.h"
+#include "compiler/CompileContext.h"
+#include "gui/QtPrompter.h"
+#include "gui/RecognitionDialog.h"
+#include "output/RecognitionPicker.h"
+#include "platform/CodePage.h"
+#include "support/TestFiles.h"
+
+namespace zab::test {
+namespace {
+
+class QtPrompterTest : public ::testing::Test {
+ protected:
+  QtPrompterTest() { App(); }
+  QWidget owner;
+  gui::QtPrompter prompter{&owner};
+};
+
+TEST_F(QtPrompterTest, MessageBoxesShowTheirButtonsAndIconsAndReturnTheAnswer) {
+  const struct {
+    Buttons buttons;
+    Icon icon;
+    QMessageBox::StandardButtons shown;
+    QMessageBox::Icon shownIcon;
+    QMessageBox::StandardButton clicked;
+    Answer answer;
+  } cases[] = {
+      {Buttons::Ok, Icon::Warning, QMessageBox::Ok, QMessageBox::Warning, QMessageBox::Ok,
+       Answer::Ok},
+      {Buttons::OkCancel, Icon::Information, QMessageBox::Ok | QMessageBox::Cancel,
+       QMessageBox::Information, QMessageBox::Cancel, Answer::Cancel},
+      {Buttons::YesNo, Icon::Information, QMessageBox::Yes | QMessageBox::No,
+       QMessageBox::Information, QMessageBox::No, Answer::No},
+      {Buttons::YesNoCancel, Icon::Question,
+       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question,
+       QMessageBox::Yes, Answer::Yes},
+      {Buttons::Ok, Icon::Error, QMessageBox::Ok, QMessageBox::Critical, QMessageBox::Ok,
+       Answer::Ok},
+  };
+  for (const auto& c : cases) {
+    OnModal<QMessageBox>([&c](QMessageBox* box) {
+      EXPECT_EQ(box->windowTitle(), QStringLiteral("ZabCompiler"));
+      EXPECT_EQ(box->text(), QStringLiteral("一行目\n二行目"));
+      EXPECT_EQ(box->standardButtons(), c.shown);
+      EXPECT_EQ(box->icon(), c.shownIcon);
+      box->button(c.clicked)->click();
+    });
+    EXPECT_EQ(prompter.ShowMessage(0, "一行目\n二行目", c.buttons, c.icon), c.answer);
+  }
+}
+
+TEST_F(QtPrompterTest, StandardButtonsSpeakJapaneseAndEscapeIsTheWayOut) {
+  const struct {
+    Buttons buttons;
+    Answer onEscape;
+  } cases[] = {{Buttons::YesNo, Answer::No}, {Buttons::YesNoCancel, Answer::Cancel},
+               {Buttons::OkCancel, Answer::Cancel}, {Buttons::Ok, Answer::Ok}};
+  for (const auto& c : cases) {
+    OnModal<QMessageBox>([](QMessageBox* box) {
+      const struct {
+        QMessageBox::StandardButton button;
+        const char* text;
+      } texts[] = {{QMessageBox::Yes, "はい"}, {QMessageBox::No, "いいえ"},
+                   {QMessageBox::Cancel, "キャンセル"}, {QMessageBox::Ok, "OK"}};
+      for (const auto& t : texts) {
+        if (QAbstractButton* b = box->button(t.button)) {
+          EXPECT_TRUE(b->text().startsWith(QString::fromUtf8(t.text))) << b->text().toStdString();
+        }
+      }
+      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(box, &escape);
+    });
+    EXPECT_EQ(prompter.ShowMessage(0, "?", c.buttons, Icon::Question), c.onEscape);
+  }
+}
+
+TEST_F(QtPrompterTest, FileDialogOffersTheFiltersAndAcceptsANewNameWithoutAsking) {
+  TempDir dir;
+  WriteFile(dir.File("OLD.BIN"), "x");
+  FileDialogRequest request;
+  request.initialName = dir.File("OLD.BIN");
+  request.defaultExtension = "BIN";
+  request.filters = {{"バイナリーファイル", "*.BIN"}};
+  request.mustExist = false;
+  OnModal<QFileDialog>([&dir](QFileDialog* dialog) {
+    EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("バイナリーファイル (*.BIN)")});
+    EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("BIN"));
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::AnyFile);
+    EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(QDir(dialog->directory()).canonicalPath(),
+              QDir(QString::fromStdString(dir.path())).canonicalPath());
+    EXPECT_EQ(dialog->selectedFiles().value(0).section('/', -1), QStringLiteral("OLD.BIN"));
+    dialog->selectFile(QStringLiteral("NEW"));
+    static_cast<QDialog*>(dialog)->accept();  // as the dialog's own open button does
+  });
+  const std::optional<std::string> chosen = prompter.ChooseFile(request);
+  ASSERT_TRUE(chosen.has_value());
+  // The new name, in the dialog's folder, with the default extension added.
+  EXPECT_EQ(QFileInfo(QString::fromStdString(*chosen)).dir().canonicalPath(),
+            QDir(QString::fromStdString(dir.path())).canonicalPath());
+  EXPECT_EQ(chosen->substr(chosen->rfind('/') + 1), "NEW.BIN");
+  EXPECT_FALSE(Exists(*chosen));
+
+  // A source must exist; Cancel answers nothing.
+  request.mustExist = true;
+  request.filters = {{"ザボプログラム", "*.ZM4"}, {"テキストファイル", "*.TXT"}};
+  OnModal<QFileDialog>([](QFileDialog* dialog) {
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(dialog->nameFilters(), (QStringList{QStringLiteral("ザボプログラム (*.ZM4)"),
+                                                  QStringLiteral("テキストファイル (*.TXT)")}));
+    dialog->reject();
+  });
+  EXPECT_FALSE(prompter.ChooseFile(request).has_value());
+}
+
+TEST_F(QtPrompterTest, ProgressShowsWhileTheUploadRunsAndGoesAway) {
+  prompter.Progress("TEMP.BINをFlashAirに転送しています。", 0, 0);
+  ASSERT_NE(prompter.progressDialog(), nullptr);
+  EXPECT_TRUE(prompter.progressDialog()->isVisible());
+  EXPECT_EQ(prompter.progressDialog()->maximum(), 0);  // size not known yet: busy
+  prompter.Progress("TEMP.BINをFlashAirに転送しています。", 300, 1200);
+  EXPECT_EQ(prompter.progressDialog()->labelText(),
+            QStringLiteral("TEMP.BINをFlashAirに転送しています。"));
+  EXPECT_EQ(prompter.progressDialog()->maximum(), 1200);
+  EXPECT_EQ(prompter.progressDialog()->value(), 300);
+  prompter.ProgressDone();
+  EXPECT_EQ(prompter.progressDialog(), nullptr);
+}
+
+// The picker over a real list file beside the settings file.
+class PickerTest : public QtPrompterTest {
+ protected:
+  PickerTest() {
+    WriteFile(dir.File("Ninshiki.csv"),
+              Utf8ToCp932("flags,word,reading,group,number,kind,note\n"
+                          "32,おはよう,a,1,21,0,1\n"
+                          "32,ダンス,b,1,23,0,1\n"
+                          "32,ゼロ,c,1,0,0,1\n"
+                          "32,大きい,d,1,500,0,1\n"));
+    context.ui = &prompter;
+  }
+  TempDir dir;
+  CompileContext context{dir.File("ZabCompiler.ini")};
+};
+
+TEST_F(PickerTest, OpensWithTheWordsAndThePresetAndReturnsTheChosenNumber) {
+  RecognitionPicker picker(context, 23);
+  OnModal<gui::RecognitionDialog>([](gui::RecognitionDialog* d) {
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("音声認識語入力"));
+    ASSERT_EQ(d->wordList()->count(), 4);
+    EXPECT_EQ(d->wordList()->itemText(1), QStringLiteral("ダンス"));
+    EXPECT_EQ(d->wordList()->currentIndex(), 1);
+    EXPECT_EQ(d->numberField()->text(), QStringLiteral("23"));
+    d->wordList()->setCurrentIndex(2);  // number 0: the field keeps its number
+    EXPECT_EQ(d->numberField()->text(), QStringLiteral("23"));
+    d->wordList()->setCurrentIndex(0);
+    EXPECT_EQ(d->numberField()->text(), QStringLiteral("21"));
+    d->okButton()->click();
+  });
+  EXPECT_TRUE(prompter.PickRecognitionWord(picker));
+  EXPECT_EQ(picker.recognitionNumber(), 21);
+}
+
+TEST_F(PickerTest, InvalidNumberKeepsThePickerOpenWithTheFieldSelected) {
+  RecognitionPicker picker(context, 23);
+  int boxes = 0;
+  OnModal<gui::RecognitionDialog>([&boxes](gui::RecognitionDialog* d) {
+    const struct {
+      const char* typed;
+      const char* message;
+    } cases[] = {{"abc", "整数を入力してください。"},
+                 {"500", "1 から 472 までの整数を入力してください。"},
+                 {"0", "1 から 472 までの整数を入力してください。"}};
+    for (const auto& c : cases) {
+      d->numberField()->setText(QString::fromUtf8(c.typed));
+      OnModal<QMessageBox>([&boxes, &c](QMessageBox* box) {
+        ++boxes;
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.message));
+        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+        box->button(QMessageBox::Ok)->click();
+      });
+      d->okButton()->click();
+      EXPECT_TRUE(d->isVisible()) << c.typed;
+      EXPECT_EQ(d->focusWidget(), d->numberField()) << c.typed;
+      EXPECT_EQ(d->numberField()->selectedText(), QString::fromUtf8(c.typed));
+    }
+    d->numberField()->setText(QStringLiteral("472"));
+    d->okButton()->click();
+  });
+  EXPECT_TRUE(prompter.PickRecognitionWord(picker));
+  EXPECT_EQ(boxes, 3);
+  EXPECT_EQ(picker.recognitionNumber(), 472);
+}
+
+TEST_F(PickerTest, WithoutTheListFileTheListIsOffAndCancelTakesNothing) {
+  std::remove(dir.File("Ninshiki.csv").c_str());
+  RecognitionPicker picker(context, 23);
+  bool warned = false;
+  OnModal<QMessageBox>([&warned](QMessageBox* box) {
+    warned = true;
+    EXPECT_EQ(box->text(), QStringLiteral("認識語データファイルの読み込みに失敗しました。"));
+    box->button(QMessageBox::Ok)->click();
+    OnModal<gui::RecognitionDialog>([](gui::RecognitionDialog* d) {
+      EXPECT_FALSE(d->wordList()->isEnabled());
+      EXPECT_EQ(d->wordList()->count(), 0);
+      d->numberField()->setText(QStringLiteral("30"));
+      d->cancelButton()->click();
+    });
+  });
+  EXPECT_FALSE(prompter.PickRecognitionWord(picker));
+  EXPECT_TRUE(warned);
+}
+
+}  // namespace
+}  // namespace zab::test
