@@ -1,0 +1,111 @@
+// zabc compile and zabc dump end to end: exit status, boxes on stderr, bytes of the output file.
+#include <gtest/gtest.h>
+
+#include "support/TestFiles.h"
+
+namespace zab {
+namespace {
+
+using test::Bytes;
+using test::Concat;
+using test::LE32;
+using test::ShellQuote;
+
+struct ZabcCompile : ::testing::Test {
+  test::TempDir dir;
+  std::string out;
+  std::string err;
+
+  int Run(const std::string& arguments) {
+    return test::RunCommand(std::string(ZABC_PATH) + " " + arguments + " --settings " +
+                                ShellQuote(dir.File("ZabCompiler.ini")),
+                            &out, &err);
+  }
+  std::string Compile(const std::string& extra = "") {
+    return "compile " + ShellQuote(dir.File("MAIN.ZM4")) + " -o " + ShellQuote(dir.File("OUT.BIN")) +
+           " " + extra;
+  }
+};
+
+TEST_F(ZabcCompile, DefaultsConvertLedAndCompileCalledFilesFromTheMainProgramsFolder) {
+  test::WriteFile(dir.File("MAIN.ZM4"),
+                  "<mem_w size=\"2\" adr=\"0xA80\">0x0001</mem_w>\n<call filename=\"sub.zm4\">\n");
+  test::WriteFile(dir.File("SUB.ZM4"), "<play filename=\"S\">");
+  ASSERT_EQ(Run(Compile()), 0) << err;
+  EXPECT_EQ(err, "[109] バイナリプログラムの変更に成功しました。\nバイナリファイルに書き出してください。\n");
+  EXPECT_EQ(test::ReadBytes(dir.File("OUT.BIN")),
+            Concat({{0x90, 0x70, 0x0A, 0x00, 0x00, 0x02, 0x01, 0x00}, {0x82}, LE32(14), {0x83},
+                    {0x90, 0x00, 0x04, 0x00, 0x00, 0x02, 'S', 0x00},
+                    {0x90, 0xE0, 0x01, 0x00, 0x00, 0x01, 0x01, 0x83}}));
+}
+
+TEST_F(ZabcCompile, OptionsReachTheCompileAsTheWindowsControlsWould) {
+  test::WriteFile(dir.File("MAIN.ZM4"), "<mem_w size=\"2\" adr=\"0xA80\">0x0001</mem_w>");
+  ASSERT_EQ(Run(Compile("--led 0 --start-wait-check 1 --start-wait-time 300 --call-wait 1")), 0)
+      << err;
+  EXPECT_EQ(test::ReadBytes(dir.File("OUT.BIN")),
+            (Bytes{0x88, 0xFF, 0x88, 0x01, 0x90, 0x80, 0x0A, 0x00, 0x00, 0x02, 0x01, 0x00, 0x83}));
+}
+
+TEST_F(ZabcCompile, FailedCompileShows110AndWritesNothing) {
+  test::WriteFile(dir.File("MAIN.ZM4"), "\n\n<mem_r size=\"1\" adr=\"1\">");
+  test::WriteFile(dir.File("OUT.BIN"), "old");
+  EXPECT_EQ(Run(Compile()), 1);
+  EXPECT_EQ(err, "[110] バイナリプログラムの変更に失敗しました。\n以下のプログラムでエラーになりました。\n" +
+                     dir.File("MAIN.ZM4") + "\nバイトアドレス:0x00000002(4行)\n");
+  EXPECT_EQ(test::ReadText(dir.File("OUT.BIN")), "old");
+}
+
+TEST_F(ZabcCompile, MissingCalledFileAsksAndTakesTheGivenAnswer) {
+  test::WriteFile(dir.File("MAIN.ZM4"), "<call filename=\"B.ZM4\">");
+  test::WriteFile(dir.File("B.ZM4"), "<return>");
+  const std::string elsewhere = "--program-dir " + ShellQuote(dir.File("nowhere"));
+  EXPECT_EQ(Run(Compile(elsewhere)), 1);
+  EXPECT_NE(err.find("[117] "), std::string::npos);
+  EXPECT_NE(err.find("[103] "), std::string::npos);
+  EXPECT_FALSE(test::Exists(dir.File("OUT.BIN")));
+
+  ASSERT_EQ(Run(Compile(elsewhere + " --answer 117=yes")), 0) << err;
+  EXPECT_EQ(test::ReadBytes(dir.File("OUT.BIN")), Concat({{0x82}, LE32(6), {0x83}, {0x83, 0x83}}));
+  EXPECT_NE(test::ReadText(dir.File("ZabCompiler.ini")).find("DIRECTORY=" + dir.path()),
+            std::string::npos);
+}
+
+TEST_F(ZabcCompile, UsageErrorsExitWith2) {
+  test::WriteFile(dir.File("MAIN.ZM4"), "");
+  EXPECT_EQ(Run("compile " + ShellQuote(dir.File("MAIN.ZM4"))), 2);  // no -o
+  EXPECT_EQ(Run(Compile("--led 2")), 2);
+  EXPECT_EQ(Run(Compile("--answer 117=maybe")), 2);
+  EXPECT_FALSE(test::Exists(dir.File("OUT.BIN")));
+}
+
+TEST_F(ZabcCompile, UnreadableInputOrOutputExitWith1) {
+  EXPECT_EQ(Run(Compile()), 1);  // no MAIN.ZM4
+  EXPECT_EQ(err.rfind("[103] ", 0), 0u);
+  test::WriteFile(dir.File("MAIN.ZM4"), "");
+  EXPECT_EQ(Run("compile " + ShellQuote(dir.File("MAIN.ZM4")) + " -o " +
+                ShellQuote(dir.File("no/such/folder/OUT.BIN"))),
+            1);
+  EXPECT_NE(err.find("[108] "), std::string::npos);
+}
+
+TEST_F(ZabcCompile, DumpListsTheCompiledProgram) {
+  test::WriteFile(dir.File("MAIN.ZM4"), "<fread filename=\"A.DAT\" adr=\"0x800\"><jump adr=\"0\">");
+  ASSERT_EQ(Run(Compile()), 0) << err;
+  ASSERT_EQ(test::RunCommand(std::string(ZABC_PATH) + " dump " + ShellQuote(dir.File("OUT.BIN")),
+                             &out, &err),
+            0);
+  EXPECT_EQ(out,
+            "00000000  90 00 06 00 00 06  OP_MEM_WRITE 0x600 n=6 41 2E 44 41 54 00 \"A.DAT\"\n"
+            "0000000C  90 D8 01 00 00 04  OP_MEM_WRITE 0x1D8 n=4 00 08 00 00\n"
+            "00000016  90 D0 01 00 00 01  OP_MEM_WRITE 0x1D0 n=1 01\n"
+            "0000001D  81 00 00 00 00     OP_JUMP 0x0\n"
+            "00000022  83                 OP_RETURN\n");
+  EXPECT_EQ(test::RunCommand(std::string(ZABC_PATH) + " dump " + ShellQuote(dir.File("NONE.BIN")),
+                             &out, &err),
+            1);
+  EXPECT_EQ(err, "[104] バイナリープログラムの読み込みに失敗しました\n");
+}
+
+}  // namespace
+}  // namespace zab
