@@ -25,7 +25,7 @@ namespace {
 
 class QtPrompterTest : public ::testing::Test {
  protected:
-  QtPrompterTest() { App(); }
+  QApplication& app = App();  // before any widget
   QWidget owner;
   gui::QtPrompter prompter{&owner};
 };
