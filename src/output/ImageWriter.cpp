@@ -1,0 +1,277 @@
+// Writing the ImageBuffer out: a stand-alone .BIN, or a patch of the robot's STARTUP.BIN.
+//
+// Nothing is ever left half-written. A stand-alone file is written under a temporary name beside
+// the destination and renamed over it. STARTUP.BIN is patched step by step, each step flushed and
+// read back before the next; an appended program is written completely before the dispatch call
+// is pointed at it; when any step fails, the old bytes and the old length are put back.
+#include "output/ImageWriter.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "app/MessageCatalogue.h"
+#include "app/Settings.h"
+#include "compiler/InstructionSet.h"
+#include "compiler/WalkImage.h"
+#include "output/DispatchLookup.h"
+#include "output/OutputFiles.h"
+#include "platform/Paths.h"
+
+namespace zab {
+namespace {
+
+constexpr int32_t kAreaHeaderSize = 9;
+constexpr int32_t kAppendSpare = 256;  // room left behind an appended program for a later one
+
+using Bytes = std::vector<uint8_t>;
+
+struct Patch {
+  int64_t position;
+  Bytes bytes;
+};
+
+bool IsStartupImage(const std::string& path) {
+  static const char kName[] = "STARTUP.BIN";
+  const std::string name = FileNameOf(path);
+  if (name.size() != sizeof(kName) - 1) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != kName[i]) return false;
+  }
+  return true;
+}
+
+void Append32(Bytes& out, int64_t value) {
+  uint8_t le[4];
+  WriteLE32(le, static_cast<int32_t>(static_cast<uint32_t>(value)));
+  out.insert(out.end(), le, le + 4);
+}
+
+// The image as it goes out at `base`: every collected target except -1 moved by the base. The
+// ImageBuffer itself is never touched, so it stays the same whatever happens on the way out.
+Bytes PlacedImage(const CompileContext& context, bool collected, int64_t base) {
+  Bytes out;
+  if (context.imageBuffer && context.imageLength > 0) {
+    out.assign(context.imageBuffer.get(), context.imageBuffer.get() + context.imageLength);
+  }
+  if (!collected || base <= 0) return out;
+  for (int32_t i = 0; i < context.addressCount; ++i) {
+    const AddressEntry& entry = context.addressTable[i];
+    if (entry.imageOffset == -1) continue;  // "no target" stays as it is
+    const uint32_t moved = static_cast<uint32_t>(entry.imageOffset) + static_cast<uint32_t>(base);
+    WriteLE32(out.data() + entry.sourceOffset, static_cast<int32_t>(moved));
+  }
+  return out;
+}
+
+// Message 141 with the system's reason.
+void ReportFailure(CompileContext& context, const std::string& path, int error) {
+  ShowMessage(*context.ui, 141, Buttons::Ok, Icon::Warning,
+              {path + " (" + std::strerror(error ? error : EIO) + ")"});
+}
+
+// Writes, flushes and reads back one piece; false with errno set.
+bool WriteChecked(OutputFiles& io, int fd, const Patch& patch) {
+  if (!io.WriteAt(fd, patch.position, patch.bytes.data(), patch.bytes.size())) return false;
+  if (!io.Sync(fd)) return false;
+  Bytes back(patch.bytes.size());
+  const int64_t got = io.ReadAt(fd, patch.position, back.data(), back.size());
+  if (got < 0) return false;
+  if (static_cast<size_t>(got) != back.size() || back != patch.bytes) {
+    errno = EIO;
+    return false;
+  }
+  return true;
+}
+
+// Applies the patches in order. On a failure the bytes they covered and the file's length are
+// put back as far as the system allows, and the failing step's errno is returned in `error`.
+bool ApplyPatches(OutputFiles& io, int fd, const std::vector<Patch>& patches, int& error) {
+  int64_t oldSize = 0;
+  if (!io.Size(fd, oldSize)) {
+    error = errno;
+    return false;
+  }
+  std::vector<Patch> saved;
+  for (const Patch& patch : patches) {
+    Patch old{patch.position, {}};
+    if (patch.position < oldSize) {
+      const int64_t keep = std::min<int64_t>(static_cast<int64_t>(patch.bytes.size()),
+                                             oldSize - patch.position);
+      old.bytes.resize(static_cast<size_t>(keep));
+      if (io.ReadAt(fd, old.position, old.bytes.data(), old.bytes.size()) != keep) {
+        error = errno ? errno : EIO;
+        return false;  // nothing of this step written yet; earlier steps are undone below
+      }
+    }
+    saved.push_back(std::move(old));
+    if (!WriteChecked(io, fd, patch)) {
+      error = errno;
+      for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
+        if (!it->bytes.empty()) io.WriteAt(fd, it->position, it->bytes.data(), it->bytes.size());
+      }
+      io.Truncate(fd, oldSize);
+      io.Sync(fd);
+      return false;
+    }
+  }
+  return true;
+}
+
+// A stand-alone file: the image under a temporary name beside the destination, renamed over it.
+bool WriteStandAlone(CompileContext& context, const std::string& path, const Bytes& image) {
+  OutputFiles& io = CurrentOutputFiles();
+  unsigned mode = 0;
+  if (!io.Mode(path, mode)) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666u & ~static_cast<unsigned>(mask);
+  }
+  std::string temp = JoinPath(FolderOf(path), "." + FileNameOf(path) + ".XXXXXX");
+  const int fd = io.MakeTemp(temp);
+  if (fd < 0) {
+    ShowMessage(*context.ui, 108, Buttons::Ok, Icon::Warning);
+    return false;
+  }
+  bool ok = io.SetMode(fd, mode) && WriteChecked(io, fd, Patch{0, image});
+  int error = ok ? 0 : errno;
+  if (!io.Close(fd) && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && !io.Rename(temp, path)) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    io.Remove(temp);
+    ReportFailure(context, path, error);
+  }
+  return ok;
+}
+
+// STARTUP.BIN: the patches into the existing file.
+bool PatchStartupImage(CompileContext& context, const std::string& path, int fd,
+                       const std::vector<Patch>& patches) {
+  OutputFiles& io = CurrentOutputFiles();
+  int error = 0;
+  const bool ok = ApplyPatches(io, fd, patches, error);
+  io.Close(fd);  // everything written has been flushed and read back already
+  if (!ok) ReportFailure(context, path, error);
+  return ok;
+}
+
+// Asks how the program goes into the area the lookup found; false when the user cancelled.
+bool SettlePlacement(CompileContext& context) {
+  const int32_t n = context.imageLength;
+  if (n > context.replacedSize) {
+    return ShowMessage(*context.ui, 129, Buttons::OkCancel, Icon::Information,
+                       {std::to_string(n), std::to_string(context.replacedSize)}) == Answer::Ok;
+  }
+  if (context.replaceInPlace) {
+    const Answer answer =
+        ShowMessage(*context.ui, 128, Buttons::YesNoCancel, Icon::Information);
+    if (answer == Answer::Cancel) return false;
+    if (answer == Answer::No) {
+      context.replaceInPlace = false;
+      context.replacedSize = 0;
+    }
+  }
+  return true;
+}
+
+Bytes AreaHeader(int64_t position, int64_t areaSize) {
+  Bytes header{OP_JUMP};
+  Append32(header, position + kAreaHeaderSize);
+  Append32(header, areaSize);
+  return header;
+}
+
+}  // namespace
+
+bool WriteImage(const std::string& path, CompileContext& context, int32_t base) {
+  const int32_t startAddress = ReadSettingInt(context, "PROGRAM", "START_ADDRESS", 0);
+  context.replaceInPlace = false;
+  if (!context.addressTable) context.addressTable.reset(new AddressEntry[kAddressTableSize]);
+  context.addressCount = 0;
+  OutputFiles& io = CurrentOutputFiles();
+
+  if (!IsStartupImage(path)) {
+    const int64_t effective = base > 0 ? base : startAddress;
+    // Targets are collected before the destination is touched, so a program too large to relocate
+    // leaves the old file as it was.
+    if (effective > 0 && !WalkImage(WalkMode::CollectTargets, context)) return false;
+    return WriteStandAlone(context, path, PlacedImage(context, effective > 0, effective));
+  }
+
+  if (base > 0) {
+    if (!WalkImage(WalkMode::CollectTargets, context)) return false;
+    const int fd = io.Open(path, O_RDWR, 0);
+    if (fd < 0) {
+      ShowMessage(*context.ui, 108, Buttons::Ok, Icon::Warning);
+      return false;
+    }
+    return PatchStartupImage(context, path, fd, {Patch{base, PlacedImage(context, true, base)}});
+  }
+
+  // Collected before the lookup, so that a program too large to relocate is refused before the
+  // user is asked anything.
+  if (!WalkImage(WalkMode::CollectTargets, context)) return false;
+  const int32_t dispatchOperand = LookupDispatch(context, path);
+  if (dispatchOperand == 0) return false;
+  const int fd = io.Open(path, O_RDWR, 0);
+  if (fd < 0) {
+    ShowMessage(*context.ui, 108, Buttons::Ok, Icon::Warning);
+    return false;
+  }
+  if (!SettlePlacement(context)) {
+    io.Close(fd);
+    return false;
+  }
+
+  const int64_t n = context.imageLength;
+  std::vector<Patch> patches;
+  if (n > context.replacedSize) {
+    int64_t end = 0;
+    int error = 0;
+    if (!io.Size(fd, end)) error = errno;
+    // Every position in the file must stay a 32-bit target.
+    else if (end + n + kAreaHeaderSize + kAppendSpare > std::numeric_limits<int32_t>::max())
+      error = EFBIG;
+    if (error != 0) {
+      io.Close(fd);
+      ReportFailure(context, path, error);
+      return false;
+    }
+    // The new area first, the dispatch call last: until the area is complete on disk the robot
+    // keeps calling the old program.
+    Bytes area = AreaHeader(end, n + kAppendSpare);
+    const Bytes image = PlacedImage(context, true, end + kAreaHeaderSize);
+    area.insert(area.end(), image.begin(), image.end());
+    area.insert(area.end(), kAppendSpare, 0);
+    Bytes call;
+    Append32(call, end);
+    patches.push_back({end, std::move(area)});
+    patches.push_back({dispatchOperand, std::move(call)});
+    context.replacedSize = static_cast<int32_t>(n + kAppendSpare);
+  } else {
+    const int64_t area = context.replacedOffset;
+    const Bytes image = PlacedImage(context, true, area + kAreaHeaderSize);
+    if (context.replaceInPlace) {
+      Bytes piece = AreaHeader(area, context.replacedSize);
+      piece.insert(piece.end(), image.begin(), image.end());
+      patches.push_back({area, std::move(piece)});
+    } else {
+      patches.push_back({area + kAreaHeaderSize, image});
+    }
+  }
+  return PatchStartupImage(context, path, fd, patches);
+}
+
+}  // namespace zab

@@ -1,0 +1,144 @@
+// Failures of the file system in the middle of a write: the destination is left as it was, the
+// user is told why, and the ImageBuffer is unchanged.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "output/ImageWriterTestSupport.h"
+#include "output/OutputFiles.h"
+
+namespace zab {
+namespace {
+
+using namespace zab::test;
+
+// Real files, except that the n-th call of one operation fails. A failing write puts half its
+// bytes on disk first, as a full disk would; a failing read-back returns altered bytes.
+class FaultyFiles : public OutputFiles {
+ public:
+  enum class Step { Write, Sync, ReadBack, Rename };
+  FaultyFiles(Step step, int nth) : step_(step), nth_(nth) {}
+
+  bool WriteAt(int fd, int64_t position, const uint8_t* data, size_t size) override {
+    if (Hit(Step::Write)) {
+      OutputFiles::WriteAt(fd, position, data, size / 2);
+      errno = ENOSPC;
+      return false;
+    }
+    return OutputFiles::WriteAt(fd, position, data, size);
+  }
+  bool Sync(int fd) override {
+    if (Hit(Step::Sync)) {
+      errno = EIO;
+      return false;
+    }
+    return OutputFiles::Sync(fd);
+  }
+  int64_t ReadAt(int fd, int64_t position, uint8_t* data, size_t size) override {
+    const int64_t got = OutputFiles::ReadAt(fd, position, data, size);
+    // Only the read-backs after a write count (they follow a Sync).
+    if (afterSync_ && got > 0 && Hit(Step::ReadBack)) data[0] ^= 0xFF;
+    afterSync_ = false;
+    return got;
+  }
+  bool Rename(const std::string& from, const std::string& to) override {
+    if (Hit(Step::Rename)) {
+      errno = EACCES;
+      return false;
+    }
+    return OutputFiles::Rename(from, to);
+  }
+
+ private:
+  bool Hit(Step step) {
+    if (step == Step::Sync) afterSync_ = true;
+    if (step != step_) return false;
+    return ++count_ == nth_;
+  }
+  Step step_;
+  int nth_;
+  int count_ = 0;
+  bool afterSync_ = false;
+};
+
+using Step = FaultyFiles::Step;
+
+void ExpectReason(const ScriptedUserInterface& ui, const std::string& path, const char* reason) {
+  ASSERT_FALSE(ui.boxes.empty());
+  const RecordedBox& box = ui.boxes.back();
+  EXPECT_EQ(box.number, 141);
+  EXPECT_EQ(box.icon, Icon::Warning);
+  EXPECT_EQ(box.text, "バイナリープログラムの書き込みに失敗しました\n" + path + " (" + reason + ")");
+}
+
+TEST(ImageWriterFaults, StartupImageIsPutBackWhateverStepFails) {
+  const Bytes tooSmall = Concat({{0x81}, LE32(kArea + 9), LE32(8)});  // header, room 8: append
+  const Bytes fits = Concat({Bytes(40, 0xD0), {0x83}});               // scanned: in place
+  const struct {
+    const char* name;
+    Bytes program;
+    Answer answer;
+    Step step;
+    int nth;
+    const char* reason;
+  } cases[] = {
+      {"append: the new area", tooSmall, Answer::Ok, Step::Write, 1, "No space left on device"},
+      {"append: the dispatch call", tooSmall, Answer::Ok, Step::Write, 2, "No space left on device"},
+      {"append: flushing the call", tooSmall, Answer::Ok, Step::Sync, 2, "Input/output error"},
+      {"append: reading the call back", tooSmall, Answer::Ok, Step::ReadBack, 2,
+       "Input/output error"},
+      {"in place: header and image", fits, Answer::Yes, Step::Write, 1, "No space left on device"},
+      {"in place: reading back", fits, Answer::Yes, Step::ReadBack, 1, "Input/output error"},
+  };
+  for (const auto& c : cases) {
+    WriterFixture f;
+    const StartupImageBuilder image = WordImage(c.program);
+    image.WriteTo(f.startup);
+    f.ui.answers = {c.answer};
+    FaultyFiles files(c.step, c.nth);
+    ScopedOutputFiles scope(files);
+    EXPECT_FALSE(WriteImage(f.startup, f.context, 0)) << c.name;
+    ExpectReason(f.ui, f.startup, c.reason);
+    EXPECT_EQ(ReadBytes(f.startup), image.bytes()) << c.name;
+    EXPECT_EQ(f.Image(), SmallImage()) << c.name;
+  }
+}
+
+TEST(ImageWriterFaults, ExplicitBaseBeyondTheEndIsCutBackOnFailure) {
+  WriterFixture f;
+  const Bytes before(64, 0xEE);
+  WriteBytes(f.startup, before);
+  FaultyFiles files(Step::Write, 1);
+  ScopedOutputFiles scope(files);
+  EXPECT_FALSE(WriteImage(f.startup, f.context, 100));
+  ExpectReason(f.ui, f.startup, "No space left on device");
+  EXPECT_EQ(ReadBytes(f.startup), before);
+}
+
+TEST(ImageWriterFaults, StandAloneFileStaysWholeAndNoTemporaryIsLeft) {
+  for (const Step step : {Step::Write, Step::ReadBack, Step::Rename}) {
+    WriterFixture f;
+    const std::string out = f.dir.File("prog.bin");
+    WriteBytes(out, Bytes{1, 2, 3});
+    FaultyFiles files(step, 1);
+    ScopedOutputFiles scope(files);
+    EXPECT_FALSE(WriteImage(out, f.context, 0));
+    EXPECT_EQ(ReadBytes(out), (Bytes{1, 2, 3}));
+    EXPECT_EQ(f.ui.Numbers(), std::vector<int>{141});
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(f.dir.path())) {
+      ++entries;
+    }
+    EXPECT_EQ(entries, 2u);  // prog.bin and Ninshiki.csv, no temporary file
+  }
+}
+
+TEST(ImageWriterFaults, StandAloneIntoAMissingFolderShows108) {
+  WriterFixture f;
+  EXPECT_FALSE(WriteImage(f.dir.File("nowhere/prog.bin"), f.context, 0));
+  EXPECT_EQ(f.ui.Numbers(), std::vector<int>{108});
+}
+
+}  // namespace
+}  // namespace zab
