@@ -107,5 +107,31 @@ TEST_F(ZabcCompile, DumpListsTheCompiledProgram) {
   EXPECT_EQ(err, "[104] バイナリープログラムの読み込みに失敗しました\n");
 }
 
+TEST_F(ZabcCompile, TheReadmeExampleCompilesAsShown) {
+  ASSERT_EQ(Run("compile " + ShellQuote(std::string(ZAB_EXAMPLES_DIR) + "/wave.ZM4") + " -o " +
+                ShellQuote(dir.File("WAVE.BIN"))),
+            0)
+      << err;
+  ASSERT_EQ(test::RunCommand(std::string(ZABC_PATH) + " dump " + ShellQuote(dir.File("WAVE.BIN")),
+                             &out, &err),
+            0);
+  EXPECT_EQ(out,
+            "00000000  90 70 0A 00 00 02  OP_MEM_WRITE 0xA70 n=2 01 00\n"
+            "00000008  90 00 04 00 00 0A  OP_MEM_WRITE 0x400 n=10 48 45 4C 4C 4F 2E 57 41 56 00 "
+            "\"HELLO.WAV\"\n"
+            "00000018  90 E0 01 00 00 01  OP_MEM_WRITE 0x1E0 n=1 01\n"
+            "0000001F  89 2C 01           OP_WAIT16 300\n"
+            "00000022  82 39 00 00 00     OP_CALL 0x39\n"
+            "00000027  C8 83 0F 00 00     OP_LOAD1 0xF83\n"
+            "0000002C  C4 02 00 00 00     OP_CONST 2\n"
+            "00000031  D9                 OP_EQ\n"
+            "00000032  E0 00 00 00 00     OP_JUMP_IF 0x0\n"
+            "00000037  83                 OP_RETURN\n"
+            "00000038  83                 OP_RETURN\n"
+            "00000039  90 00 01 00 00 06  OP_MEM_WRITE 0x100 n=6 40 00 50 00 60 00\n"
+            "00000045  88 14              OP_WAIT8 20\n"
+            "00000047  83                 OP_RETURN\n");
+}
+
 }  // namespace
 }  // namespace zab
