@@ -1,0 +1,63 @@
+// zabc write: the window's Write for an existing .BIN file, into a stand-alone file or STARTUP.BIN.
+#include <iostream>
+#include <optional>
+
+#include "app/MessageCatalogue.h"
+#include "app/Settings.h"
+#include "cli/Command.h"
+#include "cli/WordPicker.h"
+#include "compiler/SourceLoader.h"
+#include "output/ImageWriter.h"
+
+namespace zab::cli {
+namespace {
+
+struct WriteArgs {
+  std::string input;
+  std::string destination;
+  int32_t base = 0;
+  std::optional<int> word;
+  CommonOptions common;
+};
+
+int RunWrite(const WriteArgs& args) {
+  TerminalUserInterface ui;
+  std::string error;
+  if (!ui.SetAnswers(args.common.answers, error)) {
+    std::cerr << error << std::endl;
+    return kExitUsage;
+  }
+  CompileContext context(SettingsPath(args.common));
+  context.ui = &ui;
+  context.AllocateAddressTable();
+  // Without --word the picker is answered with the number it shows first, as OK in the window.
+  ui.picker = WordAnswer(args.word ? *args.word
+                                   : ReadSettingInt(context, "PROGRAM", "BINARY_DISPATCH", 23));
+
+  if (!LoadBinaryProgram(context, args.input)) return kExitFailure;
+  if (!WriteImage(args.destination, context, args.base)) return kExitFailure;
+  ShowMessage(ui, 105, Buttons::Ok, Icon::Warning);
+  return kExitSuccess;
+}
+
+void Setup(CLI::App& root, int& exitCode) {
+  auto args = std::make_shared<WriteArgs>();
+  CLI::App* sub = root.add_subcommand(
+      "write", "Write a .BIN program to a stand-alone file or into STARTUP.BIN");
+  sub->add_option("input", args->input, "Binary program to write")->required();
+  sub->add_option("destination", args->destination,
+                  "File to write; a file named STARTUP.BIN is patched")
+      ->required();
+  sub->add_option("--base", args->base,
+                  "Position the program is placed at (default 0: START_ADDRESS for a "
+                  "stand-alone file, the recognition word's program in STARTUP.BIN)");
+  sub->add_option("--word", args->word,
+                  "Recognition number whose program STARTUP.BIN gets (default BINARY_DISPATCH)");
+  AddCommonOptions(*sub, args->common);
+  sub->callback([args, &exitCode] { exitCode = RunWrite(*args); });
+}
+
+static CommandRegistrar reg(&Setup);
+
+}  // namespace
+}  // namespace zab::cli
