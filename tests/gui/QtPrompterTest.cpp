@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -126,6 +127,32 @@ TEST_F(QtPrompterTest, FileDialogOffersTheFiltersAndAcceptsANewNameWithoutAsking
     dialog->reject();
   });
   EXPECT_FALSE(prompter.ChooseFile(request).has_value());
+}
+
+TEST_F(QtPrompterTest, FilterPatternsMatchWithoutRegardToLetterCase) {
+  // Programs copied from another desktop often carry their extension in small letters.
+  TempDir dir;
+  for (const char* name : {"a.zm4", "b.ZM4", "c.Zm4", "d.txt"}) WriteFile(dir.File(name), "");
+  FileDialogRequest request;
+  request.initialName = dir.File("b.ZM4");
+  request.filters = {{"ザボプログラム", "*.ZM4"}};
+  std::unique_ptr<QFileDialog> dialog(gui::MakeFileDialog(nullptr, request));
+  dialog->show();
+  auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+  ASSERT_NE(list, nullptr);
+  QStringList shown;
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 5000) {  // the folder is read in the background
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    shown.clear();
+    for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+      shown << list->model()->index(row, 0, list->rootIndex()).data().toString();
+    }
+    if (shown.size() >= 3) break;
+  }
+  shown.sort();
+  EXPECT_EQ(shown, (QStringList{"a.zm4", "b.ZM4", "c.Zm4"}));
 }
 
 TEST_F(QtPrompterTest, ProgressShowsWhileTheUploadRunsAndGoesAway) {
