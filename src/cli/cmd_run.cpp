@@ -1,0 +1,85 @@
+// zabc run IN.BIN --card DIR | --flashair [HOST[:PORT]]: a binary program to the robot for an
+// immediate run, through the card's folder or over Wi-Fi to a FlashAir card.
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "cli/Command.h"
+#include "compiler/SourceLoader.h"
+#include "transfer/DirectRun.h"
+
+namespace zab::cli {
+namespace {
+
+struct RunOptions {
+  std::string binPath;
+  std::string card;
+  std::string flashAirHost;
+  CLI::Option* cardOption = nullptr;
+  CLI::Option* flashAirOption = nullptr;
+  CommonOptions common;
+};
+
+int RunRun(const RunOptions& options) {
+  const bool byCard = options.cardOption->count() > 0;
+  const bool byFlashAir = options.flashAirOption->count() > 0;
+  if (byCard == byFlashAir) {
+    std::cerr << "zabc run: give either --card DIR or --flashair [HOST[:PORT]]" << std::endl;
+    return kExitUsage;
+  }
+  TerminalUserInterface ui;
+  std::string error;
+  if (!ui.SetAnswers(options.common.answers, error)) {
+    std::cerr << "zabc run: " << error << std::endl;
+    return kExitUsage;
+  }
+  std::error_code ec;
+  if (byCard && !std::filesystem::is_directory(options.card, ec)) {
+    std::cerr << "zabc run: the card folder " << options.card << " does not exist" << std::endl;
+    return kExitUsage;
+  }
+
+  CompileContext context(SettingsPath(options.common));
+  context.ui = &ui;
+  if (!LoadBinaryProgram(context, options.binPath)) return kExitFailure;
+
+  if (byCard) {
+    // The folder named here is the card for this run only; the remembered one stays as it is.
+    context.remoteDirectory = options.card;
+    if (context.remoteDirectory.back() != '/') context.remoteDirectory += '/';
+    context.flashAir = false;
+    if (!DirectRunThroughFolder(context)) return kExitFailure;
+    std::cout << context.remoteDirectory << "STARTUP.BIN, " << RemoteCommandPath(context)
+              << std::endl;
+    return kExitSuccess;
+  }
+  const std::string host =
+      options.flashAirHost.empty() ? FlashAirHost(context) : options.flashAirHost;
+  context.flashAir = true;
+  if (!DirectRunOverFlashAir(context, host)) return kExitFailure;
+  std::cout << "TEMP.BIN -> " << host << std::endl;
+  return kExitSuccess;
+}
+
+void Setup(CLI::App& root, int& exitCode) {
+  auto options = std::make_shared<RunOptions>();
+  CLI::App* sub = root.add_subcommand(
+      "run", "Send a binary program to the robot for an immediate run (card folder or FlashAir)");
+  sub->add_option("file", options->binPath, "Binary program file (.BIN)")->required();
+  options->cardOption = sub->add_option(
+      "--card", options->card,
+      "The robot's SD card folder (its root): STARTUP.BIN at 0x420000, then ADDON/REMOTE.LOG");
+  options->flashAirOption =
+      sub->add_option("--flashair", options->flashAirHost,
+                      "Upload over Wi-Fi to the FlashAir card at HOST[:PORT] (default: the "
+                      "REMOTE/FLASHAIR_HOST setting, else flashair)")
+          ->expected(0, 1)
+          ->type_name("[HOST[:PORT]]");
+  AddCommonOptions(*sub, options->common);
+  sub->callback([options, &exitCode] { exitCode = RunRun(*options); });
+}
+
+static CommandRegistrar reg(&Setup);
+
+}  // namespace
+}  // namespace zab::cli

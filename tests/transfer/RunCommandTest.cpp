@@ -1,0 +1,95 @@
+// zabc run: the same two roads from the command line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/ProfileFile.h"
+#include "support/LoopbackHttpServer.h"
+#include "transfer/TransferTestSupport.h"
+
+namespace zab {
+namespace {
+
+using test::Bytes;
+using test::LoopbackHttpServer;
+using test::LoopbackReply;
+using test::ShellQuote;
+
+// call 10; jump -1; return, and the same placed at 0x420000.
+const Bytes kImage = {0x82, 0x0A, 0x00, 0x00, 0x00, 0x81, 0xFF, 0xFF, 0xFF, 0xFF, 0x83};
+const Bytes kImageAt0x420000 = {0x82, 0x0A, 0x00, 0x42, 0x00, 0x81,
+                                0xFF, 0xFF, 0xFF, 0xFF, 0x83};
+const Bytes kRecord = {0xFE, 0xFF, 0x88, 0x03, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+class RunCommand : public ::testing::Test {
+ protected:
+  RunCommand() { test::WriteBytes(dir.File("IN.BIN"), kImage); }
+
+  int Zabc(const std::string& arguments) {
+    return test::RunCommand(std::string(ZABC_PATH) + " run " + ShellQuote(dir.File("IN.BIN")) +
+                                " --settings " + ShellQuote(Settings()) + " " + arguments,
+                            &out, &err);
+  }
+  std::string Settings() const { return dir.File("ZabCompiler.ini"); }
+  std::string Card() const { return dir.path() + "/card"; }
+
+  test::DirectLoopback direct;
+  test::TempDir dir;
+  test::ScopedEnv tmpdir{"TMPDIR", dir.path()};
+  std::string out, err;
+};
+
+TEST_F(RunCommand, CardRoadPlacesTheProgramAndRemembersNothing) {
+  std::filesystem::create_directories(Card() + "/ADDON");
+  test::WriteBytes(Card() + "/STARTUP.BIN", Bytes(16, 0x11));
+  ASSERT_EQ(Zabc("--card " + ShellQuote(Card())), 0) << err;
+  const Bytes startup = test::ReadBytes(Card() + "/STARTUP.BIN");
+  ASSERT_EQ(startup.size(), 0x420000u + kImage.size());
+  EXPECT_EQ(Bytes(startup.begin(), startup.begin() + 16), Bytes(16, 0x11));
+  EXPECT_EQ(Bytes(startup.begin() + 16, startup.begin() + 0x420000), Bytes(0x420000 - 16, 0));
+  EXPECT_EQ(Bytes(startup.begin() + 0x420000, startup.end()), kImageAt0x420000);
+  EXPECT_EQ(test::ReadBytes(Card() + "/ADDON/REMOTE.LOG"), kRecord);
+  EXPECT_FALSE(test::Exists(Settings()));
+}
+
+TEST_F(RunCommand, CardRoadFailuresAreReportedWithTheirMessages) {
+  EXPECT_EQ(Zabc("--card " + ShellQuote(Card())), 2) << "a card folder that does not exist";
+  EXPECT_NE(err.find("does not exist"), std::string::npos) << err;
+
+  std::filesystem::create_directories(Card());
+  EXPECT_EQ(Zabc("--card " + ShellQuote(Card())), 1) << "no STARTUP.BIN on the card";
+  EXPECT_NE(err.find("バイナリープログラムの書き込みに失敗しました"), std::string::npos) << err;
+
+  test::WriteBytes(Card() + "/STARTUP.BIN", Bytes(16, 0x11));
+  EXPECT_EQ(Zabc("--card " + ShellQuote(Card())), 1) << "no ADDON folder";
+  EXPECT_NE(err.find("[160]"), std::string::npos) << err;
+}
+
+TEST_F(RunCommand, FlashAirRoadUploadsToTheGivenOrTheConfiguredHost) {
+  LoopbackHttpServer given({LoopbackReply::Status(200, "SUCCESS"),
+                            LoopbackReply::Status(200, "Success")});
+  ASSERT_EQ(Zabc("--flashair " + given.HostPort()), 0) << err;
+  ASSERT_EQ(given.Requests().size(), 2u);
+  EXPECT_NE(given.Requests()[1].find(test::Str(kImageAt0x420000)), std::string::npos);
+  EXPECT_EQ(test::ReadBytes(dir.File("TEMP.BIN")), kImageAt0x420000);
+
+  LoopbackHttpServer configured({LoopbackReply::Status(200, "SUCCESS"),
+                                 LoopbackReply::Status(200, "Success")});
+  ASSERT_TRUE(WriteProfileString(Settings(), "REMOTE", "FLASHAIR_HOST", configured.HostPort()));
+  ASSERT_EQ(Zabc("--flashair"), 0) << err;
+  EXPECT_EQ(configured.Requests().size(), 2u);
+}
+
+TEST_F(RunCommand, FlashAirRoadFailuresEndWith111) {
+  EXPECT_EQ(Zabc("--flashair 'card/x?y'"), 1);
+  EXPECT_NE(err.find("[162]"), std::string::npos) << err;
+  EXPECT_NE(err.find("[111]"), std::string::npos) << err;
+
+  LoopbackHttpServer refusing({LoopbackReply::Status(200, "NG")});
+  EXPECT_EQ(Zabc("--flashair " + refusing.HostPort()), 1);
+  EXPECT_EQ(err.find("[0]"), std::string::npos) << err;
+  EXPECT_NE(err.find("[111]"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace zab
