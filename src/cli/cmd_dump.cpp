@@ -1,4 +1,5 @@
 // zabc dump: a listing of a binary program file, one instruction per line.
+#include <filesystem>
 #include <iostream>
 
 #include "cli/Command.h"
@@ -14,6 +15,13 @@ int RunDump(const std::string& path) {
   context.ui = &ui;
   if (!LoadBinaryProgram(context, path)) return kExitFailure;
   std::cout << ListImage(context.imageBuffer.get(), context.imageLength);
+  // A program is at most 1 MiB; say so rather than let a longer file look complete.
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size > static_cast<uintmax_t>(context.imageLength)) {
+    std::cerr << path << ": only the first " << context.imageLength << " of " << size
+              << " bytes are a program and are listed" << std::endl;
+  }
   return kExitSuccess;
 }
 
