@@ -1,5 +1,8 @@
 # make run  - install what is missing, build, start the window
 # make test - install what is missing, build, run every suite
+# make test-asan - the same suites built with AddressSanitizer + UndefinedBehaviorSanitizer (build-asan)
+# make fuzz  - build the libFuzzer targets with clang (build-fuzz), run each FUZZ_SECONDS seconds
+# make bench - build and run the benchmarks (build-bench, optimised)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -7,7 +10,19 @@ ifdef CI
 CMAKE_FLAGS += -DZAB_WERROR=ON
 endif
 
-.PHONY: all deps configure build test run clean
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+BENCH_BUILD ?= build-bench
+FUZZ_SECONDS ?= 20
+FUZZ_TARGETS = fuzz_compile fuzz_resolve fuzz_listing fuzz_settings fuzz_recognition_words \
+               fuzz_dispatch_write
+
+# Leaks are reported for our code; only third-party libraries are suppressed (see the file).
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
+                UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+                LSAN_OPTIONS=suppressions=$(CURDIR)/.ci/lsan.supp:print_suppressions=0
+
+.PHONY: all deps configure build test run clean test-asan fuzz bench
 
 all: build
 
@@ -26,5 +41,29 @@ test: build
 run: build
 	@if [ -x $(BUILD)/bin/ZabCompiler ]; then $(BUILD)/bin/ZabCompiler; else $(BUILD)/bin/zabc --help; fi
 
+test-asan: deps
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAB_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	@$(SANITIZER_ENV) cmake --build $(ASAN_BUILD) -j$(JOBS)
+	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j$(JOBS)
+
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZAB_FUZZ=ON -DZAB_BUILD_GUI=OFF -DZAB_BUILD_TESTS=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target $(FUZZ_TARGETS)
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  name=$${t#fuzz_}; work=$(FUZZ_BUILD)/corpus/$$name; mkdir -p $$work; \
+	  echo "== $$t ($(FUZZ_SECONDS) s)"; \
+	  if ! $(SANITIZER_ENV) $(FUZZ_BUILD)/bin/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	      -artifact_prefix=$(FUZZ_BUILD)/$$name- $$work fuzz/corpus/$$name >$(FUZZ_BUILD)/$$name.log 2>&1; \
+	  then tail -n 60 $(FUZZ_BUILD)/$$name.log; exit 1; fi; \
+	  tail -n 4 $(FUZZ_BUILD)/$$name.log; \
+	done
+
+bench: deps
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DZAB_BENCH=ON -DZAB_BUILD_GUI=OFF \
+	  -DZAB_BUILD_TESTS=OFF >/dev/null
+	@cmake --build $(BENCH_BUILD) -j$(JOBS) --target zab_bench
+	@$(BENCH_BUILD)/bin/zab_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
