@@ -49,6 +49,12 @@ LoadKind LoadKindOf(const std::string& path) {
   return LoadKind::Source;
 }
 
+bool LoadTextSource(CompileContext& context, const std::string& textPath) {
+  if (ShowMessage(*context.ui, 119, Buttons::YesNo, Icon::Information) != Answer::Yes) return false;
+  if (!ResolveBlockNames(context, textPath)) return false;
+  return LoadMainProgram(context, Zm4PathFor(textPath));
+}
+
 void LoadCommand(CompileContext& context) {
   UserInterface& ui = *context.ui;
   WindowControls& window = *context.ownerWindow;
@@ -77,9 +83,7 @@ void LoadCommand(CompileContext& context) {
 
   switch (kind) {
     case LoadKind::Text: {
-      if (ShowMessage(ui, 119, Buttons::YesNo, Icon::Information) != Answer::Yes) return;
-      if (!ResolveBlockNames(context, path)) return;
-      if (!LoadMainProgram(context, Zm4PathFor(path))) return;
+      if (!LoadTextSource(context, path)) return;
       window.SetEnabled(kButtonConvert, true);
       return;
     }

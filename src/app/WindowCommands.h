@@ -18,6 +18,10 @@ LoadKind LoadKindOf(const std::string& path);
 // The window has been created: ties the controls to the context and reads the settings file.
 void StartWindow(CompileContext& context, WindowControls& window);
 
+// Load's road for a text source: question 119, the block-name resolver, then the ZM4 file it
+// wrote as the new main program. The command line's compile takes the same road.
+bool LoadTextSource(CompileContext& context, const std::string& textPath);
+
 // Button 3: a .ZM4 (or any other source) as the main program, a .TXT through the block-name
 // resolver, or a .BIN straight into the ImageBuffer.
 void LoadCommand(CompileContext& context);

@@ -1,17 +1,16 @@
 // zabc compile: the window's Convert from the command line, then the image into a .BIN file.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <iostream>
+#include <optional>
 
 #include "app/MessageCatalogue.h"
+#include "app/Settings.h"
+#include "app/WindowCommands.h"
 #include "app/WindowControls.h"
 #include "cli/Command.h"
+#include "cli/WordPicker.h"
 #include "compiler/Compiler.h"
 #include "compiler/SourceLoader.h"
+#include "output/ImageWriter.h"
 #include "platform/Paths.h"
 
 namespace zab::cli {
@@ -29,6 +28,7 @@ struct CompileArgs {
   int startWaitTime = 30;
   std::string programDir;
   int callRetio = 900;
+  std::optional<int> word;
   CommonOptions common;
 };
 
@@ -43,42 +43,19 @@ void FillControls(const CompileArgs& args, PlainWindowControls& controls) {
   controls.SetFieldText(kFieldStartWaitTime, std::to_string(args.startWaitTime));
 }
 
-// Loading the main program: the window's Load for a source file.
+// Loading the main program: the window's Load for a source file, and for a text source with
+// named jumps its road through question 119 and the block-name resolver.
 bool LoadMain(CompileContext& context, const std::string& path) {
+  if (LoadKindOf(path) == LoadKind::Text) return LoadTextSource(context, path);
   return LoadMainProgram(context, path);
 }
 
-// The image into a stand-alone file: written beside the target under a temporary name and renamed
-// over it, so that a failed write never leaves a half-written program behind.
+// The image out, as the window's Write does it: a stand-alone file (written whole through a
+// temporary file, relocated by START_ADDRESS when that is set), or the robot's STARTUP.BIN patched
+// for the recognition word.
 bool WriteOutput(CompileContext& context, const std::string& path) {
-  const std::string temp = JoinPath(FolderOf(path), "." + FileNameOf(path) + ".XXXXXX");
-  std::string name = temp;
-  int fd = ::mkstemp(name.data());
-  bool ok = fd >= 0;
-  if (ok) {
-    // mkstemp makes the file private; give it the permissions a new file normally gets.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-  }
-  const uint8_t* data = context.imageBuffer.get();
-  int64_t done = 0;
-  while (ok && done < context.imageLength) {
-    const ssize_t put = ::write(fd, data + done, static_cast<size_t>(context.imageLength - done));
-    if (put <= 0) ok = false;
-    else done += put;
-  }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  const int error = ok ? 0 : errno;
-  if (fd >= 0 && ::close(fd) != 0 && ok) ok = false;
-  if (ok && ::rename(name.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) {
-    const std::string reason = std::strerror(error ? error : errno);
-    if (fd >= 0) ::unlink(name.c_str());
-    ShowMessage(*context.ui, 108, Buttons::Ok, Icon::Warning);
-    std::cerr << path << ": " << reason << std::endl;
-    return false;
-  }
+  if (!WriteImage(path, context, 0)) return false;
+  ShowMessage(*context.ui, 105, Buttons::Ok, Icon::Warning);
   return true;
 }
 
@@ -98,7 +75,14 @@ int RunCompile(const CompileArgs& args) {
   context.programDirectory = args.programDir.empty() ? FolderOf(args.mainProgram) : args.programDir;
   if (context.programDirectory.empty()) context.programDirectory = ".";
   context.callRetio = args.callRetio;
+  // Without --word the picker is answered with the number it shows first, as OK in the window.
+  ui.picker = WordAnswer(args.word ? *args.word
+                                   : ReadSettingInt(context, "PROGRAM", "BINARY_DISPATCH", 23));
 
+  if (LoadKindOf(args.mainProgram) == LoadKind::Binary) {
+    std::cerr << args.mainProgram << ": a .BIN is already compiled; use zabc write" << std::endl;
+    return kExitUsage;
+  }
   if (!LoadMain(context, args.mainProgram)) return kExitFailure;
   if (!ConvertStep(context)) return kExitFailure;
   if (!WriteOutput(context, args.output)) return kExitFailure;
@@ -107,10 +91,12 @@ int RunCompile(const CompileArgs& args) {
 
 void Setup(CLI::App& root, int& exitCode) {
   auto args = std::make_shared<CompileArgs>();
-  CLI::App* sub = root.add_subcommand("compile", "Compile a ZM4 program and its called files into a .BIN");
+  CLI::App* sub = root.add_subcommand("compile", "Compile a ZM4 program (or a text source with named jumps) and its called files, and "
+      "write the image to a .BIN or into STARTUP.BIN");
   const auto flag = CLI::IsMember({0, 1});
-  sub->add_option("main", args->mainProgram, "Main ZM4 program")->required();
-  sub->add_option("-o,--output", args->output, "Binary program file to write")->required();
+  sub->add_option("main", args->mainProgram, "Main ZM4 program, or a .TXT with named jumps")->required();
+  sub->add_option("-o,--output", args->output,
+                  "Binary program file to write; a file named STARTUP.BIN is patched")->required();
   sub->add_option("--led", args->led, "LED address conversion (default 1)")->check(flag);
   sub->add_option("--face", args->face, "Face-direction conversion (default 1)")->check(flag);
   sub->add_option("--torque-convert", args->torqueConvert, "Servo torque conversion (default 1)")
@@ -125,6 +111,8 @@ void Setup(CLI::App& root, int& exitCode) {
                   "Folder of called files (default: the main program's folder)");
   sub->add_option("--call-retio", args->callRetio,
                   "Source bytes per unit of call wait (default 900; 0 or less means 900)");
+  sub->add_option("--word", args->word,
+                  "Recognition number whose program STARTUP.BIN gets (default BINARY_DISPATCH)");
   AddCommonOptions(*sub, args->common);
   sub->callback([args, &exitCode] { exitCode = RunCompile(*args); });
 }

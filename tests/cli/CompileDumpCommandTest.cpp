@@ -32,7 +32,9 @@ TEST_F(ZabcCompile, DefaultsConvertLedAndCompileCalledFilesFromTheMainProgramsFo
                   "<mem_w size=\"2\" adr=\"0xA80\">0x0001</mem_w>\n<call filename=\"sub.zm4\">\n");
   test::WriteFile(dir.File("SUB.ZM4"), "<play filename=\"S\">");
   ASSERT_EQ(Run(Compile()), 0) << err;
-  EXPECT_EQ(err, "[109] バイナリプログラムの変更に成功しました。\nバイナリファイルに書き出してください。\n");
+  EXPECT_EQ(err,
+            "[109] バイナリプログラムの変更に成功しました。\nバイナリファイルに書き出してください。\n"
+            "[105] バイナリープログラムの書き込みに成功しました\n");
   EXPECT_EQ(test::ReadBytes(dir.File("OUT.BIN")),
             Concat({{0x90, 0x70, 0x0A, 0x00, 0x00, 0x02, 0x01, 0x00}, {0x82}, LE32(14), {0x83},
                     {0x90, 0x00, 0x04, 0x00, 0x00, 0x02, 'S', 0x00},
@@ -68,6 +70,53 @@ TEST_F(ZabcCompile, MissingCalledFileAsksAndTakesTheGivenAnswer) {
   ASSERT_EQ(Run(Compile(elsewhere + " --answer 117=yes")), 0) << err;
   EXPECT_EQ(test::ReadBytes(dir.File("OUT.BIN")), Concat({{0x82}, LE32(6), {0x83}, {0x83, 0x83}}));
   EXPECT_NE(test::ReadText(dir.File("ZabCompiler.ini")).find("DIRECTORY=" + dir.path()),
+            std::string::npos);
+}
+
+TEST_F(ZabcCompile, TextSourceIsResolvedThenCompiledAsTheWindowsLoadWould) {
+  test::WriteFile(dir.File("MAIN.TXT"), "<medit><block name=\"L\"></medit><jump adr=\"L\">");
+  const std::string compile =
+      "compile " + ShellQuote(dir.File("MAIN.TXT")) + " -o " + ShellQuote(dir.File("OUT.BIN"));
+  EXPECT_EQ(Run(compile), 1);  // question 119 unanswered: No
+  EXPECT_EQ(err.rfind("[119] ", 0), 0u) << err;
+  EXPECT_FALSE(test::Exists(dir.File("MAIN.ZM4")));
+
+  ASSERT_EQ(Run(compile + " --answer 119=yes"), 0) << err;
+  EXPECT_EQ(test::ReadText(dir.File("MAIN.ZM4")),
+            "<medit><block name=\"L\"></medit><jump adr=\"0000000000\">");
+  EXPECT_EQ(test::ReadBytes(dir.File("OUT.BIN")), Concat({{0x81}, LE32(0), {0x83}}));
+  for (const char* box : {"[119] ", "[127] ", "[109] ", "[105] "}) {
+    EXPECT_NE(err.find(box), std::string::npos) << box;
+  }
+}
+
+TEST_F(ZabcCompile, StartupImageIsPatchedForTheGivenWord) {
+  // Dispatch for word 300 at 0x28000: the conditional jump goes to T = 0x29000, whose call at
+  // T + 10 (operand D = 0x2900B) reaches an area at R = 0x2A000 whose header offers 4 bytes.
+  std::vector<uint8_t> startup(0x2B000, 0);
+  const auto put = [&](size_t pos, const Bytes& bytes) {
+    std::copy(bytes.begin(), bytes.end(), startup.begin() + static_cast<long>(pos));
+  };
+  put(0x28000 - 8, Concat({{0xC4}, LE32(300), {0xD1, 0xD9, 0xE0}, LE32(0x29000)}));
+  put(0x29000 + 10, Concat({{0x82}, LE32(0x2A000)}));
+  put(0x2A000, Concat({{0x81}, LE32(0x2A009), LE32(4)}));
+  test::WriteBytes(dir.File("STARTUP.BIN"), startup);
+  test::WriteFile(dir.File("MAIN.ZM4"), "<jump adr=\"0\">");
+
+  ASSERT_EQ(Run("compile " + ShellQuote(dir.File("MAIN.ZM4")) + " -o " +
+                ShellQuote(dir.File("STARTUP.BIN")) + " --word 300 --answer 129=ok"),
+            0)
+      << err;
+  // The 6-byte program does not fit the 4 bytes: appended at L = 0x2B000 behind a header with
+  // 6 + 256 bytes of room, its jump relocated to L + 9, the dispatch call pointed at L.
+  Bytes expected = startup;
+  std::copy_n(LE32(0x2B000).begin(), 4, expected.begin() + 0x2900B);
+  expected = Concat({expected, {0x81}, LE32(0x2B009), LE32(262), {0x81}, LE32(0x2B009), {0x83},
+                     Bytes(256, 0)});
+  EXPECT_EQ(test::ReadBytes(dir.File("STARTUP.BIN")), expected);
+  EXPECT_NE(err.find("[129] プログラム[6バイト]は元のプログラム領域[4バイト]に"), std::string::npos)
+      << err;
+  EXPECT_NE(test::ReadText(dir.File("ZabCompiler.ini")).find("BINARY_DISPATCH=300"),
             std::string::npos);
 }
 
