@@ -28,6 +28,17 @@ std::string SettingsPath(const CommonOptions& options) {
   return JoinPath(ExecutableDirectory(), "ZabCompiler.ini");
 }
 
+CommandSession::CommandSession(const std::string& command, const CommonOptions& options)
+    : context(SettingsPath(options)) {
+  context.ui = &ui;
+  context.AllocateAddressTable();
+  std::string error;
+  if (!ui.SetAnswers(options.answers, error)) {
+    std::cerr << "zabc " << command << ": " << error << std::endl;
+    ok_ = false;
+  }
+}
+
 bool TerminalUserInterface::SetAnswers(const std::vector<std::string>& answers,
                                        std::string& error) {
   for (const std::string& a : answers) {

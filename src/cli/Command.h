@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/CompileContext.h"
 #include "platform/UserInterface.h"
 
 namespace zab::cli {
@@ -58,6 +59,22 @@ class TerminalUserInterface : public UserInterface {
   std::map<int, Answer> answers_;
   bool interactive_ = false;
   bool interactiveChecked_ = false;
+};
+
+// What every command works on: the terminal prompter with its --answer list, and one context
+// whose settings file is SettingsPath(options), with the prompter attached and the AddressTable
+// allocated, as the window has them once it has started.
+class CommandSession {
+ public:
+  // `command` names the subcommand in the usage error printed for a malformed --answer.
+  CommandSession(const std::string& command, const CommonOptions& options);
+  bool ok() const { return ok_; }  // false: a usage error was printed
+
+  TerminalUserInterface ui;
+  CompileContext context;
+
+ private:
+  bool ok_ = true;
 };
 
 }  // namespace zab::cli

@@ -60,23 +60,17 @@ bool WriteOutput(CompileContext& context, const std::string& path) {
 }
 
 int RunCompile(const CompileArgs& args) {
-  TerminalUserInterface ui;
-  std::string error;
-  if (!ui.SetAnswers(args.common.answers, error)) {
-    std::cerr << error << std::endl;
-    return kExitUsage;
-  }
-  CompileContext context(SettingsPath(args.common));
-  context.ui = &ui;
+  CommandSession session("compile", args.common);
+  if (!session.ok()) return kExitUsage;
+  CompileContext& context = session.context;
   PlainWindowControls controls;
   FillControls(args, controls);
   context.ownerWindow = &controls;
-  context.AllocateAddressTable();
   context.programDirectory = args.programDir.empty() ? FolderOf(args.mainProgram) : args.programDir;
   if (context.programDirectory.empty()) context.programDirectory = ".";
   context.callRetio = args.callRetio;
   // Without --word the picker is answered with the number it shows first, as OK in the window.
-  ui.picker = WordAnswer(args.word ? *args.word
+  session.ui.picker = WordAnswer(args.word ? *args.word
                                    : ReadSettingInt(context, "PROGRAM", "BINARY_DISPATCH", 23));
 
   if (LoadKindOf(args.mainProgram) == LoadKind::Binary) {

@@ -14,14 +14,9 @@ struct ResolveOptions {
 };
 
 int RunResolve(const ResolveOptions& options) {
-  TerminalUserInterface ui;
-  std::string error;
-  if (!ui.SetAnswers(options.common.answers, error)) {
-    std::cerr << "zabc resolve: " << error << std::endl;
-    return kExitUsage;
-  }
-  CompileContext context(SettingsPath(options.common));
-  context.ui = &ui;
+  CommandSession session("resolve", options.common);
+  if (!session.ok()) return kExitUsage;
+  CompileContext& context = session.context;
   if (!ResolveBlockNames(context, options.textPath)) return kExitFailure;
   // The file written, for scripts that go on with it (e.g. zabc compile).
   std::cout << Zm4PathFor(options.textPath) << std::endl;

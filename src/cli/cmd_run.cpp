@@ -27,20 +27,15 @@ int RunRun(const RunOptions& options) {
     std::cerr << "zabc run: give either --card DIR or --flashair [HOST[:PORT]]" << std::endl;
     return kExitUsage;
   }
-  TerminalUserInterface ui;
-  std::string error;
-  if (!ui.SetAnswers(options.common.answers, error)) {
-    std::cerr << "zabc run: " << error << std::endl;
-    return kExitUsage;
-  }
+  CommandSession session("run", options.common);
+  if (!session.ok()) return kExitUsage;
   std::error_code ec;
   if (byCard && !std::filesystem::is_directory(options.card, ec)) {
     std::cerr << "zabc run: the card folder " << options.card << " does not exist" << std::endl;
     return kExitUsage;
   }
 
-  CompileContext context(SettingsPath(options.common));
-  context.ui = &ui;
+  CompileContext& context = session.context;
   if (!LoadBinaryProgram(context, options.binPath)) return kExitFailure;
 
   if (byCard) {

@@ -21,22 +21,16 @@ struct WriteArgs {
 };
 
 int RunWrite(const WriteArgs& args) {
-  TerminalUserInterface ui;
-  std::string error;
-  if (!ui.SetAnswers(args.common.answers, error)) {
-    std::cerr << error << std::endl;
-    return kExitUsage;
-  }
-  CompileContext context(SettingsPath(args.common));
-  context.ui = &ui;
-  context.AllocateAddressTable();
+  CommandSession session("write", args.common);
+  if (!session.ok()) return kExitUsage;
+  CompileContext& context = session.context;
   // Without --word the picker is answered with the number it shows first, as OK in the window.
-  ui.picker = WordAnswer(args.word ? *args.word
+  session.ui.picker = WordAnswer(args.word ? *args.word
                                    : ReadSettingInt(context, "PROGRAM", "BINARY_DISPATCH", 23));
 
   if (!LoadBinaryProgram(context, args.input)) return kExitFailure;
   if (!WriteImage(args.destination, context, args.base)) return kExitFailure;
-  ShowMessage(ui, 105, Buttons::Ok, Icon::Warning);
+  ShowMessage(session.ui, 105, Buttons::Ok, Icon::Warning);
   return kExitSuccess;
 }
 
