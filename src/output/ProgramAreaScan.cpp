@@ -15,18 +15,15 @@ int32_t MeasureProgramRoom(const uint8_t* data, int64_t size, int64_t areaStart)
   auto at = [data, size](int64_t pos) -> uint8_t {
     return (pos >= 0 && pos < size) ? data[pos] : 0;
   };
-  int64_t farthest = 0;  // the farthest jump reach seen, from the area's start
-  uint8_t previous = 0;  // the opcode just stepped over
+  int64_t farthest = 0;     // the farthest jump reach seen, from the area's start
+  int64_t firstEnd = -1;    // just after the first OP_JUMP or OP_RETURN stepped over
   int64_t f = 0;
   while (f < size) {
     // The firmware's own programs end in a jump back or a return once no jump reaches further.
     // The raw-byte test is how these programs have always been measured.
-    if (farthest > 0) {
-      if (f > 4 && (at(f - 5) == OP_JUMP || at(f - 1) == OP_RETURN) && f > farthest) break;
-    } else if (f > 0 && (previous == OP_JUMP || previous == OP_RETURN)) {
-      // Nothing jumps forward: the program cannot go on past its first jump or return, and what
-      // follows belongs to other programs that an in-place write must not overwrite.
-      break;
+    if (f > 4 && (at(f - 5) == OP_JUMP || at(f - 1) == OP_RETURN) && farthest > 0 &&
+        f > farthest) {
+      return static_cast<int32_t>(f - kAreaHeaderSize);
     }
     const uint8_t op = at(f);
     if (op == OP_JUMP || op == OP_JUMP_IF) {
@@ -35,10 +32,15 @@ int32_t MeasureProgramRoom(const uint8_t* data, int64_t size, int64_t areaStart)
       if (reach > farthest) farthest = reach;
     }
     f += InstructionLength(op, LengthNeedsCount(op) ? at(f + 5) : 0);
-    previous = op;
+    if (firstEnd < 0 && (op == OP_JUMP || op == OP_RETURN)) firstEnd = f;
   }
-  if (f > size) f = size;
-  return static_cast<int32_t>(f - kAreaHeaderSize);
+  // No jump reaches beyond the program's start: the end test above can never fire, and the data's
+  // end would take in the programs stored behind this one, which an in-place write would then
+  // destroy. Such a program cannot go on past its first jump or return.
+  if (farthest == 0 && firstEnd >= 0 && firstEnd < size) {
+    return static_cast<int32_t>(firstEnd - kAreaHeaderSize);
+  }
+  return static_cast<int32_t>(size - kAreaHeaderSize);
 }
 
 }  // namespace zab

@@ -8,8 +8,9 @@ namespace zab {
 
 // `data` holds the `size` bytes read from file position `areaStart` on. Returns the bytes
 // available behind a 9-byte AreaHeader: the program's end minus 9. The program ends after an
-// OP_JUMP or OP_RETURN that lies beyond every forward jump seen so far; a program without any
-// forward jump ends after its first OP_JUMP or OP_RETURN. Without an end, the data's end counts.
+// OP_JUMP or OP_RETURN that lies beyond every forward jump seen so far; a program in which no jump
+// reaches beyond its start ends after its first OP_JUMP or OP_RETURN. Without an end, the data's
+// end counts.
 int32_t MeasureProgramRoom(const uint8_t* data, int64_t size, int64_t areaStart);
 
 }  // namespace zab

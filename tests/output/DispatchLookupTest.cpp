@@ -165,7 +165,9 @@ TEST(DispatchLookup, MeasuresAProgramWithoutHeaderByItsInstructions) {
       // a memory write's data is stepped over whole
       {"memory write", Concat({{0xE0}, LE32(kArea + 8), {0x90}, LE32(0), {0x02, 0x83, 0xD0, 0x83, 0xD0}}), 5},
       // no jump forward: the program ends at its first return, not in the programs behind it
-      {"no forward jump", Concat({Bytes(12, 0xD0), {0x83}, {0xE0}, LE32(kArea + 0x500), {0x83}}), 4},
+      {"no forward jump", Concat({Bytes(12, 0xD0), {0x83}, {0xE0}, LE32(kArea), {0x83}, Bytes(20, 0xD0)}), 4},
+      // a forward jump after the first return: measured as ever, here up to the data's end
+      {"return before a forward jump", Concat({Bytes(12, 0xD0), {0x83}, {0xE0}, LE32(kArea + 0x500), {0x83}}), 10},
       // a program at the file's end: operand bytes past the data read as zero
       {"cut at the end", Bytes{0xD0, 0xD0, 0xE0, 0x10}, -5},
   };

@@ -116,8 +116,9 @@ TEST(ImageWriter, AppendsWhenTheProgramDoesNotFit) {
 
 TEST(ImageWriter, FirstReplacementInPlaceWritesTheHeaderAndLeavesTheRest) {
   WriterFixture f;
-  // 30 operators and a return: the program ends at 31, a room of 22 behind the header.
-  const Bytes program = Concat({Bytes(30, 0xD0), {0x83}, {0xE0}, LE32(kArea + 0x100)});
+  // 30 operators and a return, no jump beyond the start: the program ends at 31, a room of 22
+  // behind the header, and the conditional jump behind it is left as it was.
+  const Bytes program = Concat({Bytes(30, 0xD0), {0x83}, {0xE0}, LE32(kArea)});
   const StartupImageBuilder image = WordImage(program);
   image.WriteTo(f.startup);
   f.ui.answers = {Answer::Yes};
