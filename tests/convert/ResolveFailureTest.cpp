@@ -38,6 +38,9 @@ struct FailureCase {
   std::vector<Box> boxes;
 };
 
+// Test listings name a case by its label rather than by its bytes.
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.label; }
+
 class ResolveFailureTest : public ResolverTest,
                            public ::testing::WithParamInterface<FailureCase> {};
 
