@@ -18,11 +18,32 @@ bool RecordStatementAddress(CompileContext& context) {
   return AddAddressEntry(context, context.cursor - context.fileStart, context.imageLength);
 }
 
+// The first entry whose sourceOffset is at or above `value`. Statements are recorded in source
+// order, so the statement entries' offsets rise through the table; pending entries (-1) lie
+// between them. That allows a binary search over "the last statement at or before entry i",
+// which finds the same entry as a walk from the start, in a dozen steps instead of thousands.
 std::optional<int32_t> LookupSourceOffset(const CompileContext& context, int32_t value) {
-  for (int32_t i = 0; i < context.addressCount; ++i) {
-    if (context.addressTable[i].sourceOffset >= value) return context.addressTable[i].imageOffset;
+  const AddressEntry* table = context.addressTable.get();
+  const int32_t count = context.addressCount;
+  if (count <= 0 || !table) return std::nullopt;
+  // Every entry, pending ones included, is at or above -1.
+  if (value <= kPendingEntry) return table[0].imageOffset;
+  auto reached = [table](int32_t i) {
+    while (i >= 0 && table[i].sourceOffset == kPendingEntry) --i;
+    return i < 0 ? kPendingEntry : table[i].sourceOffset;
+  };
+  if (reached(count - 1) < value) return std::nullopt;
+  int32_t low = 0;
+  int32_t high = count - 1;  // reached(high) >= value holds throughout
+  while (low < high) {
+    const int32_t middle = low + (high - low) / 2;
+    if (reached(middle) >= value) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
   }
-  return std::nullopt;
+  return table[low].imageOffset;
 }
 
 bool ResolvePendingEntries(CompileContext& context) {
