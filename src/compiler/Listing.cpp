@@ -41,6 +41,23 @@ std::string Line(int64_t offset, const uint8_t* bytes, int64_t rawCount, const s
   return head + raw + "  " + what + "\n";
 }
 
+// A name from the image may hold any byte: control bytes are shown as \xNN so that every
+// instruction stays on one line of the listing.
+std::string Printable(const std::string& text) {
+  std::string out;
+  char escaped[8];
+  for (const char c : text) {
+    const auto b = static_cast<uint8_t>(c);
+    if (b < 0x20 || b == 0x7F) {
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", b);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 std::string Operands(const uint8_t* at) {
   const uint8_t op = at[0];
   const OpcodeInfo& info = InfoOf(op);
@@ -61,8 +78,8 @@ std::string Operands(const uint8_t* at) {
         int64_t len = 0;
         while (len < n && at[kMemWriteHeader + len] != 0) ++len;
         out += " \"" +
-               Cp932ToUtf8(std::string(reinterpret_cast<const char*>(at + kMemWriteHeader),
-                                       static_cast<size_t>(len))) +
+               Printable(Cp932ToUtf8(std::string(
+                   reinterpret_cast<const char*>(at + kMemWriteHeader), static_cast<size_t>(len)))) +
                "\"";
       }
       return out;
