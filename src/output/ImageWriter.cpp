@@ -99,6 +99,13 @@ bool ApplyPatches(OutputFiles& io, int fd, const std::vector<Patch>& patches, in
     return false;
   }
   std::vector<Patch> saved;
+  auto undo = [&] {
+    for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
+      if (!it->bytes.empty()) io.WriteAt(fd, it->position, it->bytes.data(), it->bytes.size());
+    }
+    io.Truncate(fd, oldSize);
+    io.Sync(fd);
+  };
   for (const Patch& patch : patches) {
     Patch old{patch.position, {}};
     if (patch.position < oldSize) {
@@ -107,17 +114,14 @@ bool ApplyPatches(OutputFiles& io, int fd, const std::vector<Patch>& patches, in
       old.bytes.resize(static_cast<size_t>(keep));
       if (io.ReadAt(fd, old.position, old.bytes.data(), old.bytes.size()) != keep) {
         error = errno ? errno : EIO;
-        return false;  // nothing of this step written yet; earlier steps are undone below
+        undo();  // nothing of this step written yet, but the earlier steps were
+        return false;
       }
     }
     saved.push_back(std::move(old));
     if (!WriteChecked(io, fd, patch)) {
       error = errno;
-      for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
-        if (!it->bytes.empty()) io.WriteAt(fd, it->position, it->bytes.data(), it->bytes.size());
-      }
-      io.Truncate(fd, oldSize);
-      io.Sync(fd);
+      undo();
       return false;
     }
   }
