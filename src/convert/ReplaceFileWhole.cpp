@@ -9,6 +9,7 @@
 
 #include "app/MessageCatalogue.h"
 #include "convert/ResolverSteps.h"
+#include "output/OutputFiles.h"
 
 namespace zab::convert {
 namespace {
@@ -20,50 +21,42 @@ bool ShowWriteFailure(UserInterface& ui, const std::string& path, int error) {
 }
 
 // Creates a temporary file beside `path` that did not exist before; -1 with errno set on failure.
-int CreateBeside(const std::string& path, std::string& tempPath) {
+int CreateBeside(OutputFiles& io, const std::string& path, std::string& tempPath) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     tempPath = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
     // 0666 and the user's umask: the same permissions any newly created file gets.
-    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = io.Open(tempPath, O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
   return -1;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-  return true;
-}
-
 }  // namespace
 
 bool ReplaceFileWhole(UserInterface& ui, const std::string& path, std::string_view bytes) {
+  // The file operations go through the same seam as the image writer's, so that the tests can
+  // make any one of them fail.
+  OutputFiles& io = CurrentOutputFiles();
   std::string tempPath;
-  const int fd = CreateBeside(path, tempPath);
+  const int fd = CreateBeside(io, path, tempPath);
   if (fd < 0) return ShowWriteFailure(ui, path, errno);
 
   // The data must be on disk before the rename makes it the file, or a crash could leave an
   // empty file where the old one was.
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  bool ok = io.WriteAt(fd, 0, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()) &&
+            io.Sync(fd);
   int error = errno;
-  if (::close(fd) != 0 && ok) {
+  if (!io.Close(fd) && ok) {
     ok = false;
     error = errno;
   }
-  if (ok && ::rename(tempPath.c_str(), path.c_str()) != 0) {
+  if (ok && !io.Rename(tempPath, path)) {
     ok = false;
     error = errno;
   }
   if (!ok) {
-    ::unlink(tempPath.c_str());
+    io.Remove(tempPath);
     return ShowWriteFailure(ui, path, error);
   }
   return true;

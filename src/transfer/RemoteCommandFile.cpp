@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/Settings.h"
+#include "output/OutputFiles.h"
 #include "platform/Paths.h"
 #include "platform/UserInterface.h"
 #include "transfer/DirectRun.h"
@@ -34,18 +35,19 @@ std::string RemoteCommandPath(const CompileContext& context) {
 
 bool WriteRemoteCommandFile(CompileContext& context, std::string* reason) {
   const std::string path = RemoteCommandPath(context);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // Through the writers' file seam, so that the tests can make each step fail.
+  OutputFiles& io = CurrentOutputFiles();
+  const int fd = io.Open(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
   if (fd < 0) {
     if (reason) *reason = std::strerror(errno);
     return false;
   }
-  const ssize_t written = ::write(fd, kRemoteCommandRecord, sizeof kRemoteCommandRecord);
-  if (written != static_cast<ssize_t>(sizeof kRemoteCommandRecord)) {
-    if (reason) *reason = written < 0 ? std::strerror(errno) : "short write";
-    ::close(fd);
+  if (!io.WriteAt(fd, 0, kRemoteCommandRecord, sizeof kRemoteCommandRecord)) {
+    if (reason) *reason = std::strerror(errno);
+    io.Close(fd);
     return false;
   }
-  if (::close(fd) != 0) {
+  if (!io.Close(fd)) {
     if (reason) *reason = std::strerror(errno);
     return false;
   }
