@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +29,13 @@ std::string_view ByteReader::Until(std::string_view separator) {
   }
   pos_ += at + separator.size();
   return all.substr(0, at);
+}
+
+std::string_view ByteReader::Take(size_t count) {
+  count = std::min(count, size_ - pos_);
+  const std::string_view part(reinterpret_cast<const char*>(data_) + pos_, count);
+  pos_ += count;
+  return part;
 }
 
 std::string_view ByteReader::Rest() {

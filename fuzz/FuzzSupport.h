@@ -22,6 +22,8 @@ class ByteReader {
   // Up to the next occurrence of `separator` (consumed) or the end of the input.
   std::string_view Until(std::string_view separator);
   std::string_view Rest();
+  // The next `count` bytes, or fewer at the end of the input.
+  std::string_view Take(size_t count);
   size_t left() const { return size_ - pos_; }
 
  private:

@@ -1,0 +1,91 @@
+// Compile time of the largest program set against the floor of one memchr pass over the same
+// bytes. Each iteration times both, back to back, so that the ratio ("x_floor") is taken under
+// the same load; the report's median over repetitions is the figure we track.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "BenchSupport.h"
+#include "ProgramSetGenerator.h"
+#include "app/WindowControls.h"
+#include "compiler/CompileContext.h"
+#include "compiler/Compiler.h"
+#include "compiler/SourceLoader.h"
+
+namespace zab::bench {
+namespace {
+
+struct LoadedSet {
+  QuietUserInterface ui;
+  PlainWindowControls controls;
+  CompileContext context{ScratchFolder() + "/ZabCompiler.ini"};
+  ProgramSet files;
+
+  LoadedSet() {
+    files = WriteProgramSet(ScratchFolder());
+    context.ui = &ui;
+    context.ownerWindow = &controls;
+    context.AllocateAddressTable();
+    context.programDirectory = ScratchFolder();
+    // Every option that changes the code on: the LED and face conversions, the torque, both waits.
+    for (int box : {kCheckLedConvert, kCheckTorqueConvert, kCheckFaceConvert, kCheckCallWait,
+                    kCheckStartWait}) {
+      controls.SetChecked(box, true);
+    }
+    controls.SetFieldText(kFieldServoTorque, "80");
+    controls.SetFieldText(kFieldStartWaitTime, "30");
+    if (!LoadMainProgram(context, files.mainPath) || !ConvertStep(context)) {
+      std::fprintf(stderr, "the generated program set does not compile (message %d: %s)\n",
+                   ui.lastNumber, ui.lastText.c_str());
+      std::exit(1);
+    }
+  }
+};
+
+LoadedSet& Set() {
+  static LoadedSet set;
+  return set;
+}
+
+// One pass over every byte of the loaded text, looking for a byte the text does not hold.
+const void* MemchrPass(const CompileContext& context) {
+  return std::memchr(context.sourceBuffer.get(), 0x01, static_cast<size_t>(context.sourceLength));
+}
+
+void BM_CompileLargestProgramSet(benchmark::State& state) {
+  LoadedSet& set = Set();
+  double compileSeconds = 0;
+  double floorSeconds = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(MemchrPass(set.context));
+    floorSeconds += Seconds(start);
+
+    start = std::chrono::steady_clock::now();
+    const bool ok = ConvertStep(set.context);
+    const double took = Seconds(start);
+    compileSeconds += took;
+    if (!ok) state.SkipWithError("compile failed");
+    state.SetIterationTime(took);
+  }
+  state.counters["x_floor"] = compileSeconds / floorSeconds;
+  state.counters["text_bytes"] = static_cast<double>(set.context.sourceLength);
+  state.counters["image_bytes"] = static_cast<double>(set.context.imageLength);
+  state.counters["files"] = static_cast<double>(set.context.callCount + 1);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * set.context.sourceLength);
+}
+BENCHMARK(BM_CompileLargestProgramSet)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_MemchrFloor(benchmark::State& state) {
+  LoadedSet& set = Set();
+  for (auto _ : state) benchmark::DoNotOptimize(MemchrPass(set.context));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * set.context.sourceLength);
+}
+BENCHMARK(BM_MemchrFloor)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zab::bench
