@@ -33,7 +33,8 @@ TEST(RemoteCommandFileFaults, EachFailingStepIsReportedAndOnlySuccessLeavesTheRe
       ScopedOutputFiles scope(files);
       ok = WriteRemoteCommandFile(context, &reason);
     }
-    EXPECT_EQ(files.calls, 3);
+    // Open, write, close; a failed open tries nothing more, a failed write still closes.
+    EXPECT_EQ(files.calls, n == 1 ? 1 : 3);
     EXPECT_EQ(ok, n == 0);
     if (ok) {
       EXPECT_EQ(ReadBytes(dir.path() + "/card/ADDON/REMOTE.LOG"), kRecord);
