@@ -33,6 +33,7 @@ using Bytes = std::vector<uint8_t>;
 // The program as it must stand at `base`: every jump, call and conditional jump whose target lies
 // below the image's length moved by base, except the "no target" value -1.
 bool ProgramLandedAt(const Bytes& file, int64_t at, const Bytes& image, int64_t base) {
+  if (image.empty()) return true;  // nothing to place, wherever that is
   if (at < 0 || static_cast<size_t>(at) + image.size() > file.size()) return false;
   const uint8_t* placed = file.data() + at;
   const int64_t n = static_cast<int64_t>(image.size());
