@@ -138,6 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = first >= 3 ? first - 3 : 0; i <= first && i >= 1 && i + 4 <= before.size(); ++i) {
       pointed |= after[i - 1] == OP_CALL && ReadLE32(after.data() + i) == area && last < i + 4;
     }
+    // A call that pointed at the file's end already (an area not yet there) needs no change.
+    if (first == before.size()) pointed = context.replacedOffset == area;
     Check(pointed, "the dispatch call, and only it, now points at the new area");
     return 0;
   }
