@@ -63,7 +63,9 @@ TEST(ResolverEveryFaultTest, EachFailingStepKeepsTheOldZm4File) {
       }
       EXPECT_EQ(ReadText(dir.File("prog.TXT")), kSource);
       // A temporary file whose removal itself failed is the one thing that may stay.
-      if (!sticky) EXPECT_EQ(FilesIn(dir.path()), 2u);
+      if (!sticky) {
+        EXPECT_EQ(FilesIn(dir.path()), 2u);
+      }
     }
   }
 }
