@@ -38,8 +38,13 @@ constexpr std::array<TagRow, 12> kStatementTags = {{
 }};
 
 const TagRow* MatchStatementTag(const CompileContext& context, int32_t at) {
+  // Most rows differ in the letter after "<": rows whose letter cannot match are not compared.
+  uint8_t second = context.SourceAt(int64_t{at} + 1);
+  if (second >= 'A' && second <= 'Z') second = static_cast<uint8_t>(second + 32);
   for (const TagRow& row : kStatementTags) {
-    if (StartsWithNoCase(context, at, row.tag)) return &row;
+    if (static_cast<uint8_t>(row.tag[1]) == second && StartsWithNoCase(context, at, row.tag)) {
+      return &row;
+    }
   }
   return nullptr;
 }
