@@ -78,16 +78,7 @@ void ReportFailure(CompileContext& context, const std::string& path, int error) 
 
 // Writes, flushes and reads back one piece; false with errno set.
 bool WriteChecked(OutputFiles& io, int fd, const Patch& patch) {
-  if (!io.WriteAt(fd, patch.position, patch.bytes.data(), patch.bytes.size())) return false;
-  if (!io.Sync(fd)) return false;
-  Bytes back(patch.bytes.size());
-  const int64_t got = io.ReadAt(fd, patch.position, back.data(), back.size());
-  if (got < 0) return false;
-  if (static_cast<size_t>(got) != back.size() || back != patch.bytes) {
-    errno = EIO;
-    return false;
-  }
-  return true;
+  return WriteVerified(io, fd, patch.position, patch.bytes.data(), patch.bytes.size());
 }
 
 // Applies the patches in order. On a failure the bytes they covered and the file's length are
@@ -130,34 +121,16 @@ bool ApplyPatches(OutputFiles& io, int fd, const std::vector<Patch>& patches, in
 
 // A stand-alone file: the image under a temporary name beside the destination, renamed over it.
 bool WriteStandAlone(CompileContext& context, const std::string& path, const Bytes& image) {
-  OutputFiles& io = CurrentOutputFiles();
-  unsigned mode = 0;
-  if (!io.Mode(path, mode)) {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666u & ~static_cast<unsigned>(mask);
+  int error = 0;
+  switch (ReplaceWholeFile(path, image.data(), image.size(), error)) {
+    case WholeFileResult::Written: return true;
+    case WholeFileResult::NotCreated:
+      ShowMessage(*context.ui, 108, Buttons::Ok, Icon::Warning);
+      return false;
+    case WholeFileResult::Failed: break;
   }
-  std::string temp = JoinPath(FolderOf(path), "." + FileNameOf(path) + ".XXXXXX");
-  const int fd = io.MakeTemp(temp);
-  if (fd < 0) {
-    ShowMessage(*context.ui, 108, Buttons::Ok, Icon::Warning);
-    return false;
-  }
-  bool ok = io.SetMode(fd, mode) && WriteChecked(io, fd, Patch{0, image});
-  int error = ok ? 0 : errno;
-  if (!io.Close(fd) && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (ok && !io.Rename(temp, path)) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) {
-    io.Remove(temp);
-    ReportFailure(context, path, error);
-  }
-  return ok;
+  ReportFailure(context, path, error);
+  return false;
 }
 
 // STARTUP.BIN: the patches into the existing file.

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace zab {
 namespace {
@@ -90,6 +92,51 @@ bool OutputFiles::SetMode(int fd, unsigned mode) {
 }
 
 OutputFiles& CurrentOutputFiles() { return g_current ? *g_current : RealFiles(); }
+
+bool WriteVerified(OutputFiles& io, int fd, int64_t position, const uint8_t* data, size_t size) {
+  if (!io.WriteAt(fd, position, data, size)) return false;
+  if (!io.Sync(fd)) return false;
+  std::vector<uint8_t> back(size);
+  const int64_t got = io.ReadAt(fd, position, back.data(), back.size());
+  if (got < 0) return false;
+  if (static_cast<size_t>(got) != size || (size > 0 && std::memcmp(back.data(), data, size) != 0)) {
+    errno = EIO;
+    return false;
+  }
+  return true;
+}
+
+WholeFileResult ReplaceWholeFile(const std::string& path, const uint8_t* data, size_t size,
+                                 int& error) {
+  OutputFiles& io = CurrentOutputFiles();
+  unsigned mode = 0;
+  if (!io.Mode(path, mode)) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666u & ~static_cast<unsigned>(mask);
+  }
+  const size_t slash = path.rfind('/');
+  std::string temp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
+                     "." + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+  const int fd = io.MakeTemp(temp);
+  if (fd < 0) {
+    error = errno;
+    return WholeFileResult::NotCreated;
+  }
+  bool ok = io.SetMode(fd, mode) && WriteVerified(io, fd, 0, data, size);
+  error = ok ? 0 : errno;
+  if (!io.Close(fd) && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && !io.Rename(temp, path)) {
+    ok = false;
+    error = errno;
+  }
+  if (ok) return WholeFileResult::Written;
+  io.Remove(temp);
+  return WholeFileResult::Failed;
+}
 
 ScopedOutputFiles::ScopedOutputFiles(OutputFiles& files) : previous_(g_current) {
   g_current = &files;

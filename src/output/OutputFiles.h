@@ -34,6 +34,20 @@ class OutputFiles {
 // The operations in force.
 OutputFiles& CurrentOutputFiles();
 
+// Writes `size` bytes at `position`, flushes them to the disk and reads them back to compare;
+// false with errno set (EIO when what came back differs).
+bool WriteVerified(OutputFiles& io, int fd, int64_t position, const uint8_t* data, size_t size);
+
+enum class WholeFileResult { Written, NotCreated, Failed };
+
+// Makes `data` the whole content of `path` without ever leaving half a file: the bytes go to a
+// temporary file beside it (with the old file's permissions, or a new file's), are flushed and
+// read back, and only then renamed over the old file. NotCreated: no temporary file could be made
+// there (a missing or read-only folder); Failed: a later step failed. In both cases the old file
+// is as it was, no temporary is left (unless removing it failed too), and `error` holds errno.
+WholeFileResult ReplaceWholeFile(const std::string& path, const uint8_t* data, size_t size,
+                                 int& error);
+
 // Puts `files` in force for its lifetime.
 class ScopedOutputFiles {
  public:

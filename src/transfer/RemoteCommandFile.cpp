@@ -1,8 +1,5 @@
 // The remote command file ADDON/REMOTE.LOG on the robot's card, and the remote directory that
 // says where that card is.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
@@ -34,24 +31,14 @@ std::string RemoteCommandPath(const CompileContext& context) {
 }
 
 bool WriteRemoteCommandFile(CompileContext& context, std::string* reason) {
-  const std::string path = RemoteCommandPath(context);
-  // Through the writers' file seam, so that the tests can make each step fail.
-  OutputFiles& io = CurrentOutputFiles();
-  const int fd = io.Open(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (fd < 0) {
-    if (reason) *reason = std::strerror(errno);
-    return false;
+  // Written whole or not at all: the robot must never find half a command record on its card.
+  int error = 0;
+  if (ReplaceWholeFile(RemoteCommandPath(context), kRemoteCommandRecord,
+                       sizeof kRemoteCommandRecord, error) == WholeFileResult::Written) {
+    return true;
   }
-  if (!io.WriteAt(fd, 0, kRemoteCommandRecord, sizeof kRemoteCommandRecord)) {
-    if (reason) *reason = std::strerror(errno);
-    io.Close(fd);
-    return false;
-  }
-  if (!io.Close(fd)) {
-    if (reason) *reason = std::strerror(errno);
-    return false;
-  }
-  return true;
+  if (reason) *reason = std::strerror(error);
+  return false;
 }
 
 bool EnsureRemoteDirectory(CompileContext& context, bool alwaysAsk) {

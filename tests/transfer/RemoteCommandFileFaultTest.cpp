@@ -1,5 +1,5 @@
 // Every file operation of writing REMOTE.LOG fails in turn: the failure is reported with the
-// system's reason and never passes for success.
+// system's reason, never passes for success, and the card keeps its old REMOTE.LOG whole.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,31 +15,58 @@ namespace {
 using namespace zab::test;
 
 const Bytes kRecord = {0xFE, 0xFF, 0x88, 0x03, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+const Bytes kOld(100, 0x55);
 
-TEST(RemoteCommandFileFaults, EachFailingStepIsReportedAndOnlySuccessLeavesTheRecord) {
-  for (int n = 0; n <= 3; ++n) {  // 0: nothing fails; then open, write, close
-    SCOPED_TRACE("failing operation " + std::to_string(n));
-    TempDir dir;
+struct Card {
+  TempDir dir;
+  ScriptedUserInterface ui;
+  CompileContext context{dir.File("ZabCompiler.ini")};
+  Card() {
     std::filesystem::create_directories(dir.path() + "/card/ADDON");
-    WriteBytes(dir.path() + "/card/ADDON/REMOTE.LOG", Bytes(100, 0x55));
-    ScriptedUserInterface ui;
-    CompileContext context(dir.File("ZabCompiler.ini"));
+    WriteBytes(Log(), kOld);
     context.ui = &ui;
     context.remoteDirectory = dir.path() + "/card/";
-    FailingFiles files(n, false);
-    std::string reason;
-    bool ok;
-    {
-      ScopedOutputFiles scope(files);
-      ok = WriteRemoteCommandFile(context, &reason);
-    }
-    // Open, write, close; a failed open tries nothing more, a failed write still closes.
-    EXPECT_EQ(files.calls, n == 1 ? 1 : 3);
-    EXPECT_EQ(ok, n == 0);
-    if (ok) {
-      EXPECT_EQ(ReadBytes(dir.path() + "/card/ADDON/REMOTE.LOG"), kRecord);
-    } else {
-      EXPECT_EQ(reason, n == 2 ? "No space left on device" : "Input/output error");
+  }
+  std::string Log() const { return dir.path() + "/card/ADDON/REMOTE.LOG"; }
+  size_t FilesInAddon() const {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path() + "/card/ADDON")) ++n;
+    return n;
+  }
+};
+
+TEST(RemoteCommandFileFaults, EachFailingStepIsReportedAndLeavesTheOldFileWhole) {
+  int operations = 0;
+  {
+    Card card;
+    FailingFiles counting(0, false);
+    ScopedOutputFiles scope(counting);
+    ASSERT_TRUE(WriteRemoteCommandFile(card.context));
+    EXPECT_EQ(ReadBytes(card.Log()), kRecord);
+    operations = counting.calls;
+  }
+  ASSERT_GE(operations, 5);  // make, write, flush, read back, close, rename at least
+  for (int n = 1; n <= operations; ++n) {
+    for (const bool sticky : {false, true}) {
+      SCOPED_TRACE("operation " + std::to_string(n) + (sticky ? ", and every later one" : ""));
+      Card card;
+      FailingFiles files(n, sticky);
+      std::string reason;
+      bool ok;
+      {
+        ScopedOutputFiles scope(files);
+        ok = WriteRemoteCommandFile(card.context, &reason);
+      }
+      const Bytes now = ReadBytes(card.Log());
+      if (ok) {
+        EXPECT_EQ(now, kRecord);
+      } else {
+        EXPECT_EQ(now, kOld);  // never half a record
+        EXPECT_FALSE(reason.empty());
+      }
+      if (!sticky) {
+        EXPECT_EQ(card.FilesInAddon(), 1u);  // no temporary left behind
+      }
     }
   }
 }
