@@ -11,15 +11,15 @@
 namespace zab {
 namespace {
 
+
+
 using test::Bytes;
 using test::LoopbackHttpServer;
 using test::LoopbackReply;
+const Bytes& kImage = test::kRunImage;
+const Bytes& kImageAt0x420000 = test::kRunImageAt0x420000;
+const Bytes& kRecord = test::kRemoteCommandRecord;
 
-// call 10; jump -1; return. The call's target moves with the base, -1 stays.
-const Bytes kImage = {0x82, 0x0A, 0x00, 0x00, 0x00, 0x81, 0xFF, 0xFF, 0xFF, 0xFF, 0x83};
-const Bytes kImageAt0x420000 = {0x82, 0x0A, 0x00, 0x42, 0x00, 0x81,
-                                0xFF, 0xFF, 0xFF, 0xFF, 0x83};
-const Bytes kRecord = {0xFE, 0xFF, 0x88, 0x03, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 constexpr size_t kBase = 0x420000;
 
 class DirectRunTest : public ::testing::Test {

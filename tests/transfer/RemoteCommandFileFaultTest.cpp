@@ -7,14 +7,17 @@
 #include "fault/FailingFiles.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestFiles.h"
+#include "TransferTestSupport.h"
 #include "transfer/DirectRun.h"
 
 namespace zab {
 namespace {
 
+
+
 using namespace zab::test;
 
-const Bytes kRecord = {0xFE, 0xFF, 0x88, 0x03, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+const Bytes& kRecord = kRemoteCommandRecord;
 const Bytes kOld(100, 0x55);
 
 struct Card {

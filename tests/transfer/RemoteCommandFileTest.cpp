@@ -6,12 +6,14 @@
 #include "platform/ProfileFile.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestFiles.h"
+#include "TransferTestSupport.h"
 #include "transfer/DirectRun.h"
 
 namespace zab {
 namespace {
 
-const test::Bytes kRecord = {0xFE, 0xFF, 0x88, 0x03, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+const test::Bytes& kRecord = test::kRemoteCommandRecord;
+
 
 class RemoteCommandFile : public ::testing::Test {
  protected:

@@ -10,16 +10,16 @@
 namespace zab {
 namespace {
 
+
+
 using test::Bytes;
 using test::LoopbackHttpServer;
 using test::LoopbackReply;
+const Bytes& kImage = test::kRunImage;
+const Bytes& kImageAt0x420000 = test::kRunImageAt0x420000;
+const Bytes& kRecord = test::kRemoteCommandRecord;
 using test::ShellQuote;
 
-// call 10; jump -1; return, and the same placed at 0x420000.
-const Bytes kImage = {0x82, 0x0A, 0x00, 0x00, 0x00, 0x81, 0xFF, 0xFF, 0xFF, 0xFF, 0x83};
-const Bytes kImageAt0x420000 = {0x82, 0x0A, 0x00, 0x42, 0x00, 0x81,
-                                0xFF, 0xFF, 0xFF, 0xFF, 0x83};
-const Bytes kRecord = {0xFE, 0xFF, 0x88, 0x03, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 class RunCommand : public ::testing::Test {
  protected:

@@ -14,6 +14,16 @@
 
 namespace zab::test {
 
+// The 16 bytes the robot's firmware reads from ADDON/REMOTE.LOG: FE FF, 904 little-endian, zeros.
+inline const Bytes kRemoteCommandRecord = {0xFE, 0xFF, 0x88, 0x03, 0, 0, 0, 0,
+                                           0,    0,    0,    0,    0, 0, 0, 0};
+
+// A small program for direct runs: call 10; jump -1; return. Placed at the direct-run address
+// 0x420000 the call's target moves with it and the -1 stays.
+inline const Bytes kRunImage = {0x82, 0x0A, 0x00, 0x00, 0x00, 0x81, 0xFF, 0xFF, 0xFF, 0xFF, 0x83};
+inline const Bytes kRunImageAt0x420000 = {0x82, 0x0A, 0x00, 0x42, 0x00, 0x81,
+                                          0xFF, 0xFF, 0xFF, 0xFF, 0x83};
+
 class RecordingUserInterface : public ScriptedUserInterface {
  public:
   void Progress(const std::string& label, long long done, long long total) override {
