@@ -58,9 +58,13 @@ bool EncodeCalc(CompileContext& context) {
     if (tag == kNotFound || tag >= blockEnd) break;
     context.cursor = tag;
 
+    // Rows whose letter after "<" cannot match are not compared.
+    uint8_t second = context.SourceAt(int64_t{tag} + 1);
+    if (second >= 'A' && second <= 'Z') second = static_cast<uint8_t>(second + 32);
     int row = 0;
     while (row < static_cast<int>(kOperatorTags.size()) &&
-           !StartsWithNoCase(context, tag, kOperatorTags[row].substr(0, 3))) {
+           (static_cast<uint8_t>(kOperatorTags[row][1]) != second ||
+            !StartsWithNoCase(context, tag, kOperatorTags[row].substr(0, 3)))) {
       ++row;
     }
     if (row < static_cast<int>(kOperatorTags.size())) {

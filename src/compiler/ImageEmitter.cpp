@@ -29,17 +29,9 @@ bool EmitBytes(CompileContext& context, std::initializer_list<uint8_t> bytes) {
   return EmitBytes(context, bytes.begin(), static_cast<int64_t>(bytes.size()));
 }
 
-bool EmitByte(CompileContext& context, uint8_t value) { return EmitBytes(context, &value, 1); }
-
 bool EmitLE16(CompileContext& context, uint16_t value) {
   const uint8_t bytes[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
   return EmitBytes(context, bytes, 2);
-}
-
-bool EmitLE32(CompileContext& context, int32_t value) {
-  uint8_t bytes[4];
-  WriteLE32(bytes, value);
-  return EmitBytes(context, bytes, 4);
 }
 
 }  // namespace zab

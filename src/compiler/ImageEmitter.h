@@ -3,6 +3,7 @@
 // past 1 MiB stops the compile with message 131 instead of writing past the buffer.
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 
 #include "compiler/CompileContext.h"
@@ -16,8 +17,27 @@ bool EnsureImageRoom(CompileContext& context, int64_t count);
 // Append at imageLength and advance it; false (after message 131) when the bytes do not fit.
 bool EmitBytes(CompileContext& context, const uint8_t* bytes, int64_t count);
 bool EmitBytes(CompileContext& context, std::initializer_list<uint8_t> bytes);
-bool EmitByte(CompileContext& context, uint8_t value);
 bool EmitLE16(CompileContext& context, uint16_t value);
-bool EmitLE32(CompileContext& context, int32_t value);
+
+// The two appends every statement makes, inline: when the buffer is there and the bytes fit they
+// are stored directly; otherwise EmitBytes takes the full road (allocation, message 131).
+inline bool EmitByte(CompileContext& context, uint8_t value) {
+  if (context.imageBuffer && context.imageLength >= 0 && context.imageLength < kImageBufferSize) {
+    context.imageBuffer[context.imageLength++] = value;
+    return true;
+  }
+  return EmitBytes(context, &value, 1);
+}
+inline bool EmitLE32(CompileContext& context, int32_t value) {
+  uint8_t bytes[4];
+  WriteLE32(bytes, value);
+  if (context.imageBuffer && context.imageLength >= 0 &&
+      context.imageLength <= kImageBufferSize - 4) {
+    std::memcpy(context.imageBuffer.get() + context.imageLength, bytes, 4);
+    context.imageLength += 4;
+    return true;
+  }
+  return EmitBytes(context, bytes, 4);
+}
 
 }  // namespace zab

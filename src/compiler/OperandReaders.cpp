@@ -9,12 +9,19 @@
 namespace zab {
 namespace {
 
-int HexDigit(uint8_t b) {
-  if (b >= '0' && b <= '9') return b - '0';
-  if (b >= 'a' && b <= 'f') return b - 'a' + 10;
-  if (b >= 'A' && b <= 'F') return b - 'A' + 10;
-  return -1;
-}
+// The value of each byte as a hexadecimal digit, -1 for bytes that are none.
+struct HexDigits {
+  int8_t value[256];
+  constexpr HexDigits() : value{} {
+    for (int b = 0; b < 256; ++b) value[b] = -1;
+    for (int d = 0; d < 10; ++d) value['0' + d] = static_cast<int8_t>(d);
+    for (int d = 0; d < 6; ++d) {
+      value['a' + d] = static_cast<int8_t>(10 + d);
+      value['A' + d] = static_cast<int8_t>(10 + d);
+    }
+  }
+};
+constexpr HexDigits kHexDigits;
 
 bool IsSpace(uint8_t b) { return b == ' ' || (b >= '\t' && b <= '\r'); }
 
@@ -36,24 +43,30 @@ std::optional<int32_t> FindAttributeValue(CompileContext& context, int64_t bound
 }  // namespace
 
 int32_t ParseNumber(const CompileContext& context, int64_t pos) {
-  if (context.SourceAt(pos) == '0' && (context.SourceAt(pos + 1) | 0x20) == 'x') {
+  // Bytes read as zero at and after the fill level, as everywhere in the compiler; the text and
+  // its length are taken once, since a list of values calls this for every item.
+  const uint8_t* text = context.sourceBuffer.get();
+  const int64_t end = text ? context.sourceLength : 0;
+  auto at = [text, end](int64_t i) -> uint8_t { return (i >= 0 && i < end) ? text[i] : 0; };
+
+  if (at(pos) == '0' && (at(pos + 1) | 0x20) == 'x') {
     uint32_t value = 0;
-    for (int i = 0; i < 8; ++i) {
-      const int digit = HexDigit(context.SourceAt(pos + 2 + i));
+    for (int64_t p = pos + 2; p < pos + 10; ++p) {
+      const int digit = kHexDigits.value[at(p)];
       if (digit < 0) break;
       value = (value << 4) | static_cast<uint32_t>(digit);
     }
     return static_cast<int32_t>(value);
   }
-  while (IsSpace(context.SourceAt(pos))) ++pos;
+  while (IsSpace(at(pos))) ++pos;
   bool negative = false;
-  if (context.SourceAt(pos) == '+' || context.SourceAt(pos) == '-') {
-    negative = context.SourceAt(pos) == '-';
+  if (at(pos) == '+' || at(pos) == '-') {
+    negative = at(pos) == '-';
     ++pos;
   }
   // Accumulate as a magnitude and clamp once it leaves the int32 range, as strtol does.
   int64_t magnitude = 0;
-  for (uint8_t b = context.SourceAt(pos); b >= '0' && b <= '9'; b = context.SourceAt(++pos)) {
+  for (uint8_t b = at(pos); b >= '0' && b <= '9'; b = at(++pos)) {
     if (magnitude <= int64_t{1} << 32) magnitude = magnitude * 10 + (b - '0');
   }
   if (negative) {

@@ -1,29 +1,54 @@
 #include "compiler/SourceText.h"
 
 #include <algorithm>
-#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zab {
 namespace {
 
-uint8_t Lower(uint8_t b) { return (b >= 'A' && b <= 'Z') ? static_cast<uint8_t>(b + 32) : b; }
-
-// The searches stop at the first zero. They go through the text a slice at a time with memchr,
-// which keeps them at memory speed; a slice is small, so a zero early in a long text is found
-// without a look at everything behind it.
-constexpr int64_t kSlice = 4096;
-
-// First `ch` in [from, end) that no zero byte precedes; kNotFound otherwise.
-int32_t FindByteBefore(const uint8_t* text, int64_t from, int64_t end, uint8_t ch) {
-  for (int64_t p = from; p < end;) {
-    const int64_t sliceEnd = std::min(end, p + kSlice);
-    const auto* hit = static_cast<const uint8_t*>(std::memchr(text + p, ch, sliceEnd - p));
-    const int64_t limit = hit ? hit - text : sliceEnd;
-    if (ch != 0 && std::memchr(text + p, 0, limit - p)) return kNotFound;
-    if (hit) return static_cast<int32_t>(limit);
-    p = sliceEnd;
+// Every search stops at the first zero, so the wanted byte and a zero are looked for in the same
+// pass: the text is read once, and a search costs one scan however near the next byte lies.
+// First position in [from, end) that holds `ch` or a zero; `end` when neither occurs there.
+// Nothing at or after `end` is read.
+int64_t FirstByteOrZero(const uint8_t* text, int64_t from, int64_t end, uint8_t ch) {
+  int64_t p = from;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(static_cast<char>(ch));
+  const __m128i zero = _mm_setzero_si128();
+  // Lanes that hold `ch` or a zero come out as 0xFF.
+  auto hits = [&](int64_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+    return _mm_or_si128(_mm_cmpeq_epi8(v, wanted), _mm_cmpeq_epi8(v, zero));
+  };
+  auto mask = [](__m128i lanes) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(lanes)));
+  };
+  // The next tag usually lies within a few dozen bytes, so one block is looked at first.
+  if (p + 16 <= end) {
+    if (const uint64_t m = mask(hits(p))) return p + __builtin_ctzll(m);
+    p += 16;
   }
-  return kNotFound;
+  for (; p + 64 <= end; p += 64) {
+    const __m128i a = hits(p);
+    const __m128i b = hits(p + 16);
+    const __m128i c = hits(p + 32);
+    const __m128i d = hits(p + 48);
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) != 0) {
+      const uint64_t m = mask(a) | (mask(b) << 16) | (mask(c) << 32) | (mask(d) << 48);
+      return p + __builtin_ctzll(m);
+    }
+  }
+  for (; p + 16 <= end; p += 16) {
+    if (const uint64_t m = mask(hits(p))) return p + __builtin_ctzll(m);
+  }
+#endif
+  for (; p < end; ++p) {
+    if (text[p] == ch || text[p] == 0) return p;
+  }
+  return std::max(from, end);
 }
 
 }  // namespace
@@ -31,7 +56,10 @@ int32_t FindByteBefore(const uint8_t* text, int64_t from, int64_t end, uint8_t c
 int32_t FindByte(const CompileContext& context, int64_t from, uint8_t ch) {
   if (from < 0) from = 0;
   if (!context.sourceBuffer) return kNotFound;
-  return FindByteBefore(context.sourceBuffer.get(), from, context.sourceLength, ch);
+  const uint8_t* text = context.sourceBuffer.get();
+  const int64_t end = context.sourceLength;
+  const int64_t at = FirstByteOrZero(text, from, end, ch);
+  return (at < end && text[at] == ch) ? static_cast<int32_t>(at) : kNotFound;
 }
 
 int32_t FindText(const CompileContext& context, int64_t from, std::string_view marker,
@@ -40,35 +68,21 @@ int32_t FindText(const CompileContext& context, int64_t from, std::string_view m
   if (from < 0) from = 0;
   if (!context.sourceBuffer) return kNotFound;
   const uint8_t* text = context.sourceBuffer.get();
+  const auto* want = reinterpret_cast<const uint8_t*>(marker.data());
   const int64_t size = static_cast<int64_t>(marker.size());
-  const uint8_t first = static_cast<uint8_t>(marker[0]);
   // A match must begin at or before lastStart and end within the text.
   int64_t startEnd = context.sourceLength - size + 1;
   if (lastStart >= 0) startEnd = std::min(startEnd, lastStart + 1);
   for (int64_t p = from; p < startEnd; ++p) {
-    p = FindByteBefore(text, p, startEnd, first);
-    if (p == kNotFound) break;
-    // The marker holds no zero, so a match lies wholly before one.
-    if (std::memcmp(text + p, marker.data(), marker.size()) == 0) return static_cast<int32_t>(p);
+    p = FirstByteOrZero(text, p, startEnd, want[0]);
+    if (p >= startEnd || text[p] != want[0]) break;  // the text ended or a zero came first
+    // The marker holds no zero, so a match lies wholly before one. Markers are a few bytes:
+    // compared in place.
+    int64_t i = 1;
+    while (i < size && text[p + i] == want[i]) ++i;
+    if (i == size) return static_cast<int32_t>(p);
   }
   return kNotFound;
-}
-
-bool StartsWithNoCase(const CompileContext& context, int64_t pos, std::string_view marker) {
-  const int64_t size = static_cast<int64_t>(marker.size());
-  if (pos >= 0 && pos + size <= context.sourceLength && context.sourceBuffer) {
-    // Wholly inside the text (the common case, once per statement tag tried): no bound checks.
-    const uint8_t* at = context.sourceBuffer.get() + pos;
-    for (int64_t i = 0; i < size; ++i) {
-      if (at[i] == 0 || Lower(at[i]) != Lower(static_cast<uint8_t>(marker[i]))) return false;
-    }
-    return true;
-  }
-  for (size_t i = 0; i < marker.size(); ++i) {
-    const uint8_t b = context.SourceAt(pos + static_cast<int64_t>(i));
-    if (b == 0 || Lower(b) != Lower(static_cast<uint8_t>(marker[i]))) return false;
-  }
-  return true;
 }
 
 int32_t CountLineFeeds(const CompileContext& context, int64_t from, int64_t to) {
