@@ -19,22 +19,22 @@ enum class TagAction {
 // The statement tags in the order they are tried; the first prefix that matches, letters compared
 // without case, decides. "<calc>" comes before "<call" on purpose.
 struct TagRow {
-  std::string_view tag;
+  NoCaseMarker tag;
   TagAction action;
 };
 constexpr std::array<TagRow, 12> kStatementTags = {{
-    {"<medit>", TagAction::MeditBlock},
-    {"<mem_r size=", TagAction::MemoryReadOutsideCalc},
-    {"<mem_w size=", TagAction::MemWrite},
-    {"<jump", TagAction::Jump},
-    {"<calc>", TagAction::Calc},
-    {"<fread", TagAction::Read},
-    {"<fwrite", TagAction::Write},
-    {"<play", TagAction::Play},
-    {"<call", TagAction::Call},
-    {"<wait size=", TagAction::WaitOnMemory},
-    {"<wait data=", TagAction::WaitCount},
-    {"<return", TagAction::Return},
+    {NoCaseMarker("<medit>"), TagAction::MeditBlock},
+    {NoCaseMarker("<mem_r size="), TagAction::MemoryReadOutsideCalc},
+    {NoCaseMarker("<mem_w size="), TagAction::MemWrite},
+    {NoCaseMarker("<jump"), TagAction::Jump},
+    {NoCaseMarker("<calc>"), TagAction::Calc},
+    {NoCaseMarker("<fread"), TagAction::Read},
+    {NoCaseMarker("<fwrite"), TagAction::Write},
+    {NoCaseMarker("<play"), TagAction::Play},
+    {NoCaseMarker("<call"), TagAction::Call},
+    {NoCaseMarker("<wait size="), TagAction::WaitOnMemory},
+    {NoCaseMarker("<wait data="), TagAction::WaitCount},
+    {NoCaseMarker("<return"), TagAction::Return},
 }};
 
 const TagRow* MatchStatementTag(const CompileContext& context, int32_t at) {
@@ -42,7 +42,7 @@ const TagRow* MatchStatementTag(const CompileContext& context, int32_t at) {
   uint8_t second = context.SourceAt(int64_t{at} + 1);
   if (second >= 'A' && second <= 'Z') second = static_cast<uint8_t>(second + 32);
   for (const TagRow& row : kStatementTags) {
-    if (static_cast<uint8_t>(row.tag[1]) == second && StartsWithNoCase(context, at, row.tag)) {
+    if (row.tag.second() == second && StartsWithNoCase(context, at, row.tag)) {
       return &row;
     }
   }

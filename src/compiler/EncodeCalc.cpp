@@ -1,5 +1,6 @@
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "compiler/AddressTable.h"
 #include "compiler/Encoders.h"
@@ -15,6 +16,16 @@ namespace {
 constexpr std::array<std::string_view, 15> kOperatorTags = {
     "<add/>", "<sub/>", "<mul/>", "<div/>", "<mod/>", "<and/>", "<or/>", "<xor/>",
     "<not/>", "<eq/>",  "<ne/>",  "<gt/>",  "<ge/>",  "<lt/>",  "<le/>"};
+// The rows as they are compared: their first three characters, prepared once.
+template <size_t... Row>
+constexpr std::array<NoCaseMarker, sizeof...(Row)> OperatorMarkers(std::index_sequence<Row...>) {
+  return {NoCaseMarker(kOperatorTags[Row].substr(0, 3))...};
+}
+constexpr auto kOperatorMarkers = OperatorMarkers(std::make_index_sequence<kOperatorTags.size()>());
+constexpr NoCaseMarker kLoadTag("<mem_r size=");
+constexpr NoCaseMarker kStoreTag("<mem_w size=");
+constexpr NoCaseMarker kConstTag("<const data=");
+constexpr NoCaseMarker kJumpTag("<jump");
 constexpr int kRowSub = 1;
 constexpr int kRowEq = 9;
 
@@ -62,12 +73,12 @@ bool EncodeCalc(CompileContext& context) {
     uint8_t second = context.SourceAt(int64_t{tag} + 1);
     if (second >= 'A' && second <= 'Z') second = static_cast<uint8_t>(second + 32);
     int row = 0;
-    while (row < static_cast<int>(kOperatorTags.size()) &&
-           (static_cast<uint8_t>(kOperatorTags[row][1]) != second ||
-            !StartsWithNoCase(context, tag, kOperatorTags[row].substr(0, 3)))) {
+    while (row < static_cast<int>(kOperatorMarkers.size()) &&
+           (kOperatorMarkers[row].second() != second ||
+            !StartsWithNoCase(context, tag, kOperatorMarkers[row]))) {
       ++row;
     }
-    if (row < static_cast<int>(kOperatorTags.size())) {
+    if (row < static_cast<int>(kOperatorMarkers.size())) {
       uint8_t op = static_cast<uint8_t>(OP_ADD + row);
       if (face != FaceState::Off && row == kRowSub) op = OP_DIV;
       if (face != FaceState::Off && row == kRowEq) op = ComparisonFor(face);
@@ -76,8 +87,8 @@ bool EncodeCalc(CompileContext& context) {
       continue;
     }
 
-    const bool load = StartsWithNoCase(context, tag, "<mem_r size=");
-    if (load || StartsWithNoCase(context, tag, "<mem_w size=")) {
+    const bool load = StartsWithNoCase(context, tag, kLoadTag);
+    if (load || StartsWithNoCase(context, tag, kStoreTag)) {
       context.cursor += 13;  // onto the size digit
       const uint8_t op = SizedOpcode(context.SourceAt(context.cursor), load ? OP_LOAD1 : OP_STORE1);
       if (op == 0) return false;
@@ -89,7 +100,7 @@ bool EncodeCalc(CompileContext& context) {
       continue;
     }
 
-    if (StartsWithNoCase(context, tag, "<const data=")) {
+    if (StartsWithNoCase(context, tag, kConstTag)) {
       if (!EmitByte(context, OP_CONST)) return false;
       context.cursor += 13;  // onto the number
       int32_t value = ParseNumber(context, context.cursor);
@@ -103,7 +114,7 @@ bool EncodeCalc(CompileContext& context) {
       continue;
     }
 
-    if (StartsWithNoCase(context, tag, "<jump")) {
+    if (StartsWithNoCase(context, tag, kJumpTag)) {
       context.cursor += 6;
       if (!EmitByte(context, OP_JUMP_IF) || !ReadTargetOperand(context, blockEnd)) return false;
       continue;

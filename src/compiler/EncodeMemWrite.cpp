@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -53,6 +54,24 @@ void ConvertFirstGenerationBlock(const CompileContext& context, BlockData& data)
   }
 }
 
+// The next "x" at or after `from` and before `closing`, stopping at a zero: what
+// FindText(context, from, "x", closing - 1) gives. The next item's "x" is usually the very next
+// byte or so, so a few bytes are looked at in place before the general search takes over.
+int32_t NextValueMark(const CompileContext& context, int64_t from, int32_t closing) {
+  constexpr int64_t kNearBytes = 16;
+  const int64_t nearEnd = std::min<int64_t>(closing, from + kNearBytes);
+  if (from >= 0 && closing <= context.sourceLength && context.sourceBuffer) {
+    const uint8_t* text = context.sourceBuffer.get();
+    for (int64_t p = from; p < nearEnd; ++p) {
+      if (text[p] == 'x') return static_cast<int32_t>(p);
+      if (text[p] == 0) return kNotFound;
+    }
+    if (nearEnd >= closing) return kNotFound;
+    from = nearEnd;
+  }
+  return FindText(context, from, "x", closing - 1);
+}
+
 }  // namespace
 
 // <mem_w size="2" adr="ADDRESS">DATA</mem_w> : OP_MEM_WRITE, address, n, data. DATA is one
@@ -75,8 +94,8 @@ bool EncodeMemWrite(CompileContext& context) {
   } else {
     // Items are "0x" and four digits plus a separator: the next "x" is seven on, so searching
     // from six on passes over none of them.
-    for (int32_t x = FindText(context, tagEnd + 1, "x", closing - 1);
-         x != kNotFound && x < closing; x = FindText(context, x + 6, "x", closing - 1)) {
+    for (int32_t x = NextValueMark(context, tagEnd + 1, closing); x != kNotFound && x < closing;
+         x = NextValueMark(context, x + 6, closing)) {
       data.AddValue(ParseNumber(context, int64_t{x} - 1));
     }
   }

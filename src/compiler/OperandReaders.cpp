@@ -50,7 +50,17 @@ int32_t ParseNumber(const CompileContext& context, int64_t pos) {
   auto at = [text, end](int64_t i) -> uint8_t { return (i >= 0 && i < end) ? text[i] : 0; };
 
   if (at(pos) == '0' && (at(pos + 1) | 0x20) == 'x') {
+    // "0x" and up to eight digits; where all ten bytes lie inside the text they are read directly.
     uint32_t value = 0;
+    if (pos >= 0 && pos + 10 <= end) {
+      const uint8_t* digits = text + pos + 2;
+      for (int i = 0; i < 8; ++i) {
+        const int digit = kHexDigits.value[digits[i]];
+        if (digit < 0) break;
+        value = (value << 4) | static_cast<uint32_t>(digit);
+      }
+      return static_cast<int32_t>(value);
+    }
     for (int64_t p = pos + 2; p < pos + 10; ++p) {
       const int digit = kHexDigits.value[at(p)];
       if (digit < 0) break;
