@@ -24,9 +24,11 @@ constexpr int32_t kTorqueLast = 82;
 constexpr int32_t kTorqueStep = 4;
 
 // The data bytes of one block: only the first kLedCopyFrom + kLedCopyCount positions can reach
-// the image, so nothing behind them is kept; `count` is how many the source gave.
+// the image, so nothing behind them is kept; `count` is how many the source gave. The bytes are
+// left uncleared (one block per statement, and clearing them cost more than filling them): only
+// the first `count` are ever read, by the conversions and by the append.
 struct BlockData {
-  std::array<uint8_t, kLedCopyFrom + kLedCopyCount> bytes{};
+  std::array<uint8_t, kLedCopyFrom + kLedCopyCount> bytes;
   int64_t count = 0;
 
   void AddValue(int32_t value) {

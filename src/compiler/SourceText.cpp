@@ -13,7 +13,8 @@ namespace {
 // pass: the text is read once, and a search costs one scan however near the next byte lies.
 // First position in [from, end) that holds `ch` or a zero; `end` when neither occurs there.
 // Nothing at or after `end` is read.
-int64_t FirstByteOrZero(const uint8_t* text, int64_t from, int64_t end, uint8_t ch) {
+inline __attribute__((always_inline)) int64_t FirstByteOrZero(const uint8_t* text, int64_t from,
+                                                              int64_t end, uint8_t ch) {
   int64_t p = from;
 #if defined(__SSE2__)
   const __m128i wanted = _mm_set1_epi8(static_cast<char>(ch));

@@ -12,10 +12,13 @@ bool WalkImage(WalkMode mode, CompileContext& context) {
   int64_t offset = 0;
   while (offset < length) {
     const uint8_t op = image[offset];
-    if (LengthNeedsCount(op) && offset + 5 >= length) break;  // count byte itself is cut off
-    const int size = InstructionLength(op, LengthNeedsCount(op) ? image[offset + 5] : 0);
+    // One look at the table per instruction; the walk passes over every one in the image.
+    const OpcodeInfo& info = InfoOf(op);
+    const bool needsCount = info.length == LengthRule::MemWrite;
+    if (needsCount && offset + 5 >= length) break;  // count byte itself is cut off
+    const int size = InstructionLength(op, needsCount ? image[offset + 5] : 0);
     if (offset + size > length) break;
-    if (HasTarget(op)) {
+    if (info.operand == OperandKind::Target) {
       const int32_t target = ReadLE32(image + offset + 1);
       if (target < length) {
         if (mode == WalkMode::LinkCalls) {
