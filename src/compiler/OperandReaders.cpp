@@ -52,19 +52,14 @@ int32_t ParseNumber(const CompileContext& context, int64_t pos) {
   if (at(pos) == '0' && (at(pos + 1) | 0x20) == 'x') {
     // "0x" and up to eight digits; where all ten bytes lie inside the text they are read directly.
     uint32_t value = 0;
-    // All eight places are read, and the digits before the first non-digit kept: no branch on
-    // how many digits there are (lists mix widths, which a loop would mispredict).
     if (pos >= 0 && pos + 10 <= end) {
       const uint8_t* digits = text + pos + 2;
-      uint64_t all = 0;
-      uint32_t notDigit = 1u << 8;  // a stop behind the eighth place
       for (int i = 0; i < 8; ++i) {
-        const int8_t digit = kHexDigits.value[digits[i]];
-        notDigit |= static_cast<uint32_t>(digit < 0) << i;
-        all = (all << 4) | static_cast<uint64_t>(digit & 0x0F);
+        const int digit = kHexDigits.value[digits[i]];
+        if (digit < 0) break;
+        value = (value << 4) | static_cast<uint32_t>(digit);
       }
-      const int count = __builtin_ctz(notDigit);
-      return static_cast<int32_t>(static_cast<uint32_t>(all >> (4 * (8 - count))));
+      return static_cast<int32_t>(value);
     }
     for (int64_t p = pos + 2; p < pos + 10; ++p) {
       const int digit = kHexDigits.value[at(p)];
