@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/Settings.h"
+
 namespace zab::cli {
 
 std::function<bool(RecognitionPicker&)> WordAnswer(int word) {
@@ -10,6 +12,16 @@ std::function<bool(RecognitionPicker&)> WordAnswer(int word) {
     picker.SetFieldText(std::to_string(word));
     return picker.Accept();
   };
+}
+
+void AddWordOption(CLI::App& sub, std::optional<int>& word) {
+  sub.add_option("--word", word,
+                 "Recognition number whose program STARTUP.BIN gets (default BINARY_DISPATCH)");
+}
+
+std::function<bool(RecognitionPicker&)> WordAnswer(const std::optional<int>& word,
+                                                   const CompileContext& context) {
+  return WordAnswer(word ? *word : ReadSettingInt(context, "PROGRAM", "BINARY_DISPATCH", 23));
 }
 
 }  // namespace zab::cli

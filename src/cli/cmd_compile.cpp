@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "app/MessageCatalogue.h"
-#include "app/Settings.h"
 #include "app/WindowCommands.h"
 #include "app/WindowControls.h"
 #include "cli/Command.h"
@@ -69,9 +68,7 @@ int RunCompile(const CompileArgs& args) {
   context.programDirectory = args.programDir.empty() ? FolderOf(args.mainProgram) : args.programDir;
   if (context.programDirectory.empty()) context.programDirectory = ".";
   context.callRetio = args.callRetio;
-  // Without --word the picker is answered with the number it shows first, as OK in the window.
-  session.ui.picker = WordAnswer(args.word ? *args.word
-                                   : ReadSettingInt(context, "PROGRAM", "BINARY_DISPATCH", 23));
+  session.ui.picker = WordAnswer(args.word, context);
 
   if (LoadKindOf(args.mainProgram) == LoadKind::Binary) {
     std::cerr << args.mainProgram << ": a .BIN is already compiled; use zabc write" << std::endl;
@@ -105,8 +102,7 @@ void Setup(CLI::App& root, int& exitCode) {
                   "Folder of called files (default: the main program's folder)");
   sub->add_option("--call-retio", args->callRetio,
                   "Source bytes per unit of call wait (default 900; 0 or less means 900)");
-  sub->add_option("--word", args->word,
-                  "Recognition number whose program STARTUP.BIN gets (default BINARY_DISPATCH)");
+  AddWordOption(*sub, args->word);
   AddCommonOptions(*sub, args->common);
   sub->callback([args, &exitCode] { exitCode = RunCompile(*args); });
 }

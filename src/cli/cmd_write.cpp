@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "app/MessageCatalogue.h"
-#include "app/Settings.h"
 #include "cli/Command.h"
 #include "cli/WordPicker.h"
 #include "compiler/SourceLoader.h"
@@ -24,9 +23,7 @@ int RunWrite(const WriteArgs& args) {
   CommandSession session("write", args.common);
   if (!session.ok()) return kExitUsage;
   CompileContext& context = session.context;
-  // Without --word the picker is answered with the number it shows first, as OK in the window.
-  session.ui.picker = WordAnswer(args.word ? *args.word
-                                   : ReadSettingInt(context, "PROGRAM", "BINARY_DISPATCH", 23));
+  session.ui.picker = WordAnswer(args.word, context);
 
   if (!LoadBinaryProgram(context, args.input)) return kExitFailure;
   if (!WriteImage(args.destination, context, args.base)) return kExitFailure;
@@ -45,8 +42,7 @@ void Setup(CLI::App& root, int& exitCode) {
   sub->add_option("--base", args->base,
                   "Position the program is placed at (default 0: START_ADDRESS for a "
                   "stand-alone file, the recognition word's program in STARTUP.BIN)");
-  sub->add_option("--word", args->word,
-                  "Recognition number whose program STARTUP.BIN gets (default BINARY_DISPATCH)");
+  AddWordOption(*sub, args->word);
   AddCommonOptions(*sub, args->common);
   sub->callback([args, &exitCode] { exitCode = RunWrite(*args); });
 }

@@ -11,14 +11,9 @@
 namespace zab {
 namespace {
 
-
-
 using test::Bytes;
 using test::LoopbackHttpServer;
 using test::LoopbackReply;
-const Bytes& kImage = test::kRunImage;
-const Bytes& kImageAt0x420000 = test::kRunImageAt0x420000;
-const Bytes& kRecord = test::kRemoteCommandRecord;
 
 constexpr size_t kBase = 0x420000;
 
@@ -26,7 +21,7 @@ class DirectRunTest : public ::testing::Test {
  protected:
   DirectRunTest() : context(dir.File("ZabCompiler.ini")) {
     context.ui = &ui;
-    SetImage(kImage);
+    SetImage(test::kRunImage);
   }
 
   void SetImage(const Bytes& image) {
@@ -42,7 +37,7 @@ class DirectRunTest : public ::testing::Test {
   Bytes MakeCard(bool addon, bool remoteLog, bool startup) {
     std::filesystem::create_directories(Card() + (addon ? "ADDON" : ""));
     if (remoteLog) test::WriteBytes(Card() + "ADDON/REMOTE.LOG", Bytes(40, 0x55));
-    Bytes original(kBase + kImage.size() + 8, 0x11);
+    Bytes original(kBase + test::kRunImage.size() + 8, 0x11);
     if (startup) test::WriteBytes(Card() + "STARTUP.BIN", original);
     return original;
   }
@@ -55,15 +50,15 @@ class DirectRunTest : public ::testing::Test {
 
 TEST_F(DirectRunTest, FolderRoadPatchesStartupBinAt0x420000AndWritesRemoteLog) {
   Bytes expected = MakeCard(true, true, true);
-  std::copy(kImageAt0x420000.begin(), kImageAt0x420000.end(), expected.begin() + kBase);
+  std::copy(test::kRunImageAt0x420000.begin(), test::kRunImageAt0x420000.end(), expected.begin() + kBase);
   context.remoteDirectory = Card();
 
   ASSERT_TRUE(DirectRun(context));
   EXPECT_TRUE(ui.boxes.empty());
   EXPECT_TRUE(ui.fileRequests.empty());
   EXPECT_EQ(test::ReadBytes(Card() + "STARTUP.BIN"), expected);
-  EXPECT_EQ(test::ReadBytes(Card() + "ADDON/REMOTE.LOG"), kRecord);
-  EXPECT_EQ(Image(), kImage) << "the image stays unrelocated for the next write";
+  EXPECT_EQ(test::ReadBytes(Card() + "ADDON/REMOTE.LOG"), test::kRemoteCommandRecord);
+  EXPECT_EQ(Image(), test::kRunImage) << "the image stays unrelocated for the next write";
 }
 
 TEST_F(DirectRunTest, FolderRoadWithoutStartupBinStopsBeforeRemoteLog) {
@@ -78,7 +73,7 @@ TEST_F(DirectRunTest, FolderRoadWithoutStartupBinStopsBeforeRemoteLog) {
 TEST_F(DirectRunTest, FolderRoadTellsWhenTheProgramIsPlacedButCannotBeStarted) {
   // No ADDON folder: the remote setting asks, the user names the card's REMOTE.LOG anyway.
   Bytes expected = MakeCard(false, false, true);
-  std::copy(kImageAt0x420000.begin(), kImageAt0x420000.end(), expected.begin() + kBase);
+  std::copy(test::kRunImageAt0x420000.begin(), test::kRunImageAt0x420000.end(), expected.begin() + kBase);
   ui.files.push_back(Card() + "ADDON/REMOTE.LOG");
 
   EXPECT_FALSE(DirectRun(context));
@@ -114,7 +109,7 @@ TEST_F(DirectRunTest, AnImageOfUpTo0x60000BytesIsSentOneByteMoreIsRefused) {
   EXPECT_FALSE(DirectRun(context));
   ASSERT_EQ(ui.Numbers(), std::vector<int>{116});
   EXPECT_EQ(ui.boxes[0].text, "プログラムのサイズが大きすぎるため直接実行ができません。");
-  EXPECT_EQ(std::filesystem::file_size(Card() + "STARTUP.BIN"), kBase + kImage.size() + 8);
+  EXPECT_EQ(std::filesystem::file_size(Card() + "STARTUP.BIN"), kBase + test::kRunImage.size() + 8);
   EXPECT_EQ(test::ReadBytes(Card() + "ADDON/REMOTE.LOG"), Bytes(40, 0x55));
 
   ui.boxes.clear();
@@ -122,7 +117,7 @@ TEST_F(DirectRunTest, AnImageOfUpTo0x60000BytesIsSentOneByteMoreIsRefused) {
   EXPECT_TRUE(DirectRun(context));
   EXPECT_TRUE(ui.boxes.empty());
   EXPECT_EQ(std::filesystem::file_size(Card() + "STARTUP.BIN"), kBase + 0x60000);
-  EXPECT_EQ(test::ReadBytes(Card() + "ADDON/REMOTE.LOG"), kRecord);
+  EXPECT_EQ(test::ReadBytes(Card() + "ADDON/REMOTE.LOG"), test::kRemoteCommandRecord);
 }
 
 class FlashAirRoad : public DirectRunTest {
@@ -138,15 +133,15 @@ TEST_F(FlashAirRoad, WritesTempBinRelocatedAndUploadsIt) {
                                  server.HostPort()));
   ASSERT_TRUE(DirectRun(context));
   EXPECT_TRUE(ui.boxes.empty());
-  EXPECT_EQ(test::ReadBytes(dir.File("TEMP.BIN")), kImageAt0x420000);
-  EXPECT_EQ(Image(), kImage);
+  EXPECT_EQ(test::ReadBytes(dir.File("TEMP.BIN")), test::kRunImageAt0x420000);
+  EXPECT_EQ(Image(), test::kRunImage);
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 2u);
   const std::string body = requests[1].substr(requests[1].find("\r\n\r\n") + 4);
   EXPECT_EQ(body, "--========================\r\n"
                   "Content-Disposition: form-data; name=\"upload.cgi\";filename=\"TEMP.BIN\"\r\n"
                   "\r\n" +
-                      test::Str(kImageAt0x420000) + "\r\n--========================--\r\n");
+                      test::Str(test::kRunImageAt0x420000) + "\r\n--========================--\r\n");
   EXPECT_EQ(body.size(), 28u + 71u + 2u + 11u + 32u);
   EXPECT_FALSE(test::Exists(dir.File("card"))) << "no command file on this road";
 }

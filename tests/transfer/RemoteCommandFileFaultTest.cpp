@@ -13,11 +13,8 @@
 namespace zab {
 namespace {
 
-
-
 using namespace zab::test;
 
-const Bytes& kRecord = kRemoteCommandRecord;
 const Bytes kOld(100, 0x55);
 
 struct Card {
@@ -45,7 +42,7 @@ TEST(RemoteCommandFileFaults, EachFailingStepIsReportedAndLeavesTheOldFileWhole)
     FailingFiles counting(0, false);
     ScopedOutputFiles scope(counting);
     ASSERT_TRUE(WriteRemoteCommandFile(card.context));
-    EXPECT_EQ(ReadBytes(card.Log()), kRecord);
+    EXPECT_EQ(ReadBytes(card.Log()), test::kRemoteCommandRecord);
     operations = counting.calls;
   }
   ASSERT_GE(operations, 5);  // make, write, flush, read back, close, rename at least
@@ -62,7 +59,7 @@ TEST(RemoteCommandFileFaults, EachFailingStepIsReportedAndLeavesTheOldFileWhole)
       }
       const Bytes now = ReadBytes(card.Log());
       if (ok) {
-        EXPECT_EQ(now, kRecord);
+        EXPECT_EQ(now, test::kRemoteCommandRecord);
       } else {
         EXPECT_EQ(now, kOld);  // never half a record
         EXPECT_FALSE(reason.empty());

@@ -12,9 +12,6 @@
 namespace zab {
 namespace {
 
-const test::Bytes& kRecord = test::kRemoteCommandRecord;
-
-
 class RemoteCommandFile : public ::testing::Test {
  protected:
   RemoteCommandFile() : context(dir.File("ZabCompiler.ini")) { context.ui = &ui; }
@@ -37,11 +34,11 @@ TEST_F(RemoteCommandFile, IsExactlyTheSixteenByteRecordWhateverItHeldBefore) {
   context.remoteDirectory = Card();
   test::WriteBytes(Card() + "ADDON/REMOTE.LOG", test::Bytes(100, 0x55));
   ASSERT_TRUE(WriteRemoteCommandFile(context));
-  EXPECT_EQ(test::ReadBytes(Card() + "ADDON/REMOTE.LOG"), kRecord);
+  EXPECT_EQ(test::ReadBytes(Card() + "ADDON/REMOTE.LOG"), test::kRemoteCommandRecord);
 
   std::filesystem::remove(Card() + "ADDON/REMOTE.LOG");
   ASSERT_TRUE(WriteRemoteCommandFile(context));
-  EXPECT_EQ(test::ReadBytes(Card() + "ADDON/REMOTE.LOG"), kRecord);
+  EXPECT_EQ(test::ReadBytes(Card() + "ADDON/REMOTE.LOG"), test::kRemoteCommandRecord);
   EXPECT_TRUE(ui.boxes.empty());
 }
 
@@ -57,7 +54,7 @@ TEST_F(RemoteCommandFile, WithoutTheAddonFolderNothingIsWrittenAndTheReasonIsGiv
 
 TEST_F(RemoteCommandFile, AnExistingRemoteLogIsEnoughUnlessTheUserAsksForTheDialog) {
   MakeCard(true);
-  test::WriteBytes(Card() + "ADDON/REMOTE.LOG", kRecord);
+  test::WriteBytes(Card() + "ADDON/REMOTE.LOG", test::kRemoteCommandRecord);
   context.remoteDirectory = Card();
   EXPECT_TRUE(EnsureRemoteDirectory(context, false));
   EXPECT_TRUE(ui.fileRequests.empty());

@@ -10,20 +10,15 @@
 namespace zab {
 namespace {
 
-
-
 using test::Bytes;
 using test::LoopbackHttpServer;
 using test::LoopbackReply;
-const Bytes& kImage = test::kRunImage;
-const Bytes& kImageAt0x420000 = test::kRunImageAt0x420000;
-const Bytes& kRecord = test::kRemoteCommandRecord;
 using test::ShellQuote;
 
 
 class RunCommand : public ::testing::Test {
  protected:
-  RunCommand() { test::WriteBytes(dir.File("IN.BIN"), kImage); }
+  RunCommand() { test::WriteBytes(dir.File("IN.BIN"), test::kRunImage); }
 
   int Zabc(const std::string& arguments) {
     return test::RunCommand(std::string(ZABC_PATH) + " run " + ShellQuote(dir.File("IN.BIN")) +
@@ -44,11 +39,11 @@ TEST_F(RunCommand, CardRoadPlacesTheProgramAndRemembersNothing) {
   test::WriteBytes(Card() + "/STARTUP.BIN", Bytes(16, 0x11));
   ASSERT_EQ(Zabc("--card " + ShellQuote(Card())), 0) << err;
   const Bytes startup = test::ReadBytes(Card() + "/STARTUP.BIN");
-  ASSERT_EQ(startup.size(), 0x420000u + kImage.size());
+  ASSERT_EQ(startup.size(), 0x420000u + test::kRunImage.size());
   EXPECT_EQ(Bytes(startup.begin(), startup.begin() + 16), Bytes(16, 0x11));
   EXPECT_EQ(Bytes(startup.begin() + 16, startup.begin() + 0x420000), Bytes(0x420000 - 16, 0));
-  EXPECT_EQ(Bytes(startup.begin() + 0x420000, startup.end()), kImageAt0x420000);
-  EXPECT_EQ(test::ReadBytes(Card() + "/ADDON/REMOTE.LOG"), kRecord);
+  EXPECT_EQ(Bytes(startup.begin() + 0x420000, startup.end()), test::kRunImageAt0x420000);
+  EXPECT_EQ(test::ReadBytes(Card() + "/ADDON/REMOTE.LOG"), test::kRemoteCommandRecord);
   EXPECT_FALSE(test::Exists(Settings()));
 }
 
@@ -70,8 +65,8 @@ TEST_F(RunCommand, FlashAirRoadUploadsToTheGivenOrTheConfiguredHost) {
                             LoopbackReply::Status(200, "Success")});
   ASSERT_EQ(Zabc("--flashair " + given.HostPort()), 0) << err;
   ASSERT_EQ(given.Requests().size(), 2u);
-  EXPECT_NE(given.Requests()[1].find(test::Str(kImageAt0x420000)), std::string::npos);
-  EXPECT_EQ(test::ReadBytes(dir.File("TEMP.BIN")), kImageAt0x420000);
+  EXPECT_NE(given.Requests()[1].find(test::Str(test::kRunImageAt0x420000)), std::string::npos);
+  EXPECT_EQ(test::ReadBytes(dir.File("TEMP.BIN")), test::kRunImageAt0x420000);
 
   LoopbackHttpServer configured({LoopbackReply::Status(200, "SUCCESS"),
                                  LoopbackReply::Status(200, "Success")});
