@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/UserInterface.h"
+#include "base/UserInterface.h"
 
 namespace zab::bench {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/UserInterface.h"
+#include "base/UserInterface.h"
 
 namespace zab::fuzz {
 

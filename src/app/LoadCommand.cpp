@@ -3,14 +3,14 @@
 // the ImageBuffer so that it can be written or run without compiling.
 #include <optional>
 
-#include "app/MessageCatalogue.h"
+#include "base/MessageCatalogue.h"
 #include "app/Settings.h"
 #include "app/WindowCommands.h"
 #include "app/WindowControls.h"
 #include "compiler/SourceLoader.h"
 #include "convert/BlockNameResolver.h"
 #include "platform/Paths.h"
-#include "platform/UserInterface.h"
+#include "base/UserInterface.h"
 
 namespace zab {
 namespace {

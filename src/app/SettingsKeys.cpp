@@ -2,7 +2,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/MessageCatalogue.h"
+#include "base/MessageCatalogue.h"
 #include "app/Settings.h"
 #include "platform/ProfileFile.h"
 

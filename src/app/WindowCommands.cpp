@@ -3,13 +3,13 @@
 
 #include <optional>
 
-#include "app/MessageCatalogue.h"
+#include "base/MessageCatalogue.h"
 #include "app/Settings.h"
 #include "app/WindowControls.h"
 #include "compiler/Compiler.h"
 #include "output/ImageWriter.h"
 #include "platform/Paths.h"
-#include "platform/UserInterface.h"
+#include "base/UserInterface.h"
 #include "transfer/DirectRun.h"
 
 namespace zab {

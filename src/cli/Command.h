@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "compiler/CompileContext.h"
-#include "platform/UserInterface.h"
+#include "base/UserInterface.h"
 
 namespace zab::cli {
 

@@ -2,7 +2,7 @@
 #include <iostream>
 #include <optional>
 
-#include "app/MessageCatalogue.h"
+#include "base/MessageCatalogue.h"
 #include "app/WindowCommands.h"
 #include "app/WindowControls.h"
 #include "cli/Command.h"

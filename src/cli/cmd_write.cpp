@@ -2,7 +2,7 @@
 #include <iostream>
 #include <optional>
 
-#include "app/MessageCatalogue.h"
+#include "base/MessageCatalogue.h"
 #include "cli/Command.h"
 #include "cli/WordPicker.h"
 #include "compiler/SourceLoader.h"

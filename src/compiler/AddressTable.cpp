@@ -1,6 +1,6 @@
 #include "compiler/AddressTable.h"
 
-#include "app/MessageCatalogue.h"
+#include "base/MessageCatalogue.h"
 
 namespace zab {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/MessageCatalogue.h"
+#include "base/MessageCatalogue.h"
 #include "app/WindowControls.h"
 #include "compiler/DisplayText.h"
 #include "compiler/ImageEmitter.h"

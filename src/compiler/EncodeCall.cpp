@@ -1,4 +1,4 @@
-#include "app/MessageCatalogue.h"
+#include "base/MessageCatalogue.h"
 #include "compiler/AddressTable.h"
 #include "compiler/Encoders.h"
 #include "compiler/ImageEmitter.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/MessageCatalogue.h"
+#include "base/MessageCatalogue.h"
 
 namespace zab {
 

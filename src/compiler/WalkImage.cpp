@@ -1,6 +1,6 @@
 #include "compiler/WalkImage.h"
 
-#include "app/MessageCatalogue.h"
+#include "base/MessageCatalogue.h"
 #include "compiler/InstructionSet.h"
 
 namespace zab {

@@ -2,7 +2,7 @@
 // output text, and the offset of the "<medit>" that opens that block goes into the placeholder.
 #include <algorithm>
 
-#include "app/MessageCatalogue.h"
+#include "base/MessageCatalogue.h"
 #include "convert/ResolverSteps.h"
 #include "platform/CodePage.h"
 

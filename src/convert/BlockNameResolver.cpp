@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/MessageCatalogue.h"
+#include "base/MessageCatalogue.h"
 #include "convert/ResolverSteps.h"
 
 namespace zab {

@@ -2,7 +2,7 @@
 // placeholder in the output text, and the name is listed for the second pass.
 #include <algorithm>
 
-#include "app/MessageCatalogue.h"
+#include "base/MessageCatalogue.h"
 #include "convert/ResolverSteps.h"
 #include "platform/CodePage.h"
 

@@ -2,9 +2,9 @@
 // temporary file in the same folder, which is renamed over the old file only once it is complete.
 #include <cstring>
 
-#include "app/MessageCatalogue.h"
+#include "base/MessageCatalogue.h"
 #include "convert/ResolverSteps.h"
-#include "output/OutputFiles.h"
+#include "platform/Files.h"
 
 namespace zab::convert {
 namespace {

@@ -11,7 +11,7 @@
 #include <QShortcut>
 #include <algorithm>
 
-#include "app/MessageCatalogue.h"
+#include "base/MessageCatalogue.h"
 #include "app/WindowCommands.h"
 #include "compiler/CompileContext.h"
 #include "gui/AboutDialog.h"

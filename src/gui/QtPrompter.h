@@ -6,7 +6,7 @@
 #include <QProgressDialog>
 #include <QString>
 
-#include "platform/UserInterface.h"
+#include "base/UserInterface.h"
 
 class QFileDialog;
 class QMessageBox;

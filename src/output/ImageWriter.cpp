@@ -14,12 +14,12 @@
 #include <limits>
 #include <vector>
 
-#include "app/MessageCatalogue.h"
+#include "base/MessageCatalogue.h"
 #include "app/Settings.h"
 #include "compiler/InstructionSet.h"
 #include "compiler/WalkImage.h"
 #include "output/DispatchLookup.h"
-#include "output/OutputFiles.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 
 namespace zab {

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "app/MessageCatalogue.h"
+#include "base/MessageCatalogue.h"
 #include "output/RecognitionWords.h"
 #include "platform/CodePage.h"
 

@@ -2,7 +2,7 @@
 // its folder or sent to it over Wi-Fi.
 #include "transfer/DirectRun.h"
 
-#include "app/MessageCatalogue.h"
+#include "base/MessageCatalogue.h"
 #include "output/ImageWriter.h"
 #include "platform/Paths.h"
 #include "transfer/FlashAirClient.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/MessageCatalogue.h"
+#include "base/MessageCatalogue.h"
 #include "platform/CodePage.h"
 
 namespace zab {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/HttpClient.h"
-#include "platform/UserInterface.h"
+#include "base/UserInterface.h"
 
 namespace zab {
 

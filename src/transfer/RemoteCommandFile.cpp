@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "app/Settings.h"
-#include "output/OutputFiles.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
-#include "platform/UserInterface.h"
+#include "base/UserInterface.h"
 #include "transfer/DirectRun.h"
 
 namespace zab {

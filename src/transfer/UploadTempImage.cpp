@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "app/MessageCatalogue.h"
+#include "base/MessageCatalogue.h"
 #include "app/Settings.h"
 #include "transfer/DirectRun.h"
 #include "transfer/FlashAirClient.h"

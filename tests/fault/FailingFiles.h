@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "output/OutputFiles.h"
+#include "platform/Files.h"
 
 namespace zab::test {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "output/ImageWriterTestSupport.h"
-#include "output/OutputFiles.h"
+#include "platform/Files.h"
 
 namespace zab {
 namespace {

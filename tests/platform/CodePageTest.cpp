@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/MessageCatalogue.h"
+#include "base/MessageCatalogue.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
 #include "support/TestFiles.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/UserInterface.h"
+#include "base/UserInterface.h"
 
 namespace zab::test {
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/MessageCatalogue.h"
+#include "base/MessageCatalogue.h"
 #include "compiler/CompileContext.h"
 #include "gui/AppSetup.h"
 #include "gui/MainWindow.h"

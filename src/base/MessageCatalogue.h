@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/UserInterface.h"
+#include "base/UserInterface.h"
 
 namespace zab {
 

@@ -1,6 +1,6 @@
 // The message catalogue: every text the tool shows, under its number, exactly as the user reads it.
 // Numbers up to 129 are the tool's historical string table; 130 and up are messages added here.
-#include "app/MessageCatalogue.h"
+#include "base/MessageCatalogue.h"
 
 #include <algorithm>
 #include <array>

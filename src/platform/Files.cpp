@@ -1,4 +1,4 @@
-#include "output/OutputFiles.h"
+#include "platform/Files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
