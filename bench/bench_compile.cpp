@@ -11,7 +11,6 @@
 
 #include "BenchSupport.h"
 #include "ProgramSetGenerator.h"
-#include "app/WindowControls.h"
 #include "compiler/CompileContext.h"
 #include "compiler/Compiler.h"
 #include "compiler/SourceLoader.h"
@@ -21,24 +20,21 @@ namespace {
 
 struct LoadedSet {
   QuietUserInterface ui;
-  PlainWindowControls controls;
+  CompileOptions options;
   CompileContext context{ScratchFolder() + "/ZabCompiler.ini"};
   ProgramSet files;
 
   LoadedSet() {
     files = WriteProgramSet(ScratchFolder());
     context.ui = &ui;
-    context.ownerWindow = &controls;
     context.AllocateAddressTable();
     context.programDirectory = ScratchFolder();
     // Every option that changes the code on: the LED and face conversions, the torque, both waits.
-    for (int box : {kCheckLedConvert, kCheckTorqueConvert, kCheckFaceConvert, kCheckCallWait,
-                    kCheckStartWait}) {
-      controls.SetChecked(box, true);
-    }
-    controls.SetFieldText(kFieldServoTorque, "80");
-    controls.SetFieldText(kFieldStartWaitTime, "30");
-    if (!LoadMainProgram(context, files.mainPath) || !ConvertStep(context)) {
+    options.ledConvert = options.torqueConvert = options.faceConvert = true;
+    options.callWait = options.startWaitCheck = true;
+    options.servoTorque = 80;
+    options.startWaitTime = 30;
+    if (!LoadMainProgram(context, files.mainPath) || !ConvertStep(context, options)) {
       std::fprintf(stderr, "the generated program set does not compile (message %d: %s)\n",
                    ui.lastNumber, ui.lastText.c_str());
       std::exit(1);
@@ -66,7 +62,7 @@ void BM_CompileLargestProgramSet(benchmark::State& state) {
     floorSeconds += Seconds(start);
 
     start = std::chrono::steady_clock::now();
-    const bool ok = ConvertStep(set.context);
+    const bool ok = ConvertStep(set.context, set.options);
     const double took = Seconds(start);
     compileSeconds += took;
     if (!ok) state.SkipWithError("compile failed");

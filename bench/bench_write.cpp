@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "app/WindowControls.h"
 #include "compiler/CompileContext.h"
 #include "output/ImageWriter.h"
 #include "output/RecognitionPicker.h"
@@ -59,7 +58,6 @@ std::vector<uint8_t> StartupImage() {
 
 struct WriteSetup {
   PickingUserInterface ui;
-  PlainWindowControls controls;
   CompileContext context{ScratchFolder() + "/w/ZabCompiler.ini"};
   std::vector<uint8_t> startup = StartupImage();
   std::string path = ScratchFolder() + "/w/STARTUP.BIN";
@@ -68,7 +66,6 @@ struct WriteSetup {
   WriteSetup() {
     std::filesystem::create_directories(ScratchFolder() + "/w");
     context.ui = &ui;
-    context.ownerWindow = &controls;
     context.AllocateAddressTable();
     FillImage();
   }

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "FuzzSupport.h"
-#include "app/WindowControls.h"
 #include "compiler/CompileContext.h"
 #include "compiler/Compiler.h"
 #include "compiler/InstructionSet.h"
@@ -37,27 +36,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   RandomUserInterface ui(ByteReader(reinterpret_cast<const uint8_t*>(answers.data()),
                                     answers.size()));
-  PlainWindowControls controls;
-  controls.SetChecked(kCheckLedConvert, bits & 0x01);
-  controls.SetChecked(kCheckTorqueConvert, bits & 0x02);
-  controls.SetChecked(kCheckFaceConvert, bits & 0x04);
-  controls.SetChecked(kCheckCallWait, bits & 0x08);
-  controls.SetChecked(kCheckStartWait, bits & 0x10);
-  controls.SetFieldText(kFieldServoTorque, std::to_string(torque));
-  controls.SetFieldText(kFieldStartWaitTime, std::to_string(startWait));
+  CompileOptions options;
+  options.ledConvert = bits & 0x01;
+  options.torqueConvert = bits & 0x02;
+  options.faceConvert = bits & 0x04;
+  options.callWait = bits & 0x08;
+  options.startWaitCheck = bits & 0x10;
+  options.servoTorque = torque;
+  options.startWaitTime = startWait;
+  options.callRatio = retio;
 
   CompileContext context(folder + "/ZabCompiler.ini");
   context.ui = &ui;
-  context.ownerWindow = &controls;
   context.AllocateAddressTable();
   // A program folder that does not hold the called files makes the loader ask question 117.
   context.programDirectory = (bits & 0x20) ? folder : folder + "/elsewhere";
-  context.callRetio = retio;
   if (!LoadMainProgram(context, folder + "/MAIN.ZM4")) return 0;
 
   // Twice, as users press Convert again: the second compile must start from the same state.
   for (int round = 0; round < ((bits & 0x40) ? 2 : 1); ++round) {
-    const bool ok = ConvertStep(context);
+    const bool ok = ConvertStep(context, options);
     Check(context.imageLength >= 0 && context.imageLength <= kImageBufferSize,
           "imageLength within the ImageBuffer");
     Check(context.sourceLength >= 0 && context.sourceLength <= kSourceBufferSize,

@@ -7,8 +7,8 @@
 #include <strings.h>
 
 #include "FuzzSupport.h"
-#include "app/Settings.h"
 #include "app/WindowControls.h"
+#include "app/Settings.h"
 #include "compiler/CompileContext.h"
 #include "platform/ProfileFile.h"
 

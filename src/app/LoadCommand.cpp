@@ -31,7 +31,7 @@ bool EqualsIgnoringAsciiCase(const std::string& a, const char* b) {
 // first, as closing the window does. False when the user would rather keep things as they are.
 bool SettleUnsavedImage(CompileContext& context) {
   if (!context.imageUnsaved) return true;
-  const Answer answer = ShowMessage(*context.ui, 102, Buttons::YesNoCancel, Icon::Question);
+  const Answer answer = ShowMessage(*context.ui, MessageId::UnsavedProgram, Buttons::YesNoCancel, Icon::Question);
   if (answer == Answer::No) return true;
   if (answer == Answer::Yes) return WriteCommand(context);
   return false;
@@ -50,17 +50,16 @@ LoadKind LoadKindOf(const std::string& path) {
 }
 
 bool LoadTextSource(CompileContext& context, const std::string& textPath) {
-  if (ShowMessage(*context.ui, 119, Buttons::YesNo, Icon::Information) != Answer::Yes) return false;
+  if (ShowMessage(*context.ui, MessageId::ConvertTextSource, Buttons::YesNo, Icon::Information) != Answer::Yes) return false;
   if (!ResolveBlockNames(context, textPath)) return false;
   return LoadMainProgram(context, Zm4PathFor(textPath));
 }
 
-void LoadCommand(CompileContext& context) {
+void LoadCommand(CompileContext& context, WindowControls& window) {
   UserInterface& ui = *context.ui;
-  WindowControls& window = *context.ownerWindow;
 
   FileDialogRequest request;
-  request.initialName = ReadSetting(context, "PROGRAM", "READ_PATH", "");
+  request.initialName = context.settings.Text(SettingKey::ReadPath);
   request.defaultExtension = "ZM4";
   request.filters = {{"ザボプログラム", "*.ZM4"},
                      {"バイナリーファイル", "*.BIN"},
@@ -97,7 +96,7 @@ void LoadCommand(CompileContext& context) {
     }
     case LoadKind::Source: {
       if (!LoadMainProgram(context, path)) return;
-      WriteSetting(context, "PROGRAM", "READ_PATH", path);
+      context.settings.Write(SettingKey::ReadPath, path, context.ui);
       window.SetEnabled(kButtonConvert, true);
       return;
     }

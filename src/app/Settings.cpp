@@ -7,19 +7,7 @@
 namespace zab {
 namespace {
 
-constexpr const char* kProgram = "PROGRAM";
-constexpr const char* kRemote = "REMOTE";
-constexpr int32_t kDefaultCallRetio = 900;
 constexpr size_t kFieldSaveCharacters = 7;
-
-// A flag is on only when it reads exactly 1; a hand-edited 2 counts as off.
-bool ReadFlag(const CompileContext& context, const char* section, const char* key, bool defaultOn) {
-  return ReadSettingInt(context, section, key, defaultOn ? 1 : 0) == 1;
-}
-
-void WriteFlag(CompileContext& context, const char* section, const char* key, bool on) {
-  WriteSetting(context, section, key, on ? "1" : "0");
-}
 
 // The first seven characters of a field's text in the settings file's code page; a double-byte
 // character counts as one and is never split.
@@ -36,61 +24,62 @@ std::string FieldForSaving(const std::string& utf8) {
 }  // namespace
 
 void LoadSettings(CompileContext& context, WindowControls& window) {
-  context.ownerWindow = &window;
+  const SettingsFile& settings = context.settings;
   CompileOptions& options = context.options;
 
-  options.ledConvert = ReadFlag(context, kProgram, "LED_CONVERT", true);
+  options.ledConvert = settings.Flag(SettingKey::LedConvert);
   if (options.ledConvert) window.SetChecked(kCheckLedConvert, true);
 
-  options.faceConvert = ReadFlag(context, kProgram, "FACE_CONVERT", true);
+  options.faceConvert = settings.Flag(SettingKey::FaceConvert);
   if (options.faceConvert) window.SetChecked(kCheckFaceConvert, true);
 
-  options.torqueConvert = ReadFlag(context, kProgram, "TORQUE_CONVERT", true);
+  options.torqueConvert = settings.Flag(SettingKey::TorqueConvert);
   if (options.torqueConvert) window.SetChecked(kCheckTorqueConvert, true);
   else window.SetEnabled(kFieldServoTorque, false);
 
-  options.servoTorque = ReadSettingInt(context, kProgram, "SERVO_TORQUE", 80);
+  options.servoTorque = settings.Number(SettingKey::ServoTorque);
   window.SetFieldText(kFieldServoTorque, std::to_string(options.servoTorque));
 
-  context.flashAir = ReadFlag(context, kRemote, "FLASH_AIR", false);
+  context.flashAir = settings.Flag(SettingKey::FlashAir);
   if (context.flashAir) window.SetChecked(kCheckFlashAir, true);
 
-  options.callWait = ReadFlag(context, kProgram, "CALL_WAIT", false);
+  options.callWait = settings.Flag(SettingKey::CallWait);
   if (options.callWait) window.SetChecked(kCheckCallWait, true);
 
-  options.startWaitCheck = ReadFlag(context, kProgram, "START_WAIT_CHECK", false);
+  options.startWaitCheck = settings.Flag(SettingKey::StartWaitCheck);
   if (options.startWaitCheck) window.SetChecked(kCheckStartWait, true);
   else window.SetEnabled(kFieldStartWaitTime, false);
 
-  options.startWaitTime = ReadSettingInt(context, kProgram, "START_WAIT_TIME", 30);
+  options.startWaitTime = settings.Number(SettingKey::StartWaitTime);
   window.SetFieldText(kFieldStartWaitTime, std::to_string(options.startWaitTime));
 
   context.AllocateAddressTable();
-  context.programDirectory = ReadSetting(context, kProgram, "DIRECTORY", ".");
+  context.programDirectory = settings.Text(SettingKey::ProgramDirectory);
   // The call wait divides by this; a value that reads as 0 or below would divide by zero or
   // turn the wait negative, so it falls back to the usual 900.
-  context.callRetio = ReadSettingInt(context, kProgram, "CALL_RETIO", kDefaultCallRetio);
-  if (context.callRetio <= 0) context.callRetio = kDefaultCallRetio;
+  options.callRatio = settings.Number(SettingKey::CallRatio);
+  if (options.callRatio <= 0) options.callRatio = kDefaultCallRatio;
 
-  context.remoteDirectory = ReadSetting(context, kRemote, "DIRECTORY", "");
+  context.remoteDirectory = settings.Text(SettingKey::RemoteDirectory);
 
   // FLASHAIR is an older spelling that users set by hand; it can only add the check, and the
   // context then follows it alone (the direct run reads the box afresh anyway).
-  context.flashAir = ReadFlag(context, kRemote, "FLASHAIR", false);
+  context.flashAir = settings.Flag(SettingKey::FlashAirOld);
   if (context.flashAir) window.SetChecked(kCheckFlashAir, true);
 }
 
 void SaveSettings(CompileContext& context, const WindowControls& window) {
-  WriteFlag(context, kProgram, "LED_CONVERT", window.IsChecked(kCheckLedConvert));
-  WriteFlag(context, kProgram, "FACE_CONVERT", window.IsChecked(kCheckFaceConvert));
-  WriteFlag(context, kProgram, "TORQUE_CONVERT", window.IsChecked(kCheckTorqueConvert));
-  WriteFlag(context, kRemote, "FLASH_AIR", window.IsChecked(kCheckFlashAir));
-  WriteFlag(context, kProgram, "CALL_WAIT", window.IsChecked(kCheckCallWait));
-  WriteSetting(context, kProgram, "SERVO_TORQUE",
-               FieldForSaving(window.FieldText(kFieldServoTorque)));
-  WriteFlag(context, kProgram, "START_WAIT_CHECK", window.IsChecked(kCheckStartWait));
-  WriteSetting(context, kProgram, "START_WAIT_TIME",
-               FieldForSaving(window.FieldText(kFieldStartWaitTime)));
+  SettingsFile& settings = context.settings;
+  UserInterface* ui = context.ui;
+  settings.WriteFlag(SettingKey::LedConvert, window.IsChecked(kCheckLedConvert), ui);
+  settings.WriteFlag(SettingKey::FaceConvert, window.IsChecked(kCheckFaceConvert), ui);
+  settings.WriteFlag(SettingKey::TorqueConvert, window.IsChecked(kCheckTorqueConvert), ui);
+  settings.WriteFlag(SettingKey::FlashAir, window.IsChecked(kCheckFlashAir), ui);
+  settings.WriteFlag(SettingKey::CallWait, window.IsChecked(kCheckCallWait), ui);
+  settings.Write(SettingKey::ServoTorque, FieldForSaving(window.FieldText(kFieldServoTorque)), ui);
+  settings.WriteFlag(SettingKey::StartWaitCheck, window.IsChecked(kCheckStartWait), ui);
+  settings.Write(SettingKey::StartWaitTime, FieldForSaving(window.FieldText(kFieldStartWaitTime)),
+                 ui);
 }
 
 }  // namespace zab

@@ -5,6 +5,7 @@
 
 #include "base/MessageCatalogue.h"
 #include "app/Settings.h"
+#include "app/WindowOptions.h"
 #include "app/WindowControls.h"
 #include "compiler/Compiler.h"
 #include "output/ImageWriter.h"
@@ -14,14 +15,10 @@
 
 namespace zab {
 
-void StartWindow(CompileContext& context, WindowControls& window) {
-  context.ownerWindow = &window;
-  LoadSettings(context, window);
-}
+void StartWindow(CompileContext& context, WindowControls& window) { LoadSettings(context, window); }
 
-bool ConvertCommand(CompileContext& context) {
-  WindowControls& window = *context.ownerWindow;
-  if (ConvertStep(context)) {
+bool ConvertCommand(CompileContext& context, WindowControls& window) {
+  if (ConvertStep(context, ReadCompileOptions(window, context.options.callRatio))) {
     window.SetEnabled(kButtonWrite, true);
     window.SetEnabled(kButtonDirectRun, true);
     return true;
@@ -36,7 +33,7 @@ bool ConvertCommand(CompileContext& context) {
 
 bool WriteCommand(CompileContext& context) {
   FileDialogRequest request;
-  request.initialName = ReadSetting(context, "PROGRAM", "WRITE_PATH", "");
+  request.initialName = context.settings.Text(SettingKey::WritePath);
   request.defaultExtension = "BIN";
   request.filters = {{"バイナリーファイル", "*.BIN"}};
   // The robot's STARTUP.BIN is picked as an existing file; a new .BIN name is accepted too.
@@ -44,14 +41,14 @@ bool WriteCommand(CompileContext& context) {
   const std::optional<std::string> chosen = context.ui->ChooseFile(request);
   if (!chosen) return false;
   if (!WriteImage(*chosen, context, 0)) return false;
-  WriteSetting(context, "PROGRAM", "WRITE_PATH", *chosen);
-  ShowMessage(*context.ui, 105, Buttons::Ok, Icon::Warning);
+  context.settings.Write(SettingKey::WritePath, *chosen, context.ui);
+  ShowMessage(*context.ui, MessageId::BinaryWritten, Buttons::Ok, Icon::Warning);
   context.imageUnsaved = false;
   return true;
 }
 
-bool DirectRunCommand(CompileContext& context) {
-  context.flashAir = context.ownerWindow->IsChecked(kCheckFlashAir);
+bool DirectRunCommand(CompileContext& context, const WindowControls& window) {
+  context.flashAir = window.IsChecked(kCheckFlashAir);
   return DirectRun(context);
 }
 
@@ -68,15 +65,15 @@ void FolderSettingCommand(CompileContext& context) {
   // A program in the root folder: "" would mean the working directory instead.
   if (folder.empty() && !chosen->empty() && (*chosen)[0] == '/') folder = "/";
   context.programDirectory = folder;
-  WriteSetting(context, "PROGRAM", "DIRECTORY", folder);
+  context.settings.Write(SettingKey::ProgramDirectory, folder, context.ui);
 }
 
 void RemoteSettingCommand(CompileContext& context) { EnsureRemoteDirectory(context, true); }
 
-bool CloseCommand(CompileContext& context) {
+bool CloseCommand(CompileContext& context, const WindowControls& window) {
   if (context.imageUnsaved) {
     const Answer answer =
-        ShowMessage(*context.ui, 102, Buttons::YesNoCancel, Icon::Question);
+        ShowMessage(*context.ui, MessageId::UnsavedProgram, Buttons::YesNoCancel, Icon::Question);
     if (answer == Answer::Yes) {
       // The window closes whatever the write's outcome; the user has seen its messages.
       WriteCommand(context);
@@ -84,13 +81,12 @@ bool CloseCommand(CompileContext& context) {
       return false;
     }
   }
-  SaveSettings(context, *context.ownerWindow);
+  SaveSettings(context, window);
   context.ReleaseBuffers();
   return true;
 }
 
-void OptionBoxClicked(CompileContext& context, int boxId) {
-  WindowControls& window = *context.ownerWindow;
+void OptionBoxClicked(WindowControls& window, int boxId) {
   if (boxId == kCheckTorqueConvert) {
     window.SetEnabled(kFieldServoTorque, window.IsChecked(kCheckTorqueConvert));
   } else if (boxId == kCheckStartWait) {

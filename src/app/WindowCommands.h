@@ -1,7 +1,7 @@
 #pragma once
 // The main window's commands, free of any toolkit. Each works on the window's one CompileContext,
-// asks the person through context.ui and reads and sets the window's controls through
-// context.ownerWindow; the Qt window only routes its buttons here.
+// asks the person through context.ui and reads and sets the window's controls through the
+// WindowControls it is given; the Qt window only routes its buttons here.
 
 #include <string>
 
@@ -15,7 +15,7 @@ class WindowControls;
 enum class LoadKind { Text, Binary, Source };
 LoadKind LoadKindOf(const std::string& path);
 
-// The window has been created: ties the controls to the context and reads the settings file.
+// The window has been created: reads the settings file into the context and the controls.
 void StartWindow(CompileContext& context, WindowControls& window);
 
 // Load's road for a text source: question 119, the block-name resolver, then the ZM4 file it
@@ -24,17 +24,17 @@ bool LoadTextSource(CompileContext& context, const std::string& textPath);
 
 // Button 3: a .ZM4 (or any other source) as the main program, a .TXT through the block-name
 // resolver, or a .BIN straight into the ImageBuffer.
-void LoadCommand(CompileContext& context);
+void LoadCommand(CompileContext& context, WindowControls& window);
 
 // Button 1: compiles the loaded main program with the options of the boxes and fields.
 // Returns whether the compile succeeded.
-bool ConvertCommand(CompileContext& context);
+bool ConvertCommand(CompileContext& context, WindowControls& window);
 
 // Button 4: the image into a .BIN file or the robot's STARTUP.BIN. Returns whether it was written.
 bool WriteCommand(CompileContext& context);
 
 // Button 5: the image to the robot for an immediate run, by the road the FlashAir box chooses.
-bool DirectRunCommand(CompileContext& context);
+bool DirectRunCommand(CompileContext& context, const WindowControls& window);
 
 // Button 6: the folder in which called programs are looked up.
 void FolderSettingCommand(CompileContext& context);
@@ -45,9 +45,9 @@ void RemoteSettingCommand(CompileContext& context);
 // Button 2, the close box and Escape. True when the window may close: the unsaved-program
 // question was not cancelled, the settings are saved and the buffers released. False leaves
 // everything as it was.
-bool CloseCommand(CompileContext& context);
+bool CloseCommand(CompileContext& context, const WindowControls& window);
 
 // Box 1001 or 1006 clicked: its edit field follows the box's new state.
-void OptionBoxClicked(CompileContext& context, int boxId);
+void OptionBoxClicked(WindowControls& window, int boxId);
 
 }  // namespace zab

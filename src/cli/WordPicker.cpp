@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/Settings.h"
 
 namespace zab::cli {
 
@@ -21,7 +20,7 @@ void AddWordOption(CLI::App& sub, std::optional<int>& word) {
 
 std::function<bool(RecognitionPicker&)> WordAnswer(const std::optional<int>& word,
                                                    const CompileContext& context) {
-  return WordAnswer(word ? *word : ReadSettingInt(context, "PROGRAM", "BINARY_DISPATCH", 23));
+  return WordAnswer(word ? *word : context.settings.Number(SettingKey::BinaryDispatch));
 }
 
 }  // namespace zab::cli

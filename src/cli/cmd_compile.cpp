@@ -4,7 +4,6 @@
 
 #include "base/MessageCatalogue.h"
 #include "app/WindowCommands.h"
-#include "app/WindowControls.h"
 #include "cli/Command.h"
 #include "cli/WordPicker.h"
 #include "compiler/Compiler.h"
@@ -26,20 +25,23 @@ struct CompileArgs {
   int startWaitCheck = 0;
   int startWaitTime = 30;
   std::string programDir;
-  int callRetio = 900;
+  int callRatio = kDefaultCallRatio;
   std::optional<int> word;
   CommonOptions common;
 };
 
-// The options as the window's controls would hold them, so that the same ConvertStep reads them.
-void FillControls(const CompileArgs& args, PlainWindowControls& controls) {
-  controls.SetChecked(kCheckLedConvert, args.led == 1);
-  controls.SetChecked(kCheckFaceConvert, args.face == 1);
-  controls.SetChecked(kCheckTorqueConvert, args.torqueConvert == 1);
-  controls.SetFieldText(kFieldServoTorque, std::to_string(args.servoTorque));
-  controls.SetChecked(kCheckCallWait, args.callWait == 1);
-  controls.SetChecked(kCheckStartWait, args.startWaitCheck == 1);
-  controls.SetFieldText(kFieldStartWaitTime, std::to_string(args.startWaitTime));
+// The options straight from the arguments.
+CompileOptions OptionsOf(const CompileArgs& args) {
+  CompileOptions o;
+  o.ledConvert = args.led == 1;
+  o.faceConvert = args.face == 1;
+  o.torqueConvert = args.torqueConvert == 1;
+  o.servoTorque = args.servoTorque;
+  o.callWait = args.callWait == 1;
+  o.startWaitCheck = args.startWaitCheck == 1;
+  o.startWaitTime = args.startWaitTime;
+  o.callRatio = args.callRatio;
+  return o;
 }
 
 // Loading the main program: the window's Load for a source file, and for a text source with
@@ -54,7 +56,7 @@ bool LoadMain(CompileContext& context, const std::string& path) {
 // for the recognition word.
 bool WriteOutput(CompileContext& context, const std::string& path) {
   if (!WriteImage(path, context, 0)) return false;
-  ShowMessage(*context.ui, 105, Buttons::Ok, Icon::Warning);
+  ShowMessage(*context.ui, MessageId::BinaryWritten, Buttons::Ok, Icon::Warning);
   return true;
 }
 
@@ -62,12 +64,8 @@ int RunCompile(const CompileArgs& args) {
   CommandSession session("compile", args.common);
   if (!session.ok()) return kExitUsage;
   CompileContext& context = session.context;
-  PlainWindowControls controls;
-  FillControls(args, controls);
-  context.ownerWindow = &controls;
   context.programDirectory = args.programDir.empty() ? FolderOf(args.mainProgram) : args.programDir;
   if (context.programDirectory.empty()) context.programDirectory = ".";
-  context.callRetio = args.callRetio;
   session.ui.picker = WordAnswer(args.word, context);
 
   if (LoadKindOf(args.mainProgram) == LoadKind::Binary) {
@@ -75,7 +73,7 @@ int RunCompile(const CompileArgs& args) {
     return kExitUsage;
   }
   if (!LoadMain(context, args.mainProgram)) return kExitFailure;
-  if (!ConvertStep(context)) return kExitFailure;
+  if (!ConvertStep(context, OptionsOf(args))) return kExitFailure;
   if (!WriteOutput(context, args.output)) return kExitFailure;
   return kExitSuccess;
 }
@@ -100,7 +98,7 @@ void Setup(CLI::App& root, int& exitCode) {
   sub->add_option("--start-wait-time", args->startWaitTime, "Count of the start wait (default 30)");
   sub->add_option("--program-dir", args->programDir,
                   "Folder of called files (default: the main program's folder)");
-  sub->add_option("--call-retio", args->callRetio,
+  sub->add_option("--call-retio", args->callRatio,
                   "Source bytes per unit of call wait (default 900; 0 or less means 900)");
   AddWordOption(*sub, args->word);
   AddCommonOptions(*sub, args->common);

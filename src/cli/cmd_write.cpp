@@ -27,7 +27,7 @@ int RunWrite(const WriteArgs& args) {
 
   if (!LoadBinaryProgram(context, args.input)) return kExitFailure;
   if (!WriteImage(args.destination, context, args.base)) return kExitFailure;
-  ShowMessage(session.ui, 105, Buttons::Ok, Icon::Warning);
+  ShowMessage(session.ui, MessageId::BinaryWritten, Buttons::Ok, Icon::Warning);
   return kExitSuccess;
 }
 

@@ -7,7 +7,7 @@ namespace zab {
 bool AddAddressEntry(CompileContext& context, int32_t sourceOffset, int32_t imageOffset) {
   if (!context.addressTable) context.AllocateAddressTable();
   if (context.addressCount >= kAddressTableSize) {
-    if (context.ui) ShowMessage(*context.ui, 114, Buttons::Ok, Icon::Warning);
+    if (context.ui) ShowMessage(*context.ui, MessageId::AddressTableFull, Buttons::Ok, Icon::Warning);
     return false;
   }
   context.addressTable[context.addressCount++] = {sourceOffset, imageOffset};
@@ -55,7 +55,7 @@ bool ResolvePendingEntries(CompileContext& context) {
     uint8_t* operand = context.imageBuffer.get() + entry.imageOffset;
     const std::optional<int32_t> found = LookupSourceOffset(context, ReadLE32(operand));
     if (!found) {
-      if (context.ui) ShowMessage(*context.ui, 113, Buttons::Ok, Icon::Warning);
+      if (context.ui) ShowMessage(*context.ui, MessageId::JumpTargetMissing, Buttons::Ok, Icon::Warning);
       return false;
     }
     WriteLE32(operand, *found);

@@ -3,7 +3,7 @@
 namespace zab {
 
 CompileContext::CompileContext(std::string settingsFilePath)
-    : settingsPath(std::move(settingsFilePath)) {}
+    : settings(std::move(settingsFilePath)) {}
 
 void CompileContext::AllocateAddressTable() {
   if (!addressTable) addressTable.reset(new AddressEntry[kAddressTableSize]);

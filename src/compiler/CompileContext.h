@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "base/Settings.h"
+#include "compiler/CompileOptions.h"
+
 namespace zab {
 
 class UserInterface;
-class WindowControls;
 
 constexpr int32_t kSourceBufferSize = 16 * 1024 * 1024;  // 16 MiB of source text
 constexpr int32_t kImageBufferSize = 1024 * 1024;        // 1 MiB of binary program
@@ -36,27 +38,17 @@ struct RecognitionWord {
   int16_t number = 0;
 };
 
-struct CompileOptions {
-  bool ledConvert = false;
-  bool torqueConvert = false;
-  bool faceConvert = false;
-  int32_t servoTorque = 0;
-  bool callWait = false;
-  bool startWaitCheck = false;
-  int32_t startWaitTime = 0;
-};
 
 struct CompileContext {
-  // Sets settingsPath; every other field starts empty, as at window construction.
+  // Names the settings file; every other field starts empty, as at window construction.
   explicit CompileContext(std::string settingsFilePath);
   CompileContext(const CompileContext&) = delete;
   CompileContext& operator=(const CompileContext&) = delete;
 
-  // Ports (not owned). ui is asked every question; ownerWindow holds the options' controls.
+  // The port every question goes to (not owned).
   UserInterface* ui = nullptr;
-  WindowControls* ownerWindow = nullptr;
 
-  std::string settingsPath;
+  SettingsFile settings;
   bool imageUnsaved = false;
   std::string remoteDirectory;
   std::string programDirectory;
@@ -75,7 +67,6 @@ struct CompileContext {
   int32_t imageLength = 0;
   CompileOptions options;
   int32_t lastFileSize = 0;
-  int32_t callRetio = 900;
   int32_t replacedOffset = 0;
   int32_t replacedSize = 0;
   bool replaceInPlace = false;
@@ -83,7 +74,6 @@ struct CompileContext {
   std::string mainProgramPath;  // the path recorded by Load; every compile starts from it
   std::optional<std::vector<RecognitionWord>> recognitionWords;  // none until Ninshiki.csv loads
   int32_t recognitionCount = 0;
-  bool settingsWriteWarned = false;  // a failed settings write is reported once per run
 
   // Start-up step: the AddressTable is allocated and the CallTable set to none.
   void AllocateAddressTable();

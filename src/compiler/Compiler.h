@@ -7,13 +7,10 @@
 
 namespace zab {
 
-// Reads the seven CompileOptions from context.ownerWindow's controls.
-void ReadCompileOptions(CompileContext& context);
-
-// The Convert command's compile step: cuts the SourceBuffer back to the main program, reads the
+// The Convert command's compile step: cuts the SourceBuffer back to the main program, takes the
 // options, compiles, and shows 109 on success (setting imageUnsaved) or 110 with the failing file
 // and position. Returns whether the compile succeeded; the caller sets the buttons.
-bool ConvertStep(CompileContext& context);
+bool ConvertStep(CompileContext& context, const CompileOptions& options);
 
 // Start wait, main program, every called file in CallTable order, linking of calls.
 bool CompileProgram(CompileContext& context);

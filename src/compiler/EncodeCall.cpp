@@ -55,7 +55,7 @@ bool EncodeCall(CompileContext& context) {
   }
   if (index == context.callCount) {
     if (context.callCount >= kCallTableSize) {
-      if (context.ui) ShowMessage(*context.ui, 115, Buttons::Ok, Icon::Warning);
+      if (context.ui) ShowMessage(*context.ui, MessageId::CallTableFull, Buttons::Ok, Icon::Warning);
       return false;
     }
     context.callTable->push_back({name, 0});

@@ -32,7 +32,7 @@ bool EncodeFileCommand(CompileContext& context, FileCommandKind kind) {
   if (nameEnd == kNotFound || nameEnd > tagEnd) return false;
   const int32_t nameLength = nameEnd - nameStart;
   if (nameLength > kMaxFileNameLength) {
-    if (context.ui) ShowMessage(*context.ui, 132, Buttons::Ok, Icon::Warning);
+    if (context.ui) ShowMessage(*context.ui, MessageId::FileNameTooLong, Buttons::Ok, Icon::Warning);
     return false;
   }
 

@@ -12,7 +12,7 @@ bool EnsureImageRoom(CompileContext& context, int64_t count) {
       static_cast<int64_t>(context.imageLength) + count <= kImageBufferSize) {
     return true;
   }
-  if (context.ui) ShowMessage(*context.ui, 131, Buttons::Ok, Icon::Warning);
+  if (context.ui) ShowMessage(*context.ui, MessageId::ImageTooLarge, Buttons::Ok, Icon::Warning);
   return false;
 }
 

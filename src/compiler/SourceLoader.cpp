@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include "base/MessageCatalogue.h"
-#include "app/Settings.h"
 #include "compiler/DisplayText.h"
 #include "platform/Paths.h"
 
@@ -58,19 +57,19 @@ bool LoadSourceFile(CompileContext& context, const std::string* fallbackName,
       fallbackName ? ResolveSourceName(context.programDirectory, *fallbackName) : path);
 
   if (!file->IsOpen() && fallbackName && context.ui) {
-    if (ShowMessage(*context.ui, 117, Buttons::YesNo, Icon::Information,
+    if (ShowMessage(*context.ui, MessageId::ProgramNotFoundSwitchFolder, Buttons::YesNo, Icon::Information,
                     {DisplayPath(context, path)}) == Answer::Yes) {
       const std::string folder = FolderOf(context.currentSourcePath);
       file = std::make_unique<InputFile>(ResolveSourceName(folder, *fallbackName));
       if (file->IsOpen()) {
         context.programDirectory = folder;
-        WriteSetting(context, "PROGRAM", "DIRECTORY", folder);
+        context.settings.Write(SettingKey::ProgramDirectory, folder, context.ui);
       }
     }
   }
   if (!file->IsOpen()) {
     if (context.ui) {
-      ShowMessage(*context.ui, 103, Buttons::Ok, Icon::Error, {DisplayPath(context, path)});
+      ShowMessage(*context.ui, MessageId::ProgramNotFound, Buttons::Ok, Icon::Error, {DisplayPath(context, path)});
     }
     context.fileStart = kNoPosition;
     return false;
@@ -81,7 +80,7 @@ bool LoadSourceFile(CompileContext& context, const std::string* fallbackName,
   if (!context.sourceBuffer) context.NewSourceBuffer();
   if (file->Size() > static_cast<int64_t>(kSourceBufferSize) - context.sourceLength) {
     if (context.ui) {
-      ShowMessage(*context.ui, 130, Buttons::Ok, Icon::Error, {DisplayPath(context, path)});
+      ShowMessage(*context.ui, MessageId::SourcesTooLarge, Buttons::Ok, Icon::Error, {DisplayPath(context, path)});
     }
     context.fileStart = kNoPosition;
     return false;
@@ -112,7 +111,7 @@ bool LoadMainProgram(CompileContext& context, const std::string& path) {
 bool LoadBinaryProgram(CompileContext& context, const std::string& path) {
   InputFile file(path);
   if (!file.IsOpen()) {
-    if (context.ui) ShowMessage(*context.ui, 104, Buttons::Ok, Icon::Error);
+    if (context.ui) ShowMessage(*context.ui, MessageId::BinaryNotRead, Buttons::Ok, Icon::Error);
     return false;
   }
   context.EnsureImageBuffer();

@@ -28,7 +28,7 @@ bool WalkImage(WalkMode mode, CompileContext& context) {
           }
         } else {
           if (context.addressCount >= kAddressTableSize) {
-            ShowMessage(*context.ui, 114, Buttons::Ok, Icon::Warning);
+            ShowMessage(*context.ui, MessageId::AddressTableFull, Buttons::Ok, Icon::Warning);
             return false;
           }
           context.addressTable[context.addressCount++] = {static_cast<int32_t>(offset + 1),

@@ -40,7 +40,7 @@ Look LookUp(UserInterface& ui, std::string& output, size_t end, const NamedJump&
     if (text.substr(name, jump.name.size()) != jump.name) continue;
 
     if (found) {
-      ShowMessage(ui, 123, Buttons::Ok, Icon::Error, {Cp932ToUtf8(jump.name)});
+      ShowMessage(ui, MessageId::BlockNameDuplicated, Buttons::Ok, Icon::Error, {Cp932ToUtf8(jump.name)});
       return Look::Failed;
     }
     const std::string target = FormatTarget(block);
@@ -59,12 +59,12 @@ bool FillPlaceholders(UserInterface& ui, std::string& output, const std::vector<
     bool found = false;
     const Look look = LookUp(ui, output, end, jump, found);
     if (!found) {
-      ShowMessage(ui, 124, Buttons::Ok, Icon::Error, {Cp932ToUtf8(jump.name)});
-      ShowMessage(ui, 125, Buttons::Ok, Icon::Error);
+      ShowMessage(ui, MessageId::BlockNameMissing, Buttons::Ok, Icon::Error, {Cp932ToUtf8(jump.name)});
+      ShowMessage(ui, MessageId::TextProgramWrong, Buttons::Ok, Icon::Error);
       return false;
     }
     if (look == Look::Failed) {
-      ShowMessage(ui, 125, Buttons::Ok, Icon::Error);
+      ShowMessage(ui, MessageId::TextProgramWrong, Buttons::Ok, Icon::Error);
       return false;
     }
   }

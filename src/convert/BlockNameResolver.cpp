@@ -26,12 +26,12 @@ bool ResolveBlockNames(CompileContext& context, const std::string& textPath) {
 
   std::string source;
   if (!convert::ReadWholeFile(textPath, source)) {
-    ShowMessage(ui, 120, Buttons::Ok, Icon::Warning);
+    ShowMessage(ui, MessageId::TextNotRead, Buttons::Ok, Icon::Warning);
     return false;
   }
   const std::string zm4Path = Zm4PathFor(textPath);
   if (IsSameFile(textPath, zm4Path)) {
-    ShowMessage(ui, 150, Buttons::Ok, Icon::Error, {zm4Path});
+    ShowMessage(ui, MessageId::Zm4IsTextSource, Buttons::Ok, Icon::Error, {zm4Path});
     return false;
   }
 
@@ -39,13 +39,13 @@ bool ResolveBlockNames(CompileContext& context, const std::string& textPath) {
   std::vector<convert::NamedJump> jumps;
   if (!convert::ReplaceNamedTargets(ui, source, output, jumps)) return false;
   if (jumps.empty()) {
-    ShowMessage(ui, 126, Buttons::Ok, Icon::Warning);
+    ShowMessage(ui, MessageId::NoJumpInText, Buttons::Ok, Icon::Warning);
     return false;
   }
   if (!convert::FillPlaceholders(ui, output, jumps)) return false;
   if (!convert::ReplaceFileWhole(ui, zm4Path, output)) return false;
 
-  ShowMessage(ui, 127, Buttons::Ok, Icon::Information, {std::to_string(jumps.size())});
+  ShowMessage(ui, MessageId::Zm4Written, Buttons::Ok, Icon::Information, {std::to_string(jumps.size())});
   return true;
 }
 

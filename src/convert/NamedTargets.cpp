@@ -16,7 +16,7 @@ constexpr std::string_view kJumpTarget = "<jump adr=";
 constexpr size_t kTargetSkip = kJumpTarget.size() + 1;
 
 bool ShowWrongProgram(UserInterface& ui) {
-  ShowMessage(ui, 125, Buttons::Ok, Icon::Error);
+  ShowMessage(ui, MessageId::TextProgramWrong, Buttons::Ok, Icon::Error);
   return false;
 }
 
@@ -40,7 +40,7 @@ bool ReplaceNamedTargets(UserInterface& ui, std::string_view source, std::string
       // Show what there is of the ten characters a target would take.
       const size_t shown = std::min(kPlaceholderLength, end - target);
       const Answer answer =
-          ShowMessage(ui, 121, Buttons::YesNoCancel, Icon::Warning,
+          ShowMessage(ui, MessageId::HexTargetAsBlockName, Buttons::YesNoCancel, Icon::Warning,
                       {Cp932ToUtf8(source.substr(target, shown))});
       if (answer == Answer::Yes) {
         hexAsNames = true;
@@ -55,7 +55,7 @@ bool ReplaceNamedTargets(UserInterface& ui, std::string_view source, std::string
     }
 
     if (jumps.size() >= kNamedJumpMax) {
-      ShowMessage(ui, 122, Buttons::Ok, Icon::Warning);
+      ShowMessage(ui, MessageId::TooManyJumpFixes, Buttons::Ok, Icon::Warning);
       return ShowWrongProgram(ui);
     }
     const size_t quote = FindBefore(source, end, target, "\"");

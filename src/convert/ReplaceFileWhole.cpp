@@ -10,8 +10,8 @@ namespace zab::convert {
 namespace {
 
 bool ShowWriteFailure(UserInterface& ui, const std::string& path, int error) {
-  ui.ShowMessage(108, std::string(MessageText(108)) + "\n" + path + "\n" + std::strerror(error),
-                 Buttons::Ok, Icon::Error);
+  ShowMessage(ui, MessageId::BinaryNotWrittenAt, Buttons::Ok, Icon::Error,
+              {path, std::strerror(error)});
   return false;
 }
 

@@ -114,17 +114,17 @@ void MainWindow::BuildControls() {
   write->setEnabled(false);
   directRun->setEnabled(false);
 
-  connect(load, &QPushButton::clicked, this, [this] { Run(LoadCommand); });
-  connect(convert, &QPushButton::clicked, this, [this] { Run(ConvertCommand); });
+  connect(load, &QPushButton::clicked, this, [this] { Run([this](CompileContext& c) { LoadCommand(c, *this); }); });
+  connect(convert, &QPushButton::clicked, this, [this] { Run([this](CompileContext& c) { ConvertCommand(c, *this); }); });
   connect(write, &QPushButton::clicked, this, [this] { Run(WriteCommand); });
-  connect(directRun, &QPushButton::clicked, this, [this] { Run(DirectRunCommand); });
+  connect(directRun, &QPushButton::clicked, this, [this] { Run([this](CompileContext& c) { DirectRunCommand(c, *this); }); });
   connect(folder, &QPushButton::clicked, this, [this] { Run(FolderSettingCommand); });
   connect(remote, &QPushButton::clicked, this, [this] { Run(RemoteSettingCommand); });
   connect(close, &QPushButton::clicked, this, [this] { RunClose(); });
   for (QCheckBox* box : {torque, startWait}) {
     const int id = box->property("controlId").toInt();
     connect(box, &QCheckBox::clicked, this,
-            [this, id] { Run([id](CompileContext& c) { OptionBoxClicked(c, id); }); });
+            [this, id] { Run([this, id](CompileContext&) { OptionBoxClicked(*this, id); }); });
   }
 }
 
@@ -136,7 +136,7 @@ void MainWindow::Run(Command command) {
 
 bool MainWindow::RunClose() {
   if (closed_) return true;
-  if (!CloseCommand(*context_)) return false;
+  if (!CloseCommand(*context_, *this)) return false;
   closed_ = true;
   context_.reset();
   done(QDialog::Rejected);
@@ -155,7 +155,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
-  const std::string_view entry = MessageText(101);
+  const std::string_view entry = MessageText(MessageId::AboutMenu);
   if (!entry.empty()) {
     QAction* about = menu.addAction(
         QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size())));

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "base/MessageCatalogue.h"
-#include "app/Settings.h"
 #include "compiler/InstructionSet.h"
 #include "compiler/WalkImage.h"
 #include "output/DispatchLookup.h"
@@ -72,7 +71,7 @@ Bytes PlacedImage(const CompileContext& context, bool collected, int64_t base) {
 
 // Message 141 with the system's reason.
 void ReportFailure(CompileContext& context, const std::string& path, int error) {
-  ShowMessage(*context.ui, 141, Buttons::Ok, Icon::Warning,
+  ShowMessage(*context.ui, MessageId::BinaryNotWrittenReason, Buttons::Ok, Icon::Warning,
               {path + " (" + std::strerror(error ? error : EIO) + ")"});
 }
 
@@ -125,7 +124,7 @@ bool WriteStandAlone(CompileContext& context, const std::string& path, const Byt
   switch (ReplaceWholeFile(path, image.data(), image.size(), error)) {
     case WholeFileResult::Written: return true;
     case WholeFileResult::NotCreated:
-      ShowMessage(*context.ui, 108, Buttons::Ok, Icon::Warning);
+      ShowMessage(*context.ui, MessageId::BinaryNotWritten, Buttons::Ok, Icon::Warning);
       return false;
     case WholeFileResult::Failed: break;
   }
@@ -148,12 +147,12 @@ bool PatchStartupImage(CompileContext& context, const std::string& path, int fd,
 bool SettlePlacement(CompileContext& context) {
   const int32_t n = context.imageLength;
   if (n > context.replacedSize) {
-    return ShowMessage(*context.ui, 129, Buttons::OkCancel, Icon::Information,
+    return ShowMessage(*context.ui, MessageId::ProgramAppended, Buttons::OkCancel, Icon::Information,
                        {std::to_string(n), std::to_string(context.replacedSize)}) == Answer::Ok;
   }
   if (context.replaceInPlace) {
     const Answer answer =
-        ShowMessage(*context.ui, 128, Buttons::YesNoCancel, Icon::Information);
+        ShowMessage(*context.ui, MessageId::OverwriteOriginal, Buttons::YesNoCancel, Icon::Information);
     if (answer == Answer::Cancel) return false;
     if (answer == Answer::No) {
       context.replaceInPlace = false;
@@ -173,7 +172,7 @@ Bytes AreaHeader(int64_t position, int64_t areaSize) {
 }  // namespace
 
 bool WriteImage(const std::string& path, CompileContext& context, int32_t base) {
-  const int32_t startAddress = ReadSettingInt(context, "PROGRAM", "START_ADDRESS", 0);
+  const int32_t startAddress = context.settings.Number(SettingKey::StartAddress);
   context.replaceInPlace = false;
   if (!context.addressTable) context.addressTable.reset(new AddressEntry[kAddressTableSize]);
   context.addressCount = 0;
@@ -191,7 +190,7 @@ bool WriteImage(const std::string& path, CompileContext& context, int32_t base) 
     if (!WalkImage(WalkMode::CollectTargets, context)) return false;
     const int fd = io.Open(path, O_RDWR, 0);
     if (fd < 0) {
-      ShowMessage(*context.ui, 108, Buttons::Ok, Icon::Warning);
+      ShowMessage(*context.ui, MessageId::BinaryNotWritten, Buttons::Ok, Icon::Warning);
       return false;
     }
     return PatchStartupImage(context, path, fd, {Patch{base, PlacedImage(context, true, base)}});
@@ -204,7 +203,7 @@ bool WriteImage(const std::string& path, CompileContext& context, int32_t base) 
   if (dispatchOperand == 0) return false;
   const int fd = io.Open(path, O_RDWR, 0);
   if (fd < 0) {
-    ShowMessage(*context.ui, 108, Buttons::Ok, Icon::Warning);
+    ShowMessage(*context.ui, MessageId::BinaryNotWritten, Buttons::Ok, Icon::Warning);
     return false;
   }
   if (!SettlePlacement(context)) {

@@ -48,7 +48,7 @@ void RecognitionPicker::Open() {
   listEnabled_ = true;
   if (!context_.recognitionWords && !LoadRecognitionWords(context_)) {
     listEnabled_ = false;
-    if (context_.ui) ShowMessage(*context_.ui, 107, Buttons::Ok, Icon::Warning);
+    if (context_.ui) ShowMessage(*context_.ui, MessageId::WordListNotRead, Buttons::Ok, Icon::Warning);
     return;
   }
   const std::vector<RecognitionWord>& words = *context_.recognitionWords;
@@ -72,15 +72,12 @@ bool RecognitionPicker::Accept() {
   int32_t value = 0;
   switch (ParseField(fieldText_, value)) {
     case FieldValue::NotInteger:
-      if (context_.ui) ShowText(*context_.ui, "整数を入力してください。", Buttons::Ok, Icon::Warning);
+      if (context_.ui) ShowMessage(*context_.ui, MessageId::EnterInteger, Buttons::Ok, Icon::Warning);
       return false;
     case FieldValue::OutOfRange:
       if (context_.ui) {
-        ShowText(*context_.ui,
-                 FormatMessage("%1 から %2 までの整数を入力してください。",
-                               {std::to_string(kRecognitionNumberMin),
-                                std::to_string(kRecognitionNumberMax)}),
-                 Buttons::Ok, Icon::Warning);
+        ShowMessage(*context_.ui, MessageId::EnterIntegerInRange, Buttons::Ok, Icon::Warning,
+                    {std::to_string(kRecognitionNumberMin), std::to_string(kRecognitionNumberMax)});
       }
       return false;
     case FieldValue::Valid:

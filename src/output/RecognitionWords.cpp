@@ -89,7 +89,7 @@ LineResult ParseLine(std::string_view line, RecognitionWord& entry) {
 }  // namespace
 
 std::string RecognitionListPath(const CompileContext& context) {
-  return JoinPath(FolderOf(context.settingsPath), "Ninshiki.csv");
+  return JoinPath(FolderOf(context.settings.path()), "Ninshiki.csv");
 }
 
 std::vector<RecognitionWord> ParseRecognitionWords(std::string_view contents) {

@@ -13,7 +13,7 @@ namespace {
 // The robot runs a directly started program from a window of 0x60000 bytes at 0x420000.
 bool FitsDirectRun(CompileContext& context) {
   if (context.imageLength <= kDirectRunSizeLimit) return true;
-  ShowMessage(*context.ui, 116, Buttons::Ok, Icon::Warning);
+  ShowMessage(*context.ui, MessageId::TooLargeForDirectRun, Buttons::Ok, Icon::Warning);
   return false;
 }
 
@@ -24,7 +24,7 @@ bool PlaceOnCard(CompileContext& context) {
   std::string reason;
   if (!WriteRemoteCommandFile(context, &reason)) {
     // The card already holds the new program; the user must know it will not start by itself.
-    ShowMessage(*context.ui, 160, Buttons::Ok, Icon::Warning,
+    ShowMessage(*context.ui, MessageId::RemoteLogNotWritten, Buttons::Ok, Icon::Warning,
                 {RemoteCommandPath(context) + " (" + reason + ")"});
     return false;
   }

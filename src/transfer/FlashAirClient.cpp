@@ -16,11 +16,9 @@ constexpr char kAcknowledgement[] = "SUCCESS";
 constexpr size_t kAcknowledgementRead = 16;
 constexpr char kBoundary[] = "========================";  // 24 equals signs
 constexpr size_t kErrorTextLimit = 259;
-constexpr int kProgressLabelMessage = 161;
-constexpr int kBadHostMessage = 162;
 
 void ShowCommunicationFailure(UserInterface& ui, const std::string& error) {
-  ShowText(ui, CommunicationFailureText(error), Buttons::Ok, Icon::Warning);
+  ShowMessage(ui, MessageId::FlashAirFailure, Buttons::Ok, Icon::Warning, {CommunicationFailureDetail(error)});
 }
 
 std::string Lower(std::string text) {
@@ -54,11 +52,15 @@ std::string UploadBody(const std::string& fileName, const uint8_t* data, size_t 
 
 }  // namespace
 
-std::string CommunicationFailureText(const std::string& clientError) {
+std::string CommunicationFailureDetail(const std::string& clientError) {
   std::string text = clientError.substr(0, kErrorTextLimit);
   // Line breaks and other control bytes at the end would only disturb the box; blanks stay.
   while (!text.empty() && static_cast<uint8_t>(text.back()) < 0x20) text.pop_back();
-  return "FlashAirとの通信に失敗しました[" + text + "]";
+  return text;
+}
+
+std::string CommunicationFailureText(const std::string& clientError) {
+  return MessageText(MessageId::FlashAirFailure, {CommunicationFailureDetail(clientError)});
 }
 
 bool IsValidFlashAirHost(const std::string& host) {
@@ -109,7 +111,7 @@ bool PostUploadFile(UserInterface& ui, const std::string& baseUrl, const std::st
   };
   request.body = UploadBody(fileName, data, length);
 
-  const std::string label = MessageText(kProgressLabelMessage, {fileName});
+  const std::string label = MessageText(MessageId::FlashAirSending, {fileName});
   HttpResult result;
   const bool completed = HttpPerform(request, timeouts, result, [&](long long done,
                                                                     long long total) {
@@ -126,7 +128,7 @@ bool PostUploadFile(UserInterface& ui, const std::string& baseUrl, const std::st
 bool UploadToFlashAir(UserInterface& ui, const std::string& host, const std::string& fileName,
                       const uint8_t* data, size_t length, const HttpTimeouts& timeouts) {
   if (!IsValidFlashAirHost(host)) {
-    ShowMessage(ui, kBadHostMessage, Buttons::Ok, Icon::Warning, {Cp932ToUtf8(host)});
+    ShowMessage(ui, MessageId::FlashAirHostInvalid, Buttons::Ok, Icon::Warning, {Cp932ToUtf8(host)});
     return false;
   }
   const std::string baseUrl = FlashAirBaseUrl(host);

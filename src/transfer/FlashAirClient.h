@@ -23,6 +23,8 @@ bool IsValidFlashAirHost(const std::string& host);
 // The box text for a failure of the HTTP client: the client's text cut to 259 bytes and rid of
 // trailing bytes below 0x20, in brackets.
 std::string CommunicationFailureText(const std::string& clientError);
+// The client's error as it stands between the brackets of that text.
+std::string CommunicationFailureDetail(const std::string& clientError);
 
 // "http://" + host + "/upload.cgi".
 std::string FlashAirBaseUrl(const std::string& host);

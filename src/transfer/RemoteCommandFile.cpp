@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/Settings.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "base/UserInterface.h"
@@ -55,7 +54,7 @@ bool EnsureRemoteDirectory(CompileContext& context, bool alwaysAsk) {
   if (!chosen) return false;
 
   context.remoteDirectory = CardRootOf(*chosen);
-  WriteSetting(context, "REMOTE", "DIRECTORY", context.remoteDirectory);
+  context.settings.Write(SettingKey::RemoteDirectory, context.remoteDirectory, context.ui);
   return true;
 }
 

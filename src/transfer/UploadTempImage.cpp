@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "base/MessageCatalogue.h"
-#include "app/Settings.h"
 #include "transfer/DirectRun.h"
 #include "transfer/FlashAirClient.h"
 
@@ -37,7 +36,7 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data) {
 }  // namespace
 
 std::string FlashAirHost(const CompileContext& context) {
-  return ReadSetting(context, "REMOTE", "FLASHAIR_HOST", kFlashAirDefaultHost);
+  return context.settings.Text(SettingKey::FlashAirHost);
 }
 
 bool UploadTempImage(CompileContext& context, const std::string& path) {
@@ -48,11 +47,11 @@ bool UploadTempImage(CompileContext& context, const std::string& path, const std
                      const HttpTimeouts& timeouts) {
   std::vector<uint8_t> data;
   if (!ReadWholeFile(path, data)) {
-    ShowMessage(*context.ui, 112, Buttons::Ok, Icon::Warning);
+    ShowMessage(*context.ui, MessageId::TempBinNotRead, Buttons::Ok, Icon::Warning);
     return false;
   }
   if (!UploadToFlashAir(*context.ui, host, "TEMP.BIN", data.data(), data.size(), timeouts)) {
-    ShowMessage(*context.ui, 111, Buttons::Ok, Icon::Warning);
+    ShowMessage(*context.ui, MessageId::FlashAirUnreachable, Buttons::Ok, Icon::Warning);
     return false;
   }
   return true;

@@ -20,7 +20,6 @@ struct SettingsFixture {
 TEST(Settings, NoFileGivesEveryDefaultAndCreatesNothing) {
   SettingsFixture f;
   LoadSettings(f.context, f.window);
-  EXPECT_EQ(f.context.ownerWindow, &f.window);
   EXPECT_TRUE(f.window.IsChecked(kCheckLedConvert));
   EXPECT_TRUE(f.window.IsChecked(kCheckFaceConvert));
   EXPECT_TRUE(f.window.IsChecked(kCheckTorqueConvert));
@@ -33,20 +32,20 @@ TEST(Settings, NoFileGivesEveryDefaultAndCreatesNothing) {
   EXPECT_EQ(f.window.FieldText(kFieldStartWaitTime), "30");
   EXPECT_EQ(f.context.programDirectory, ".");
   EXPECT_EQ(f.context.remoteDirectory, "");
-  EXPECT_EQ(f.context.callRetio, 900);
+  EXPECT_EQ(f.context.options.callRatio, 900);
   EXPECT_FALSE(f.context.flashAir);
   EXPECT_TRUE(f.context.options.ledConvert);
   EXPECT_EQ(f.context.options.servoTorque, 80);
   EXPECT_EQ(f.context.options.startWaitTime, 30);
   EXPECT_NE(f.context.addressTable, nullptr);
   EXPECT_FALSE(f.context.callTable.has_value());
-  EXPECT_FALSE(test::Exists(f.context.settingsPath));
+  EXPECT_FALSE(test::Exists(f.context.settings.path()));
   EXPECT_TRUE(f.ui.boxes.empty());
 }
 
 TEST(Settings, HandWrittenFileWithOddCasesAndValues) {
   SettingsFixture f;
-  test::WriteFile(f.context.settingsPath,
+  test::WriteFile(f.context.settings.path(),
                   "[program]\r\n"
                   "Led_Convert=2\r\n"           // only 1 is on
                   "face_convert=0\r\n"
@@ -72,7 +71,7 @@ TEST(Settings, HandWrittenFileWithOddCasesAndValues) {
   EXPECT_TRUE(f.window.IsEnabled(kFieldStartWaitTime));
   EXPECT_EQ(f.window.FieldText(kFieldStartWaitTime), "0");
   EXPECT_EQ(f.context.programDirectory, "/home/u/zabo");
-  EXPECT_EQ(f.context.callRetio, 900);
+  EXPECT_EQ(f.context.options.callRatio, 900);
   EXPECT_EQ(f.context.remoteDirectory, "/media/card/");
   EXPECT_TRUE(f.window.IsChecked(kCheckFlashAir));  // FLASHAIR alone checks it
   EXPECT_TRUE(f.context.flashAir);
@@ -85,15 +84,15 @@ TEST(Settings, CallRetioOfZeroOrLessFallsBackTo900) {
   } cases[] = {{"450", 450}, {"0", 900}, {"-5", 900}, {"x", 900}, {"1", 1}};
   for (const auto& c : cases) {
     SettingsFixture f;
-    test::WriteFile(f.context.settingsPath, std::string("[PROGRAM]\nCALL_RETIO=") + c.value + "\n");
+    test::WriteFile(f.context.settings.path(), std::string("[PROGRAM]\nCALL_RETIO=") + c.value + "\n");
     LoadSettings(f.context, f.window);
-    EXPECT_EQ(f.context.callRetio, c.expected) << c.value;
+    EXPECT_EQ(f.context.options.callRatio, c.expected) << c.value;
   }
 }
 
 TEST(Settings, FlashAirBoxStaysCheckedWhenOnlyTheOldKeyIsOff) {
   SettingsFixture f;
-  test::WriteFile(f.context.settingsPath, "[REMOTE]\nFLASH_AIR=1\nFLASHAIR=0\n");
+  test::WriteFile(f.context.settings.path(), "[REMOTE]\nFLASH_AIR=1\nFLASHAIR=0\n");
   LoadSettings(f.context, f.window);
   EXPECT_TRUE(f.window.IsChecked(kCheckFlashAir));
   EXPECT_FALSE(f.context.flashAir);  // the context follows FLASHAIR; the box is what counts
@@ -110,7 +109,7 @@ TEST(Settings, SaveWritesTheEightOptionsInOrderAndCutsFieldsToSevenCharacters) {
   // "あいうえおかき" in code page 932.
   const std::string sevenKana =
       "\x82\xA0\x82\xA2\x82\xA4\x82\xA6\x82\xA8\x82\xA9\x82\xAB";
-  EXPECT_EQ(test::ReadText(f.context.settingsPath),
+  EXPECT_EQ(test::ReadText(f.context.settings.path()),
             "[PROGRAM]\nLED_CONVERT=1\nFACE_CONVERT=0\nTORQUE_CONVERT=0\nCALL_WAIT=0\n"
             "SERVO_TORQUE=1234567\nSTART_WAIT_CHECK=1\nSTART_WAIT_TIME=" +
                 sevenKana + "\n[REMOTE]\nFLASH_AIR=1\n");
@@ -118,17 +117,17 @@ TEST(Settings, SaveWritesTheEightOptionsInOrderAndCutsFieldsToSevenCharacters) {
 
 TEST(Settings, SaveKeepsOtherKeysAndTheHandSetFlashAir) {
   SettingsFixture f;
-  test::WriteFile(f.context.settingsPath,
+  test::WriteFile(f.context.settings.path(),
                   "[PROGRAM]\nWRITE_PATH=/x/STARTUP.BIN\nSERVO_TORQUE=80\n[REMOTE]\nFLASHAIR=1\n");
   LoadSettings(f.context, f.window);
   f.window.SetChecked(kCheckFlashAir, false);
   f.window.SetFieldText(kFieldServoTorque, "ab");
   SaveSettings(f.context, f.window);
-  EXPECT_EQ(ReadProfileString(f.context.settingsPath, "PROGRAM", "WRITE_PATH", ""),
+  EXPECT_EQ(ReadProfileString(f.context.settings.path(), "PROGRAM", "WRITE_PATH", ""),
             "/x/STARTUP.BIN");
-  EXPECT_EQ(ReadProfileString(f.context.settingsPath, "REMOTE", "FLASHAIR", ""), "1");
-  EXPECT_EQ(ReadProfileString(f.context.settingsPath, "REMOTE", "FLASH_AIR", ""), "0");
-  EXPECT_EQ(ReadProfileString(f.context.settingsPath, "PROGRAM", "SERVO_TORQUE", ""), "ab");
+  EXPECT_EQ(ReadProfileString(f.context.settings.path(), "REMOTE", "FLASHAIR", ""), "1");
+  EXPECT_EQ(ReadProfileString(f.context.settings.path(), "REMOTE", "FLASH_AIR", ""), "0");
+  EXPECT_EQ(ReadProfileString(f.context.settings.path(), "PROGRAM", "SERVO_TORQUE", ""), "ab");
   // Letters read back as 0 at the next start.
   PlainWindowControls next;
   LoadSettings(f.context, next);
@@ -145,8 +144,8 @@ TEST(Settings, AFailingWriteIsReportedOncePerRun) {
   SaveSettings(context, window);
   ASSERT_EQ(ui.Numbers(), std::vector<int>{140});
   EXPECT_EQ(ui.boxes[0].icon, Icon::Warning);
-  EXPECT_NE(ui.boxes[0].text.find(context.settingsPath), std::string::npos);
-  EXPECT_FALSE(WriteSetting(context, "PROGRAM", "BINARY_DISPATCH", "5"));
+  EXPECT_NE(ui.boxes[0].text.find(context.settings.path()), std::string::npos);
+  EXPECT_FALSE(context.settings.Write(SettingKey::BinaryDispatch, "5", context.ui));
   EXPECT_EQ(ui.boxes.size(), 1u);
 }
 

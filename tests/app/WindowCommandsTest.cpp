@@ -57,13 +57,13 @@ class WindowCommandsTest : public ::testing::Test {
   void Load(const std::string& path, std::vector<Answer> answers = {}) {
     ui.files.push_back(path);
     for (Answer a : answers) ui.answers.push_back(a);
-    LoadCommand(context);
+    LoadCommand(context, controls);
     EXPECT_TRUE(ui.answers.empty()) << "questions left unasked";
   }
   void LoadAndCompile(const std::string& source) {
     WriteFile(dir.File("MAIN.ZM4"), source);
     Load(dir.File("MAIN.ZM4"));
-    ASSERT_TRUE(ConvertCommand(context));
+    ASSERT_TRUE(ConvertCommand(context, controls));
   }
 
   TempDir dir;
@@ -91,7 +91,7 @@ TEST(LoadKind, ExtensionOfTheFileNameDecidesIgnoringCase) {
 TEST_F(WindowCommandsTest, LoadAsksForTheThreeKindsFromTheLastReadPath) {
   WriteProfileString(settings, "PROGRAM", "READ_PATH", "/somewhere/LAST.ZM4");
   ui.files.push_back(std::nullopt);
-  LoadCommand(context);
+  LoadCommand(context, controls);
   ASSERT_EQ(ui.fileRequests.size(), 1u);
   const FileDialogRequest& r = ui.fileRequests[0];
   EXPECT_EQ(r.initialName, "/somewhere/LAST.ZM4");
@@ -116,7 +116,7 @@ TEST_F(WindowCommandsTest, CancelledLoadLeavesProgramAndButtonsAsTheyWere) {
   LoadAndCompile(kGoodSource);
   const int32_t length = context.sourceLength;
   ui.files.push_back(std::nullopt);
-  LoadCommand(context);
+  LoadCommand(context, controls);
   EXPECT_EQ(State(), kCompiled);
   EXPECT_EQ(context.sourceLength, length);
 }
@@ -145,7 +145,7 @@ TEST_F(WindowCommandsTest, TextSourceIsResolvedThenItsZm4Loaded) {
   EXPECT_EQ(context.mainLength, static_cast<int32_t>(zm4.size()));
   EXPECT_EQ(Setting("PROGRAM", "READ_PATH"), "<absent>");
   // What Convert compiles is the ZM4 made from the text.
-  ASSERT_TRUE(ConvertCommand(context));
+  ASSERT_TRUE(ConvertCommand(context, controls));
   EXPECT_EQ(Image(), Concat({{0x81}, LE32(0), {0x83}}));
 }
 
@@ -184,7 +184,7 @@ TEST_F(WindowCommandsTest, BinaryOverAnUnwrittenProgramAsksFirst) {
   ui.files.push_back(dir.File("PROG.bin"));
   ui.files.push_back(dir.File("SAVED.BIN"));
   ui.answers.push_back(Answer::Yes);
-  LoadCommand(context);
+  LoadCommand(context, controls);
   EXPECT_EQ(ReadBytes(dir.File("SAVED.BIN")), Bytes{0x83});
   EXPECT_EQ(Image(), program);
   EXPECT_EQ(State(), kBinaryLoaded);
@@ -194,7 +194,7 @@ TEST_F(WindowCommandsTest, BinaryOverAnUnwrittenProgramAsksFirst) {
   Load(dir.File("PROG.bin"), {Answer::No});
   EXPECT_EQ(Image(), program);
   EXPECT_FALSE(context.imageUnsaved);
-  EXPECT_TRUE(CloseCommand(context));
+  EXPECT_TRUE(CloseCommand(context, controls));
   EXPECT_EQ(ui.Numbers().back(), 102);  // the one asked at the load, none at close
 }
 
@@ -210,11 +210,11 @@ TEST_F(WindowCommandsTest, FailedConvertNeverOffersTheHalfBuiltImage) {
   LoadAndCompile(kGoodSource);
   WriteFile(dir.File("MAIN.ZM4"), kBadSource);
   Load(dir.File("MAIN.ZM4"));
-  EXPECT_FALSE(ConvertCommand(context));
+  EXPECT_FALSE(ConvertCommand(context, controls));
   EXPECT_EQ(ui.Numbers(), (std::vector<int>{109, 113, 110}));
   EXPECT_EQ(State(), kSourceLoaded);
   EXPECT_FALSE(context.imageUnsaved);
-  EXPECT_TRUE(CloseCommand(context));  // no question 102 about it
+  EXPECT_TRUE(CloseCommand(context, controls));  // no question 102 about it
   EXPECT_EQ(ui.Numbers().size(), 3u);
 }
 
@@ -251,7 +251,7 @@ TEST_F(WindowCommandsTest, FailedOrCancelledWriteKeepsTheImageUnsaved) {
 
 TEST_F(WindowCommandsTest, CloseWithNothingUnsavedSavesSettingsAndReleases) {
   controls.SetFieldText(kFieldServoTorque, "55");
-  ASSERT_TRUE(CloseCommand(context));
+  ASSERT_TRUE(CloseCommand(context, controls));
   EXPECT_TRUE(ui.boxes.empty());
   EXPECT_EQ(Setting("PROGRAM", "SERVO_TORQUE"), "55");
   EXPECT_EQ(context.sourceBuffer, nullptr);
@@ -262,7 +262,7 @@ TEST_F(WindowCommandsTest, CancelAtTheCloseQuestionKeepsTheWindowAndTheFile) {
   LoadAndCompile(kGoodSource);
   const bool existed = Exists(settings);
   ui.answers.push_back(Answer::Cancel);
-  EXPECT_FALSE(CloseCommand(context));
+  EXPECT_FALSE(CloseCommand(context, controls));
   EXPECT_EQ(ui.Numbers(), (std::vector<int>{109, 102}));
   EXPECT_EQ(ui.boxes[1].text, "コンパイルしたプログラムが保存されていません。保存しますか？");
   EXPECT_EQ(ui.boxes[1].icon, Icon::Question);
@@ -279,7 +279,7 @@ TEST_F(WindowCommandsTest, YesAtCloseWritesTheProgramCompiledBeforeTheLastLoad) 
   EXPECT_EQ(State(), kSourceLoaded);
   ui.answers.push_back(Answer::Yes);
   ui.files.push_back(dir.File("KEPT.BIN"));
-  EXPECT_TRUE(CloseCommand(context));
+  EXPECT_TRUE(CloseCommand(context, controls));
   EXPECT_EQ(ui.Numbers(), (std::vector<int>{109, 102, 105}));
   EXPECT_EQ(ReadBytes(dir.File("KEPT.BIN")), Bytes{0x83});
   EXPECT_EQ(Setting("PROGRAM", "LED_CONVERT"), "1");
@@ -289,7 +289,7 @@ TEST_F(WindowCommandsTest, WriteCancelledFromTheCloseQuestionStillCloses) {
   LoadAndCompile(kGoodSource);
   ui.answers.push_back(Answer::Yes);
   ui.files.push_back(std::nullopt);
-  EXPECT_TRUE(CloseCommand(context));
+  EXPECT_TRUE(CloseCommand(context, controls));
   EXPECT_EQ(Setting("PROGRAM", "LED_CONVERT"), "1");
   EXPECT_EQ(context.sourceBuffer, nullptr);
 }
@@ -297,7 +297,7 @@ TEST_F(WindowCommandsTest, WriteCancelledFromTheCloseQuestionStillCloses) {
 TEST_F(WindowCommandsTest, NoAtCloseSavesSettingsWithoutWriting) {
   LoadAndCompile(kGoodSource);
   ui.answers.push_back(Answer::No);
-  EXPECT_TRUE(CloseCommand(context));
+  EXPECT_TRUE(CloseCommand(context, controls));
   EXPECT_TRUE(ui.fileRequests.size() == 1u);  // the Load dialog only
   EXPECT_EQ(Setting("PROGRAM", "LED_CONVERT"), "1");
 }
@@ -309,16 +309,16 @@ TEST_F(WindowCommandsTest, OptionBoxesSwitchTheirFieldsAndKeepTheText) {
   for (const auto& p : pairs) {
     controls.SetFieldText(p.field, "42");
     controls.SetChecked(p.box, false);
-    OptionBoxClicked(context, p.box);
+    OptionBoxClicked(controls, p.box);
     EXPECT_FALSE(controls.IsEnabled(p.field)) << p.box;
     controls.SetChecked(p.box, true);
-    OptionBoxClicked(context, p.box);
+    OptionBoxClicked(controls, p.box);
     EXPECT_TRUE(controls.IsEnabled(p.field)) << p.box;
     EXPECT_EQ(controls.FieldText(p.field), "42");
   }
   // Other boxes leave both fields alone.
   controls.SetChecked(kCheckLedConvert, false);
-  OptionBoxClicked(context, kCheckLedConvert);
+  OptionBoxClicked(controls, kCheckLedConvert);
   EXPECT_TRUE(controls.IsEnabled(kFieldServoTorque));
 }
 
@@ -361,7 +361,7 @@ TEST_F(WindowCommandsTest, DirectRunTakesTheRoadOfTheFlashAirBoxAtTheClick) {
   controls.SetChecked(kCheckFlashAir, false);
   context.flashAir = true;
   ui.files.push_back(std::nullopt);
-  EXPECT_FALSE(DirectRunCommand(context));
+  EXPECT_FALSE(DirectRunCommand(context, controls));
   EXPECT_FALSE(context.flashAir);
   EXPECT_EQ(ui.fileRequests.size(), 2u);
 
@@ -369,7 +369,7 @@ TEST_F(WindowCommandsTest, DirectRunTakesTheRoadOfTheFlashAirBoxAtTheClick) {
   ASSERT_EQ(setenv("TMPDIR", dir.path().c_str(), 1), 0);
   WriteProfileString(settings, "REMOTE", "FLASHAIR_HOST", "127.0.0.1:1");
   controls.SetChecked(kCheckFlashAir, true);
-  EXPECT_FALSE(DirectRunCommand(context));
+  EXPECT_FALSE(DirectRunCommand(context, controls));
   unsetenv("TMPDIR");
   EXPECT_TRUE(context.flashAir);
   EXPECT_EQ(ReadBytes(dir.File("TEMP.BIN")), Bytes{0x83});

@@ -1,10 +1,9 @@
 #pragma once
-// A compile as the window runs it: real source files in a temporary folder, the window's controls
-// as a plain store, the scripted prompter recording every box.
+// A compile as the window runs it: real source files in a temporary folder, the options as a
+// value, the scripted prompter recording every box.
 
 #include <string>
 
-#include "app/WindowControls.h"
 #include "compiler/CompileContext.h"
 #include "compiler/Compiler.h"
 #include "compiler/SourceLoader.h"
@@ -16,12 +15,11 @@ namespace zab::test {
 struct CompileHarness {
   TempDir dir;
   ScriptedUserInterface ui;
-  PlainWindowControls controls;
+  CompileOptions options;
   CompileContext context{dir.File("ZabCompiler.ini")};
 
   CompileHarness() {
     context.ui = &ui;
-    context.ownerWindow = &controls;
     context.AllocateAddressTable();
     context.programDirectory = dir.path();
   }
@@ -30,8 +28,11 @@ struct CompileHarness {
   bool Compile(const std::string& source) {
     WriteFile(dir.File("MAIN.ZM4"), source);
     if (!LoadMainProgram(context, dir.File("MAIN.ZM4"))) return false;
-    return ConvertStep(context);
+    return Convert();
   }
+
+  // Convert again on what is loaded, with the options as they stand.
+  bool Convert() { return ConvertStep(context, options); }
 
   Bytes Image() const {
     return Bytes(context.imageBuffer.get(), context.imageBuffer.get() + context.imageLength);

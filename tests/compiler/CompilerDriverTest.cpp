@@ -2,7 +2,6 @@
 // switch, and every store limit that stops a compile with a clear message.
 #include <gtest/gtest.h>
 
-#include "app/Settings.h"
 #include "compiler/CompileHarness.h"
 
 namespace zab {
@@ -20,13 +19,12 @@ std::string Repeat(const std::string& text, int times) {
 }
 
 TEST(CompilerDriver, StartWaitCountIsCappedAt255AndKeepsLowBitsOfNegatives) {
-  struct Case { const char* time; uint8_t count; };
-  const Case cases[] = {{"30", 0x1E}, {"0", 0x00}, {"255", 0xFF}, {"300", 0xFF}, {"-2", 0xFE},
-                        {"abc", 0x00}};
+  struct Case { int32_t time; uint8_t count; };
+  const Case cases[] = {{30, 0x1E}, {0, 0x00}, {255, 0xFF}, {300, 0xFF}, {-2, 0xFE}};
   for (const Case& c : cases) {
     test::CompileHarness h;
-    h.controls.SetChecked(kCheckStartWait, true);
-    h.controls.SetFieldText(kFieldStartWaitTime, c.time);
+    h.options.startWaitCheck = true;
+    h.options.startWaitTime = c.time;
     ASSERT_TRUE(h.Compile(""));
     EXPECT_EQ(h.Image(), (Bytes{0x88, c.count, 0x83})) << c.time;
   }
@@ -34,26 +32,26 @@ TEST(CompilerDriver, StartWaitCountIsCappedAt255AndKeepsLowBitsOfNegatives) {
 
 TEST(CompilerDriver, CallWaitFollowsTheFileSizeOnEveryCompile) {
   test::CompileHarness h;
-  h.controls.SetChecked(kCheckCallWait, true);
+  h.options.callWait = true;
   ASSERT_TRUE(h.Compile("<return>" + std::string(1792, ' ')));  // 1,800 bytes
   EXPECT_EQ(h.Image(), (Bytes{0x88, 0x03, 0x83, 0x83}));
-  ASSERT_TRUE(ConvertStep(h.context));
+  ASSERT_TRUE(h.Convert());
   EXPECT_EQ(h.Image(), (Bytes{0x88, 0x03, 0x83, 0x83}));
   // Both waits: the start wait first. A ratio of 0 or less counts as 900.
-  h.controls.SetChecked(kCheckStartWait, true);
-  h.controls.SetFieldText(kFieldStartWaitTime, "30");
-  h.context.callRetio = 0;
-  ASSERT_TRUE(ConvertStep(h.context));
+  h.options.startWaitCheck = true;
+  h.options.startWaitTime = 30;
+  h.options.callRatio = 0;
+  ASSERT_TRUE(h.Convert());
   EXPECT_EQ(h.Image(), (Bytes{0x88, 0x1E, 0x88, 0x03, 0x83, 0x83}));
-  h.context.callRetio = 100;
-  ASSERT_TRUE(ConvertStep(h.context));
+  h.options.callRatio = 100;
+  ASSERT_TRUE(h.Convert());
   EXPECT_EQ(h.Image(), (Bytes{0x88, 0x1E, 0x88, 0x13, 0x83, 0x83}));
   EXPECT_TRUE(h.context.imageUnsaved);
 }
 
 TEST(CompilerDriver, CalledFileGetsItsOwnCallWait) {
   test::CompileHarness h;
-  h.controls.SetChecked(kCheckCallWait, true);
+  h.options.callWait = true;
   test::WriteFile(h.dir.File("B.ZM4"), std::string(228600, ' '));
   ASSERT_TRUE(h.Compile("<call filename=\"B.ZM4\">"));
   EXPECT_EQ(h.Image(), Concat({{0x88, 0x01}, {0x82}, LE32(8), {0x83}, {0x88, 0xFF, 0x83}}));
@@ -188,7 +186,7 @@ TEST(CompilerDriver, MissingCalledFileOffersTheLoadedProgramsFolder) {
       EXPECT_FALSE(test::Exists(h.dir.File("ZabCompiler.ini")));
     } else {
       EXPECT_EQ(h.context.programDirectory, h.dir.path());
-      EXPECT_EQ(ReadSetting(h.context, "PROGRAM", "DIRECTORY", ""), h.dir.path());
+      EXPECT_EQ(h.context.settings.Text(SettingKey::ProgramDirectory), h.dir.path());
       EXPECT_EQ(h.context.currentSourcePath, elsewhere + "/B.ZM4");  // the path as formed
       EXPECT_EQ(h.Image(), Concat({{0x82}, LE32(6), {0x83}, {0x83, 0x83}}));
     }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Settings.h"
+#include "platform/ProfileFile.h"
 #include "output/DispatchLookup.h"
 #include "output/RecognitionPicker.h"
 #include "support/ScriptedUserInterface.h"
@@ -39,7 +39,7 @@ struct LookupFixture {
     };
   }
   std::string Dispatch() const {
-    return ReadSetting(context, "PROGRAM", "BINARY_DISPATCH", "<absent>");
+    return ReadProfileString(context.settings.path(), "PROGRAM", "BINARY_DISPATCH", "<absent>");
   }
 };
 
@@ -66,7 +66,7 @@ TEST(DispatchLookup, FindsTheCallForANumberAbove255AndRemembersTheNumber) {
 
 TEST(DispatchLookup, PresetComesFromTheSettings) {
   LookupFixture f;
-  test::WriteFile(f.context.settingsPath, "[PROGRAM]\nBINARY_DISPATCH=45\n");
+  test::WriteFile(f.context.settings.path(), "[PROGRAM]\nBINARY_DISPATCH=45\n");
   f.Answer(300);
   OneDispatch(300).WriteTo(f.startup);
   EXPECT_EQ(LookupDispatch(f.context, f.startup), 0x2820B);

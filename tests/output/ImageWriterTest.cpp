@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/ProfileFile.h"
 #include "output/ImageWriterTestSupport.h"
 
 namespace zab {
@@ -41,7 +42,7 @@ TEST(ImageWriter, StandAloneFilesHoldTheImageMovedByTheBase) {
   for (const auto& c : cases) {
     WriterFixture f;
     if (c.startAddress) {
-      WriteFile(f.context.settingsPath, std::string("[PROGRAM]\nSTART_ADDRESS=") + c.startAddress + "\n");
+      WriteFile(f.context.settings.path(), std::string("[PROGRAM]\nSTART_ADDRESS=") + c.startAddress + "\n");
     }
     const std::string out = f.dir.File(c.name);
     WriteBytes(out, Bytes(40, 0x55));  // an older, longer file is replaced whole
@@ -57,7 +58,7 @@ TEST(ImageWriter, StandAloneFilesHoldTheImageMovedByTheBase) {
 
 TEST(ImageWriter, ExplicitBaseIntoStartupImageInAnyLetterCase) {
   WriterFixture f;
-  WriteFile(f.context.settingsPath, "[PROGRAM]\nSTART_ADDRESS=32768\n");
+  WriteFile(f.context.settings.path(), "[PROGRAM]\nSTART_ADDRESS=32768\n");
   std::filesystem::create_directory(f.dir.File("card"));
   const std::string path = f.dir.File("card/startup.bin");
   const Bytes before(64, 0xEE);
@@ -103,7 +104,7 @@ TEST(ImageWriter, AppendsWhenTheProgramDoesNotFit) {
   EXPECT_EQ(ReadBytes(f.startup), expected);
   EXPECT_EQ(f.context.replacedSize, 272);
   EXPECT_EQ(f.Image(), SmallImage());
-  EXPECT_EQ(ReadSetting(f.context, "PROGRAM", "BINARY_DISPATCH", ""), "23");
+  EXPECT_EQ(ReadProfileString(f.context.settings.path(), "PROGRAM", "BINARY_DISPATCH", ""), "23");
 
   // The same word now finds the appended area: a program that fits goes in place unasked.
   f.ui.boxes.clear();
@@ -185,7 +186,7 @@ TEST(ImageWriter, CancelLeavesTheStartupImageUnchanged) {
     EXPECT_EQ(ReadBytes(f.startup), image.bytes()) << c.name;
     EXPECT_EQ(f.Image(), SmallImage());
     // The number was found, so it is remembered even though the write was cancelled.
-    EXPECT_EQ(ReadSetting(f.context, "PROGRAM", "BINARY_DISPATCH", ""), "23");
+    EXPECT_EQ(ReadProfileString(f.context.settings.path(), "PROGRAM", "BINARY_DISPATCH", ""), "23");
   }
 }
 
@@ -207,7 +208,7 @@ TEST(ImageWriter, TooManyTargetsLeavesEveryDestinationAlone) {
   {
     WriterFixture f;
     f.SetImage(jumps);
-    WriteFile(f.context.settingsPath, "[PROGRAM]\nSTART_ADDRESS=32768\n");
+    WriteFile(f.context.settings.path(), "[PROGRAM]\nSTART_ADDRESS=32768\n");
     const std::string out = f.dir.File("prog.bin");
     WriteBytes(out, Bytes{1, 2, 3});
     EXPECT_FALSE(WriteImage(out, f.context, 0));

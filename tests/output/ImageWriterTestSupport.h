@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "app/Settings.h"
 #include "output/ImageWriter.h"
 #include "output/RecognitionPicker.h"
 #include "support/ScriptedUserInterface.h"

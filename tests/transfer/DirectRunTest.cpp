@@ -99,7 +99,7 @@ TEST_F(DirectRunTest, FolderRoadWithoutARemoteDirectoryAsksAndCancelWritesNothin
   EXPECT_TRUE(ui.boxes.empty());
   EXPECT_EQ(test::ReadBytes(Card() + "STARTUP.BIN"), original);
   EXPECT_FALSE(test::Exists(Card() + "ADDON/REMOTE.LOG"));
-  EXPECT_FALSE(test::Exists(context.settingsPath));
+  EXPECT_FALSE(test::Exists(context.settings.path()));
 }
 
 TEST_F(DirectRunTest, AnImageOfUpTo0x60000BytesIsSentOneByteMoreIsRefused) {
@@ -129,7 +129,7 @@ class FlashAirRoad : public DirectRunTest {
 TEST_F(FlashAirRoad, WritesTempBinRelocatedAndUploadsIt) {
   LoopbackHttpServer server({LoopbackReply::Status(200, "SUCCESS"),
                              LoopbackReply::Status(200, "Success")});
-  ASSERT_TRUE(WriteProfileString(context.settingsPath, "REMOTE", "FLASHAIR_HOST",
+  ASSERT_TRUE(WriteProfileString(context.settings.path(), "REMOTE", "FLASHAIR_HOST",
                                  server.HostPort()));
   ASSERT_TRUE(DirectRun(context));
   EXPECT_TRUE(ui.boxes.empty());

@@ -21,7 +21,7 @@ class RemoteCommandFile : public ::testing::Test {
     std::filesystem::create_directories(Card() + (withAddon ? "ADDON" : ""));
   }
   std::string StoredDirectory() const {
-    return ReadProfileString(context.settingsPath, "REMOTE", "DIRECTORY", "<none>");
+    return ReadProfileString(context.settings.path(), "REMOTE", "DIRECTORY", "<none>");
   }
 
   test::TempDir dir;
@@ -58,7 +58,7 @@ TEST_F(RemoteCommandFile, AnExistingRemoteLogIsEnoughUnlessTheUserAsksForTheDial
   context.remoteDirectory = Card();
   EXPECT_TRUE(EnsureRemoteDirectory(context, false));
   EXPECT_TRUE(ui.fileRequests.empty());
-  EXPECT_FALSE(test::Exists(context.settingsPath));
+  EXPECT_FALSE(test::Exists(context.settings.path()));
 
   // The Remote setting button always opens the dialog, preset with the current REMOTE.LOG.
   ui.files.push_back(std::string("/media/other card/ADDON/REMOTE.LOG"));
@@ -100,7 +100,7 @@ TEST_F(RemoteCommandFile, WithoutARemoteLogTheDialogOpensAndCancelChangesNothing
   ASSERT_EQ(ui.fileRequests.size(), 1u);
   EXPECT_FALSE(ui.fileRequests[0].mustExist) << "a fresh card has no REMOTE.LOG to pick";
   EXPECT_EQ(context.remoteDirectory, Card());
-  EXPECT_FALSE(test::Exists(context.settingsPath));
+  EXPECT_FALSE(test::Exists(context.settings.path()));
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(UploadTemp, TheCardsHostComesFromTheSettingsElseFlashair) {
   EXPECT_EQ(FlashAirHost(context), "flashair");
   LoopbackHttpServer server({LoopbackReply::Status(200, "SUCCESS"),
                              LoopbackReply::Status(200, "Success")});
-  ASSERT_TRUE(WriteProfileString(context.settingsPath, "REMOTE", "FLASHAIR_HOST",
+  ASSERT_TRUE(WriteProfileString(context.settings.path(), "REMOTE", "FLASHAIR_HOST",
                                  server.HostPort()));
   EXPECT_EQ(FlashAirHost(context), server.HostPort());
   test::WriteBytes(dir.File("TEMP.BIN"), {7});

@@ -1,0 +1,19 @@
+#pragma once
+// The compile options as the window's boxes and fields hold them.
+
+#include <string>
+
+#include "compiler/CompileOptions.h"
+
+namespace zab {
+
+class WindowControls;
+
+// Reads the seven options of boxes 1000, 1001, 1004, 1005, 1006 and fields 1002, 1007; the call
+// ratio, which has no control, is passed through.
+CompileOptions ReadCompileOptions(const WindowControls& window, int32_t callRatio);
+
+// An edit field as a signed decimal integer; anything that is not a whole number reads as 0.
+int32_t FieldNumber(const std::string& text);
+
+}  // namespace zab

@@ -1,0 +1,49 @@
+#include "base/Settings.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "base/MessageCatalogue.h"
+#include "platform/ProfileFile.h"
+
+namespace zab {
+namespace {
+
+constexpr std::array kSettings = {
+#define SETTING(id, section, key, text, number) SettingInfo{section, key, text, number},
+#include "base/SettingsKeys.def"
+#undef SETTING
+};
+
+std::string S(std::string_view view) { return std::string(view); }
+
+}  // namespace
+
+const SettingInfo& InfoOf(SettingKey key) { return kSettings[static_cast<size_t>(key)]; }
+
+std::string SettingsFile::Text(SettingKey key) const {
+  const SettingInfo& info = InfoOf(key);
+  return ReadProfileString(path_, S(info.section), S(info.key), S(info.defaultText));
+}
+
+int32_t SettingsFile::Number(SettingKey key) const { return Number(key, InfoOf(key).defaultNumber); }
+
+int32_t SettingsFile::Number(SettingKey key, int32_t defaultValue) const {
+  const SettingInfo& info = InfoOf(key);
+  return ReadProfileInt(path_, S(info.section), S(info.key), defaultValue);
+}
+
+bool SettingsFile::Write(SettingKey key, const std::string& value, UserInterface* ui) {
+  const SettingInfo& info = InfoOf(key);
+  if (WriteProfileString(path_, S(info.section), S(info.key), value)) return true;
+  const std::string reason = std::strerror(errno);
+  if (!writeWarned_ && ui) {
+    writeWarned_ = true;
+    ShowMessage(*ui, MessageId::SettingsNotWritten, Buttons::Ok, Icon::Warning,
+                {path_ + " (" + reason + ")"});
+  }
+  return false;
+}
+
+}  // namespace zab
