@@ -1,0 +1,38 @@
+# cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake
+# Fails when a file of src/ includes a header of a higher layer or of a sibling layer, or when a
+# file below the window's commands names the window's controls.
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
+set(faults)
+foreach(layer IN LISTS ZAB_LAYERS)
+  file(GLOB_RECURSE files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp
+       ${SOURCE_DIR}/${layer}/*.def)
+  set(rank ${ZAB_LAYER_${layer}_RANK})
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[a-z]+/")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([a-z]+)/.*" "\\1" target "${line}")
+      if(NOT DEFINED ZAB_LAYER_${target}_RANK OR target STREQUAL layer)
+        continue()
+      endif()
+      if(NOT ZAB_LAYER_${target}_RANK LESS rank)
+        file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+        list(APPEND faults "${shown} (${layer}) includes ${target}: ${line}")
+      endif()
+    endforeach()
+    if(rank LESS ZAB_LAYER_app_RANK)
+      file(STRINGS ${file} mentions REGEX "WindowControls")
+      if(mentions)
+        file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+        list(APPEND faults "${shown} (${layer}) names the window's controls")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n  " shown)
+  message(FATAL_ERROR "Layer faults:\n  ${shown}")
+endif()
+message(STATUS "Every include points down the stack.")
