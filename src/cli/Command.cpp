@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "platform/Paths.h"
+#include "platform/Ascii.h"
 
 namespace zab::cli {
 
@@ -54,8 +55,7 @@ bool TerminalUserInterface::SetAnswers(const std::vector<std::string>& answers,
       error = "--answer expects a message number before '=', got '" + a + "'";
       return false;
     }
-    std::string word = a.substr(eq + 1);
-    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string word = LowerAscii(a.substr(eq + 1));
     Answer answer;
     if (word == "yes") answer = Answer::Yes;
     else if (word == "no") answer = Answer::No;
@@ -116,7 +116,7 @@ Answer TerminalUserInterface::ShowMessage(int number, const std::string& text, B
       std::cerr << "(" << Choices(buttons) << ")? " << std::flush;
       std::string line;
       if (!std::getline(std::cin, line)) break;
-      for (char& c : line) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      line = LowerAscii(line);
       Answer a;
       if (line == "y" || line == "yes") a = Answer::Yes;
       else if (line == "n" || line == "no") a = Answer::No;

@@ -5,20 +5,11 @@
 #include "compiler/InstructionSet.h"
 #include "compiler/OperandReaders.h"
 #include "compiler/SourceText.h"
+#include "platform/Ascii.h"
 
 namespace zab {
 namespace {
 
-bool SameNameNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) {
-      return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-    };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -50,7 +41,7 @@ bool EncodeCall(CompileContext& context) {
                          static_cast<size_t>(nameEnd - context.cursor));
 
   int32_t index = 0;
-  while (index < context.callCount && !SameNameNoCase((*context.callTable)[index].name, name)) {
+  while (index < context.callCount && !EqualsNoCase((*context.callTable)[index].name, name)) {
     ++index;
   }
   if (index == context.callCount) {

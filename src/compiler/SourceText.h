@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "compiler/CompileContext.h"
+#include "platform/Ascii.h"
 
 namespace zab {
 
@@ -27,19 +28,18 @@ int32_t FindText(const CompileContext& context, int64_t from, std::string_view m
 // True when the text at `pos` begins with `marker`, ASCII letters compared without case. Inline:
 // every statement tag is tried against a few markers, and the markers are constants.
 inline bool StartsWithNoCase(const CompileContext& context, int64_t pos, std::string_view marker) {
-  auto lower = [](uint8_t b) { return (b >= 'A' && b <= 'Z') ? static_cast<uint8_t>(b + 32) : b; };
   const int64_t size = static_cast<int64_t>(marker.size());
   if (pos >= 0 && pos + size <= context.sourceLength && context.sourceBuffer) {
     // Wholly inside the text (the common case): no bound checks.
     const uint8_t* at = context.sourceBuffer.get() + pos;
     for (int64_t i = 0; i < size; ++i) {
-      if (at[i] == 0 || lower(at[i]) != lower(static_cast<uint8_t>(marker[i]))) return false;
+      if (at[i] == 0 || AsciiLower(at[i]) != AsciiLower(static_cast<uint8_t>(marker[i]))) return false;
     }
     return true;
   }
   for (size_t i = 0; i < marker.size(); ++i) {
     const uint8_t b = context.SourceAt(pos + static_cast<int64_t>(i));
-    if (b == 0 || lower(b) != lower(static_cast<uint8_t>(marker[i]))) return false;
+    if (b == 0 || AsciiLower(b) != AsciiLower(static_cast<uint8_t>(marker[i]))) return false;
   }
   return true;
 }

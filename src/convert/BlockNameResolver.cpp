@@ -2,14 +2,19 @@
 // text, put placeholders where names stood, fill in the blocks' offsets, write the file whole.
 #include "convert/BlockNameResolver.h"
 
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "base/MessageCatalogue.h"
 #include "convert/ResolverSteps.h"
+#include "platform/Files.h"
 
 namespace zab {
 namespace {
+
+// Offsets must fit the ten-character target form; the robot's sources are far smaller anyway.
+constexpr size_t kLargestText = 0x7FFFFFFF;
 
 // The text source must survive its conversion: a ZM4 file that would be the text file itself
 // (the text was given a .ZM4 name, or the two names lead to one file) is refused.
@@ -25,7 +30,7 @@ bool ResolveBlockNames(CompileContext& context, const std::string& textPath) {
   UserInterface& ui = *context.ui;
 
   std::string source;
-  if (!convert::ReadWholeFile(textPath, source)) {
+  if (!ReadWholeFile(textPath, source, kLargestText) || source.empty()) {
     ShowMessage(ui, MessageId::TextNotRead, Buttons::Ok, Icon::Warning);
     return false;
   }
@@ -43,7 +48,13 @@ bool ResolveBlockNames(CompileContext& context, const std::string& textPath) {
     return false;
   }
   if (!convert::FillPlaceholders(ui, output, jumps)) return false;
-  if (!convert::ReplaceFileWhole(ui, zm4Path, output)) return false;
+  // The ZM4 file is either the old one or the whole new one, never half of it.
+  int error = 0;
+  if (ReplaceWholeFile(zm4Path, output, error) != WholeFileResult::Written) {
+    ShowMessage(ui, MessageId::BinaryNotWrittenAt, Buttons::Ok, Icon::Error,
+                {zm4Path, std::strerror(error)});
+    return false;
+  }
 
   ShowMessage(ui, MessageId::Zm4Written, Buttons::Ok, Icon::Information, {std::to_string(jumps.size())});
   return true;

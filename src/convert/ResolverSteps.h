@@ -36,9 +36,6 @@ size_t FindBefore(std::string_view text, size_t end, size_t from, std::string_vi
 // for offsets below 2^32.
 std::string FormatTarget(size_t offset);
 
-// Reads the whole file; false when it cannot be read, is empty or is too large for ten-character
-// targets (the caller shows message 120).
-bool ReadWholeFile(const std::string& path, std::string& bytes);
 
 // First pass: copies `source` into `output` with every named jump target replaced by a
 // placeholder and lists those jumps. Asks message 121 for hexadecimal targets until one Yes makes
@@ -50,8 +47,5 @@ bool ReplaceNamedTargets(UserInterface& ui, std::string_view source, std::string
 // that name. False after its own messages (123/124 and 125).
 bool FillPlaceholders(UserInterface& ui, std::string& output, const std::vector<NamedJump>& jumps);
 
-// Writes `bytes` to a temporary file beside `path` and renames it over `path`, so `path` is
-// either the old file or the whole new one. False after message 108 with the system's reason.
-bool ReplaceFileWhole(UserInterface& ui, const std::string& path, std::string_view bytes);
 
 }  // namespace zab::convert

@@ -3,9 +3,8 @@
 // the same words here as it always did.
 #include "output/RecognitionWords.h"
 
-#include <fstream>
-#include <iterator>
 
+#include "platform/Files.h"
 #include "platform/Paths.h"
 
 namespace zab {
@@ -109,10 +108,8 @@ std::vector<RecognitionWord> ParseRecognitionWords(std::string_view contents) {
 bool LoadRecognitionWords(CompileContext& context) {
   const std::string path = RecognitionListPath(context);
   if (!FileExists(path)) return false;  // also a folder of that name
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  const std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
+  std::string contents;
+  if (!ReadWholeFile(path, contents)) return false;
   context.recognitionWords = ParseRecognitionWords(contents);
   context.recognitionCount = static_cast<int32_t>(context.recognitionWords->size());
   return true;

@@ -106,6 +106,42 @@ bool WriteVerified(OutputFiles& io, int fd, int64_t position, const uint8_t* dat
   return true;
 }
 
+bool ReadWholeFile(const std::string& path, std::string& bytes, size_t limit) {
+  bytes.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0;
+  if (ok && !S_ISREG(st.st_mode)) {
+    errno = EISDIR;
+    ok = false;
+  }
+  // Read to the end rather than to the size fstat gave: the file may grow while it is read.
+  char chunk[64 * 1024];
+  while (ok) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) ok = false;
+    if (got <= 0) break;
+    if (static_cast<size_t>(got) > limit - bytes.size()) {
+      errno = EFBIG;
+      ok = false;
+      break;
+    }
+    bytes.append(chunk, static_cast<size_t>(got));
+  }
+  const int saved = errno;
+  ::close(fd);
+  errno = saved;
+  if (!ok) bytes.clear();
+  return ok;
+}
+
+WholeFileResult ReplaceWholeFile(const std::string& path, std::string_view bytes, int& error) {
+  return ReplaceWholeFile(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                          error);
+}
+
 WholeFileResult ReplaceWholeFile(const std::string& path, const uint8_t* data, size_t size,
                                  int& error) {
   OutputFiles& io = CurrentOutputFiles();

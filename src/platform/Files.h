@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zab {
 
@@ -38,6 +40,11 @@ OutputFiles& CurrentOutputFiles();
 // false with errno set (EIO when what came back differs).
 bool WriteVerified(OutputFiles& io, int fd, int64_t position, const uint8_t* data, size_t size);
 
+// The whole of a regular file, read as bytes. False (errno set) when it cannot be opened, is not a
+// regular file (a folder opens but does not read), is longer than `limit` bytes (EFBIG) or a read
+// fails; `bytes` is then empty.
+bool ReadWholeFile(const std::string& path, std::string& bytes, size_t limit = SIZE_MAX);
+
 enum class WholeFileResult { Written, NotCreated, Failed };
 
 // Makes `data` the whole content of `path` without ever leaving half a file: the bytes go to a
@@ -47,6 +54,7 @@ enum class WholeFileResult { Written, NotCreated, Failed };
 // is as it was, no temporary is left (unless removing it failed too), and `error` holds errno.
 WholeFileResult ReplaceWholeFile(const std::string& path, const uint8_t* data, size_t size,
                                  int& error);
+WholeFileResult ReplaceWholeFile(const std::string& path, std::string_view bytes, int& error);
 
 // Puts `files` in force for its lifetime.
 class ScopedOutputFiles {

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/CodePage.h"
+#include "platform/Ascii.h"
 
 namespace zab {
 
@@ -64,17 +65,6 @@ std::string NativeSeparators(const std::string& name) {
   return out;
 }
 
-bool EqualsNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 
 }  // namespace
 

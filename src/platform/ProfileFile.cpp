@@ -1,26 +1,13 @@
 #include "platform/ProfileFile.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
 #include <vector>
+
+#include "platform/Ascii.h"
+#include "platform/Files.h"
 
 namespace zab {
 namespace {
-
-bool EqualsNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 std::string Trim(const std::string& s) {
   size_t b = 0, e = s.size();
@@ -31,11 +18,8 @@ std::string Trim(const std::string& s) {
 
 // Splits the file into lines; remembers whether it used CR LF so that new lines match.
 bool ReadLines(const std::string& path, std::vector<std::string>& lines, bool& crlf) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string data = buffer.str();
+  std::string data;
+  if (!ReadWholeFile(path, data)) return false;
   crlf = data.find("\r\n") != std::string::npos;
   size_t start = 0;
   while (start < data.size()) {
@@ -163,16 +147,9 @@ bool WriteProfileString(const std::string& path, const std::string& section, con
     data += eol;
   }
 
-  const std::string temp = path + ".tmp" + std::to_string(::getpid());
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-  ok = (std::fflush(f) == 0) && ok;
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    int saved = errno;
-    std::remove(temp.c_str());
-    errno = saved;
+  int error = 0;
+  if (ReplaceWholeFile(path, data, error) != WholeFileResult::Written) {
+    errno = error;
     return false;
   }
   return true;

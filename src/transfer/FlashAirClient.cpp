@@ -5,6 +5,7 @@
 
 #include "base/MessageCatalogue.h"
 #include "platform/CodePage.h"
+#include "platform/Ascii.h"
 
 namespace zab {
 namespace {
@@ -21,16 +22,11 @@ void ShowCommunicationFailure(UserInterface& ui, const std::string& error) {
   ShowMessage(ui, MessageId::FlashAirFailure, Buttons::Ok, Icon::Warning, {CommunicationFailureDetail(error)});
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // The card answers a good upload with a page that says Success; an error status or a page that
 // only speaks of an error means the file did not arrive.
 bool UploadAccepted(const HttpResult& result) {
   if (result.status >= 400) return false;
-  const std::string answer = Lower(result.answer);
+  const std::string answer = LowerAscii(result.answer);
   return !(answer.find("error") != std::string::npos &&
            answer.find("success") == std::string::npos);
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "output/ImageWriterTestSupport.h"
+#include "fault/FailingFiles.h"
 #include "platform/Files.h"
 
 namespace zab {
@@ -13,56 +14,14 @@ namespace {
 
 using namespace zab::test;
 
-// Real files, except that the n-th call of one operation fails. A failing write puts half its
-// bytes on disk first, as a full disk would; a failing read-back returns altered bytes.
-class FaultyFiles : public OutputFiles {
- public:
-  enum class Step { Write, Sync, ReadBack, Rename };
-  FaultyFiles(Step step, int nth) : step_(step), nth_(nth) {}
+using Step = FailingFiles::Op;
 
-  bool WriteAt(int fd, int64_t position, const uint8_t* data, size_t size) override {
-    if (Hit(Step::Write)) {
-      OutputFiles::WriteAt(fd, position, data, size / 2);
-      errno = ENOSPC;
-      return false;
-    }
-    return OutputFiles::WriteAt(fd, position, data, size);
-  }
-  bool Sync(int fd) override {
-    if (Hit(Step::Sync)) {
-      errno = EIO;
-      return false;
-    }
-    return OutputFiles::Sync(fd);
-  }
-  int64_t ReadAt(int fd, int64_t position, uint8_t* data, size_t size) override {
-    const int64_t got = OutputFiles::ReadAt(fd, position, data, size);
-    // Only the read-backs after a write count (they follow a Sync).
-    if (afterSync_ && got > 0 && Hit(Step::ReadBack)) data[0] ^= 0xFF;
-    afterSync_ = false;
-    return got;
-  }
-  bool Rename(const std::string& from, const std::string& to) override {
-    if (Hit(Step::Rename)) {
-      errno = EACCES;
-      return false;
-    }
-    return OutputFiles::Rename(from, to);
-  }
-
- private:
-  bool Hit(Step step) {
-    if (step == Step::Sync) afterSync_ = true;
-    if (step != step_) return false;
-    return ++count_ == nth_;
-  }
-  Step step_;
-  int nth_;
-  int count_ = 0;
-  bool afterSync_ = false;
-};
-
-using Step = FaultyFiles::Step;
+// The n-th call of one operation on the destination fails (the settings file is written as usual).
+FailingFiles FaultOn(const std::string& path, Step step, int nth) {
+  FailingFiles files(step, nth);
+  files.onlyNamed = std::filesystem::path(path).filename().string();
+  return files;
+}
 
 void ExpectReason(const ScriptedUserInterface& ui, const std::string& path, const char* reason) {
   ASSERT_FALSE(ui.boxes.empty());
@@ -83,12 +42,12 @@ TEST(ImageWriterFaults, StartupImageIsPutBackWhateverStepFails) {
     int nth;
     const char* reason;
   } cases[] = {
-      {"append: the new area", tooSmall, Answer::Ok, Step::Write, 1, "No space left on device"},
-      {"append: the dispatch call", tooSmall, Answer::Ok, Step::Write, 2, "No space left on device"},
+      {"append: the new area", tooSmall, Answer::Ok, Step::WriteAt, 1, "No space left on device"},
+      {"append: the dispatch call", tooSmall, Answer::Ok, Step::WriteAt, 2, "No space left on device"},
       {"append: flushing the call", tooSmall, Answer::Ok, Step::Sync, 2, "Input/output error"},
       {"append: reading the call back", tooSmall, Answer::Ok, Step::ReadBack, 2,
        "Input/output error"},
-      {"in place: header and image", fits, Answer::Yes, Step::Write, 1, "No space left on device"},
+      {"in place: header and image", fits, Answer::Yes, Step::WriteAt, 1, "No space left on device"},
       {"in place: reading back", fits, Answer::Yes, Step::ReadBack, 1, "Input/output error"},
   };
   for (const auto& c : cases) {
@@ -96,7 +55,7 @@ TEST(ImageWriterFaults, StartupImageIsPutBackWhateverStepFails) {
     const StartupImageBuilder image = WordImage(c.program);
     image.WriteTo(f.startup);
     f.ui.answers = {c.answer};
-    FaultyFiles files(c.step, c.nth);
+    FailingFiles files = FaultOn(f.startup, c.step, c.nth);
     ScopedOutputFiles scope(files);
     EXPECT_FALSE(WriteImage(f.startup, f.context, 0)) << c.name;
     ExpectReason(f.ui, f.startup, c.reason);
@@ -109,7 +68,7 @@ TEST(ImageWriterFaults, ExplicitBaseBeyondTheEndIsCutBackOnFailure) {
   WriterFixture f;
   const Bytes before(64, 0xEE);
   WriteBytes(f.startup, before);
-  FaultyFiles files(Step::Write, 1);
+  FailingFiles files = FaultOn(f.startup, Step::WriteAt, 1);
   ScopedOutputFiles scope(files);
   EXPECT_FALSE(WriteImage(f.startup, f.context, 100));
   ExpectReason(f.ui, f.startup, "No space left on device");
@@ -117,11 +76,11 @@ TEST(ImageWriterFaults, ExplicitBaseBeyondTheEndIsCutBackOnFailure) {
 }
 
 TEST(ImageWriterFaults, StandAloneFileStaysWholeAndNoTemporaryIsLeft) {
-  for (const Step step : {Step::Write, Step::ReadBack, Step::Rename}) {
+  for (const Step step : {Step::WriteAt, Step::ReadBack, Step::Rename}) {
     WriterFixture f;
     const std::string out = f.dir.File("prog.bin");
     WriteBytes(out, Bytes{1, 2, 3});
-    FaultyFiles files(step, 1);
+    FailingFiles files = FaultOn(out, step, 1);
     ScopedOutputFiles scope(files);
     EXPECT_FALSE(WriteImage(out, f.context, 0));
     EXPECT_EQ(ReadBytes(out), (Bytes{1, 2, 3}));

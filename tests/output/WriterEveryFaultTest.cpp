@@ -45,7 +45,7 @@ struct Outcome {
   bool ok;
   Bytes file;
   Bytes image;
-  size_t entries;  // files in the folder afterwards
+  size_t entries;  // files in the folder afterwards, the settings file aside
   int calls;
   std::vector<std::string> log;
 };
@@ -61,9 +61,11 @@ Outcome RunRoad(const Road& road, int failAt, bool sticky) {
     ScopedOutputFiles scope(files);
     ok = WriteImage(path, f.context, road.base);
   }
+  // The settings file goes through the same file operations, so a failure may leave it unwritten
+  // (message 140); what must never stay is a temporary file.
   size_t entries = 0;
-  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(f.dir.path())) {
-    ++entries;
+  for (const auto& e : std::filesystem::directory_iterator(f.dir.path())) {
+    if (e.path().filename() != "ZabCompiler.ini") ++entries;
   }
   return {ok, ReadBytes(path), f.Image(), entries, files.calls, files.log};
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
+
+#include "fault/FailingFiles.h"
 #include "platform/ProfileFile.h"
 #include "support/TestFiles.h"
 
@@ -56,6 +60,45 @@ TEST(ProfileFile, WritesCreateFileSectionAndKeyAndLeaveOtherLinesAlone) {
 
 TEST(ProfileFile, AWriteThatCannotHappenReportsFalse) {
   EXPECT_FALSE(WriteProfileString("/nonexistent-folder/a.ini", "PROGRAM", "X", "1"));
+}
+
+}  // namespace
+}  // namespace zab
+
+namespace zab {
+namespace {
+
+// The settings file goes through the same file layer as every other writer: whichever operation
+// fails, the file is the old one or the whole new one, and no temporary file is left beside it.
+TEST(ProfileFile, EachFailingStepLeavesTheOldFileOrTheWholeNewOne) {
+  const std::string before = "[PROGRAM]\r\nDIRECTORY=/old\r\n";
+  const std::string after = "[PROGRAM]\r\nDIRECTORY=/new\r\n";
+  int steps = 0;
+  {
+    test::TempDir dir;
+    test::WriteFile(dir.File("ZabCompiler.ini"), before);
+    test::FailingFiles counting(0, false);
+    ScopedOutputFiles scope(counting);
+    ASSERT_TRUE(WriteProfileString(dir.File("ZabCompiler.ini"), "PROGRAM", "DIRECTORY", "/new"));
+    steps = counting.calls;
+  }
+  ASSERT_GT(steps, 4);
+  for (int n = 1; n <= steps; ++n) {
+    SCOPED_TRACE("operation " + std::to_string(n));
+    test::TempDir dir;
+    const std::string ini = dir.File("ZabCompiler.ini");
+    test::WriteFile(ini, before);
+    test::FailingFiles files(n, false);
+    bool ok;
+    {
+      ScopedOutputFiles scope(files);
+      ok = WriteProfileString(ini, "PROGRAM", "DIRECTORY", "/new");
+    }
+    EXPECT_EQ(test::ReadText(ini), ok ? after : before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+  }
 }
 
 }  // namespace
