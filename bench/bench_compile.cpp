@@ -30,11 +30,11 @@ struct LoadedSet {
     context.AllocateAddressTable();
     context.programDirectory = ScratchFolder();
     // Every option that changes the code on: the LED and face conversions, the torque, both waits.
-    options.ledConvert = options.torqueConvert = options.faceConvert = true;
+    options.moveLedAddresses = options.limitServoTorque = options.rewriteFaceTests = true;
     options.callWait = options.startWaitCheck = true;
     options.servoTorque = 80;
     options.startWaitTime = 30;
-    if (!LoadMainProgram(context, files.mainPath) || !ConvertStep(context, options)) {
+    if (!LoadMainProgram(context, files.mainPath) || !CompileProgram(context, options)) {
       std::fprintf(stderr, "the generated program set does not compile (message %d: %s)\n",
                    ui.lastNumber, ui.lastText.c_str());
       std::exit(1);
@@ -62,7 +62,7 @@ void BM_CompileLargestProgramSet(benchmark::State& state) {
     floorSeconds += Seconds(start);
 
     start = std::chrono::steady_clock::now();
-    const bool ok = ConvertStep(set.context, set.options);
+    const bool ok = CompileProgram(set.context, set.options);
     const double took = Seconds(start);
     compileSeconds += took;
     if (!ok) state.SkipWithError("compile failed");

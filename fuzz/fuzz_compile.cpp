@@ -37,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RandomUserInterface ui(ByteReader(reinterpret_cast<const uint8_t*>(answers.data()),
                                     answers.size()));
   CompileOptions options;
-  options.ledConvert = bits & 0x01;
-  options.torqueConvert = bits & 0x02;
-  options.faceConvert = bits & 0x04;
+  options.moveLedAddresses = bits & 0x01;
+  options.limitServoTorque = bits & 0x02;
+  options.rewriteFaceTests = bits & 0x04;
   options.callWait = bits & 0x08;
   options.startWaitCheck = bits & 0x10;
   options.servoTorque = torque;
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Twice, as users press Convert again: the second compile must start from the same state.
   for (int round = 0; round < ((bits & 0x40) ? 2 : 1); ++round) {
-    const bool ok = ConvertStep(context, options);
+    const bool ok = CompileProgram(context, options);
     Check(context.imageLength >= 0 && context.imageLength <= kImageBufferSize,
           "imageLength within the ImageBuffer");
     Check(context.sourceLength >= 0 && context.sourceLength <= kSourceBufferSize,

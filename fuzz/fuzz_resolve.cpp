@@ -6,7 +6,7 @@
 
 #include "FuzzSupport.h"
 #include "compiler/CompileContext.h"
-#include "convert/BlockNameResolver.h"
+#include "resolver/BlockNameResolver.h"
 
 using namespace zab;
 using namespace zab::fuzz;

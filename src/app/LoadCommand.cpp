@@ -8,7 +8,7 @@
 #include "app/WindowCommands.h"
 #include "app/WindowControls.h"
 #include "compiler/SourceLoader.h"
-#include "convert/BlockNameResolver.h"
+#include "resolver/BlockNameResolver.h"
 #include "platform/Paths.h"
 #include "base/UserInterface.h"
 

@@ -27,14 +27,14 @@ void LoadSettings(CompileContext& context, WindowControls& window) {
   const SettingsFile& settings = context.settings;
   CompileOptions& options = context.options;
 
-  options.ledConvert = settings.Flag(SettingKey::LedConvert);
-  if (options.ledConvert) window.SetChecked(kCheckLedConvert, true);
+  options.moveLedAddresses = settings.Flag(SettingKey::LedConvert);
+  if (options.moveLedAddresses) window.SetChecked(kCheckLedConvert, true);
 
-  options.faceConvert = settings.Flag(SettingKey::FaceConvert);
-  if (options.faceConvert) window.SetChecked(kCheckFaceConvert, true);
+  options.rewriteFaceTests = settings.Flag(SettingKey::FaceConvert);
+  if (options.rewriteFaceTests) window.SetChecked(kCheckFaceConvert, true);
 
-  options.torqueConvert = settings.Flag(SettingKey::TorqueConvert);
-  if (options.torqueConvert) window.SetChecked(kCheckTorqueConvert, true);
+  options.limitServoTorque = settings.Flag(SettingKey::TorqueConvert);
+  if (options.limitServoTorque) window.SetChecked(kCheckTorqueConvert, true);
   else window.SetEnabled(kFieldServoTorque, false);
 
   options.servoTorque = settings.Number(SettingKey::ServoTorque);

@@ -18,7 +18,7 @@ namespace zab {
 void StartWindow(CompileContext& context, WindowControls& window) { LoadSettings(context, window); }
 
 bool ConvertCommand(CompileContext& context, WindowControls& window) {
-  if (ConvertStep(context, ReadCompileOptions(window, context.options.callRatio))) {
+  if (CompileProgram(context, ReadCompileOptions(window, context.options.callRatio))) {
     window.SetEnabled(kButtonWrite, true);
     window.SetEnabled(kButtonDirectRun, true);
     return true;

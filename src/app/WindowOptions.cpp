@@ -27,9 +27,9 @@ int32_t FieldNumber(const std::string& text) {
 
 CompileOptions ReadCompileOptions(const WindowControls& window, int32_t callRatio) {
   CompileOptions o;
-  o.ledConvert = window.IsChecked(kCheckLedConvert);
-  o.torqueConvert = window.IsChecked(kCheckTorqueConvert);
-  o.faceConvert = window.IsChecked(kCheckFaceConvert);
+  o.moveLedAddresses = window.IsChecked(kCheckLedConvert);
+  o.limitServoTorque = window.IsChecked(kCheckTorqueConvert);
+  o.rewriteFaceTests = window.IsChecked(kCheckFaceConvert);
   o.servoTorque = FieldNumber(window.FieldText(kFieldServoTorque));
   o.callWait = window.IsChecked(kCheckCallWait);
   o.startWaitCheck = window.IsChecked(kCheckStartWait);

@@ -19,7 +19,7 @@ struct CompileArgs {
   std::string output;
   int led = 1;
   int face = 1;
-  int torqueConvert = 1;
+  int limitServoTorque = 1;
   int servoTorque = 80;
   int callWait = 0;
   int startWaitCheck = 0;
@@ -33,9 +33,9 @@ struct CompileArgs {
 // The options straight from the arguments.
 CompileOptions OptionsOf(const CompileArgs& args) {
   CompileOptions o;
-  o.ledConvert = args.led == 1;
-  o.faceConvert = args.face == 1;
-  o.torqueConvert = args.torqueConvert == 1;
+  o.moveLedAddresses = args.led == 1;
+  o.rewriteFaceTests = args.face == 1;
+  o.limitServoTorque = args.limitServoTorque == 1;
   o.servoTorque = args.servoTorque;
   o.callWait = args.callWait == 1;
   o.startWaitCheck = args.startWaitCheck == 1;
@@ -73,7 +73,7 @@ int RunCompile(const CompileArgs& args) {
     return kExitUsage;
   }
   if (!LoadMain(context, args.mainProgram)) return kExitFailure;
-  if (!ConvertStep(context, OptionsOf(args))) return kExitFailure;
+  if (!CompileProgram(context, OptionsOf(args))) return kExitFailure;
   if (!WriteOutput(context, args.output)) return kExitFailure;
   return kExitSuccess;
 }
@@ -88,7 +88,7 @@ void Setup(CLI::App& root, int& exitCode) {
                   "Binary program file to write; a file named STARTUP.BIN is patched")->required();
   sub->add_option("--led", args->led, "LED address conversion (default 1)")->check(flag);
   sub->add_option("--face", args->face, "Face-direction conversion (default 1)")->check(flag);
-  sub->add_option("--torque-convert", args->torqueConvert, "Servo torque conversion (default 1)")
+  sub->add_option("--torque-convert", args->limitServoTorque, "Servo torque conversion (default 1)")
       ->check(flag);
   sub->add_option("--servo-torque", args->servoTorque, "Servo torque percent (default 80)");
   sub->add_option("--call-wait", args->callWait, "Wait before each file's code (default 0)")

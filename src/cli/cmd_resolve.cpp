@@ -3,7 +3,7 @@
 
 #include "cli/Command.h"
 #include "compiler/CompileContext.h"
-#include "convert/BlockNameResolver.h"
+#include "resolver/BlockNameResolver.h"
 
 namespace zab::cli {
 namespace {

@@ -9,9 +9,9 @@
 namespace zab {
 
 struct CompileOptions {
-  bool ledConvert = false;     // LED addresses moved to the newer robot's
-  bool torqueConvert = false;  // servo torque bytes limited to servoTorque
-  bool faceConvert = false;    // face-direction tests rewritten for the newer robot
+  bool moveLedAddresses = false;     // LED addresses moved to the newer robot's
+  bool limitServoTorque = false;  // servo torque bytes limited to servoTorque
+  bool rewriteFaceTests = false;    // face-direction tests rewritten for the newer robot
   int32_t servoTorque = 0;     // percent
   bool callWait = false;       // a wait before each file's code, by its size
   bool startWaitCheck = false; // a wait at the very start

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "base/MessageCatalogue.h"
-#include "compiler/DisplayText.h"
+#include "compiler/DisplayPath.h"
 #include "compiler/ImageEmitter.h"
 #include "compiler/InstructionSet.h"
 #include "compiler/SourceLoader.h"
@@ -33,7 +33,7 @@ std::string FormatErrorPosition(int32_t offset, int32_t line) {
   return text;
 }
 
-bool ConvertStep(CompileContext& context, const CompileOptions& options) {
+bool CompileProgram(CompileContext& context, const CompileOptions& options) {
   context.EnsureImageBuffer();
   if (!context.sourceBuffer) return false;  // nothing loaded: Convert is not offered then
   context.sourceLength = context.mainLength;

@@ -10,7 +10,7 @@ namespace zab {
 // The Convert command's compile step: cuts the SourceBuffer back to the main program, takes the
 // options, compiles, and shows 109 on success (setting imageUnsaved) or 110 with the failing file
 // and position. Returns whether the compile succeeded; the caller sets the buttons.
-bool ConvertStep(CompileContext& context, const CompileOptions& options);
+bool CompileProgram(CompileContext& context, const CompileOptions& options);
 
 // Start wait, main program, every called file in CallTable order, linking of calls.
 bool CompileProgram(CompileContext& context);

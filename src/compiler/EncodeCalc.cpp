@@ -93,7 +93,7 @@ bool EncodeCalc(CompileContext& context) {
       const uint8_t op = SizedOpcode(context.SourceAt(context.cursor), load ? OP_LOAD1 : OP_STORE1);
       if (op == 0) return false;
       if (!EmitByte(context, op) || !ReadAddressOperand(context, blockEnd)) return false;
-      if (load && context.options.faceConvert &&
+      if (load && context.options.rewriteFaceTests &&
           ReadLE32(context.imageBuffer.get() + context.imageLength - 4) == kFaceDirectionAddress) {
         face = FaceState::Armed;
       }

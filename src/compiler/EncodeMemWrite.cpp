@@ -41,13 +41,13 @@ struct BlockData {
 };
 
 void ConvertFirstGenerationBlock(const CompileContext& context, BlockData& data) {
-  if (context.options.ledConvert) {
+  if (context.options.moveLedAddresses) {
     // Only positions the list filled are copied; the rest keep their own values.
     for (int32_t k = 0; k < kLedCopyCount && kLedCopyFrom + k < data.count; ++k) {
       data.bytes[kLedCopyTo + k] = data.bytes[kLedCopyFrom + k];
     }
   }
-  if (context.options.torqueConvert) {
+  if (context.options.limitServoTorque) {
     for (int32_t p = kTorqueFirst; p <= kTorqueLast; p += kTorqueStep) {
       if (static_cast<int8_t>(data.bytes[p]) > context.options.servoTorque) {
         data.bytes[p] = static_cast<uint8_t>(context.options.servoTorque);

@@ -89,7 +89,7 @@ int32_t ParseNumber(const CompileContext& context, int64_t pos) {
 }
 
 int32_t ConvertLedAddress(const CompileContext& context, int32_t address) {
-  if (context.options.ledConvert && address >= kLedFirst && address <= kLedLast) {
+  if (context.options.moveLedAddresses && address >= kLedFirst && address <= kLedLast) {
     return address - kLedShift;
   }
   return address;

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "base/MessageCatalogue.h"
-#include "compiler/DisplayText.h"
+#include "compiler/DisplayPath.h"
 #include "platform/Paths.h"
 
 namespace zab {

@@ -34,7 +34,7 @@ TEST(Settings, NoFileGivesEveryDefaultAndCreatesNothing) {
   EXPECT_EQ(f.context.remoteDirectory, "");
   EXPECT_EQ(f.context.options.callRatio, 900);
   EXPECT_FALSE(f.context.flashAir);
-  EXPECT_TRUE(f.context.options.ledConvert);
+  EXPECT_TRUE(f.context.options.moveLedAddresses);
   EXPECT_EQ(f.context.options.servoTorque, 80);
   EXPECT_EQ(f.context.options.startWaitTime, 30);
   EXPECT_NE(f.context.addressTable, nullptr);

@@ -74,7 +74,7 @@ TEST(CalcEncoder, CompilesEachTagIntoOneInstruction) {
   };
   for (const CalcCase& c : cases) {
     test::CompileHarness h;
-    h.options.faceConvert = c.face;
+    h.options.rewriteFaceTests = c.face;
     ASSERT_TRUE(h.Compile(c.source)) << c.name;
     EXPECT_EQ(h.Image(), c.image) << c.name;
   }
@@ -82,7 +82,7 @@ TEST(CalcEncoder, CompilesEachTagIntoOneInstruction) {
 
 TEST(CalcEncoder, LedConversionReachesLoads) {
   test::CompileHarness h;
-  h.options.ledConvert = true;
+  h.options.moveLedAddresses = true;
   ASSERT_TRUE(h.Compile("<calc><mem_r size=\"1\" adr=\"0xA80\"></calc>"));
   EXPECT_EQ(h.Image(), (Bytes{0xC8, 0x70, 0x0A, 0x00, 0x00, 0x83}));
 }

@@ -32,7 +32,7 @@ struct CompileHarness {
   }
 
   // Convert again on what is loaded, with the options as they stand.
-  bool Convert() { return ConvertStep(context, options); }
+  bool Convert() { return CompileProgram(context, options); }
 
   Bytes Image() const {
     return Bytes(context.imageBuffer.get(), context.imageBuffer.get() + context.imageLength);

@@ -128,7 +128,7 @@ TEST(StatementEncoders, FileNameLengthIsLimitedTo126Characters) {
 
 TEST(StatementEncoders, LedAddressConversionReachesEveryAddressOperand) {
   test::CompileHarness h;
-  h.options.ledConvert = true;
+  h.options.moveLedAddresses = true;
   ASSERT_TRUE(h.Compile("<mem_w size=\"2\" adr=\"0xA84\">0x0001</mem_w>"
                         "<wait size=\"1\" adr=\"0xA8C\"><fread filename=\"B\" adr=\"0xA80\">"));
   EXPECT_EQ(h.Image(), Concat({{0x90, 0x74, 0x0A, 0x00, 0x00, 0x02, 0x01, 0x00},
@@ -167,8 +167,8 @@ std::vector<uint16_t> NumberedItems(int count) {
 
 Bytes CompileList(const std::vector<uint16_t>& values, bool led, bool torque, int percent) {
   test::CompileHarness h;
-  h.options.ledConvert = led;
-  h.options.torqueConvert = torque;
+  h.options.moveLedAddresses = led;
+  h.options.limitServoTorque = torque;
   h.options.servoTorque = percent;
   EXPECT_TRUE(h.Compile("<mem_w size=\"2\" adr=\"0x20\">" + ItemList(values) + "</mem_w>"));
   return h.Image();

@@ -63,7 +63,7 @@ TEST_F(ReaderFixture, AddressOperandAppliesTheLedConversionOnlyInItsRange) {
   for (const Case& c : cases) {
     const std::string text = std::string("<x adr=\"") + c.address + "\">";
     Load(text);
-    context.options.ledConvert = c.led;
+    context.options.moveLedAddresses = c.led;
     ASSERT_TRUE(ReadAddressOperand(context, static_cast<int64_t>(text.size()) - 1)) << c.address;
     EXPECT_EQ(Image(), LE32(static_cast<uint32_t>(c.written))) << c.address;
     EXPECT_EQ(context.cursor, 8);  // on the number

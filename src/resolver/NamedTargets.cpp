@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "base/MessageCatalogue.h"
-#include "convert/ResolverSteps.h"
+#include "resolver/ResolverSteps.h"
 #include "platform/CodePage.h"
 
-namespace zab::convert {
+namespace zab::resolver {
 namespace {
 
 constexpr std::string_view kJumpTarget = "<jump adr=";
@@ -74,4 +74,4 @@ bool ReplaceNamedTargets(UserInterface& ui, std::string_view source, std::string
   return true;
 }
 
-}  // namespace zab::convert
+}  // namespace zab::resolver

@@ -2,9 +2,9 @@
 // concerned, and nothing is read past the bytes that were loaded.
 #include <cstdio>
 
-#include "convert/ResolverSteps.h"
+#include "resolver/ResolverSteps.h"
 
-namespace zab::convert {
+namespace zab::resolver {
 
 size_t SearchEnd(std::string_view text) {
   const size_t zero = text.find('\0');
@@ -27,4 +27,4 @@ std::string FormatTarget(size_t offset) {
   return text;
 }
 
-}  // namespace zab::convert
+}  // namespace zab::resolver

@@ -1,4 +1,4 @@
-#include "compiler/DisplayText.h"
+#include "compiler/DisplayPath.h"
 
 #include "platform/CodePage.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "compiler/CompileContext.h"
-#include "convert/BlockNameResolver.h"
+#include "resolver/BlockNameResolver.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestFiles.h"
 

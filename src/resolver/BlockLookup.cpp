@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "base/MessageCatalogue.h"
-#include "convert/ResolverSteps.h"
+#include "resolver/ResolverSteps.h"
 #include "platform/CodePage.h"
 
-namespace zab::convert {
+namespace zab::resolver {
 namespace {
 
 constexpr std::string_view kBlockName = "<block name=";
@@ -71,4 +71,4 @@ bool FillPlaceholders(UserInterface& ui, std::string& output, const std::vector<
   return true;
 }
 
-}  // namespace zab::convert
+}  // namespace zab::resolver

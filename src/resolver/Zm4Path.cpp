@@ -1,5 +1,5 @@
 // The ZM4 file that a text source becomes.
-#include "convert/BlockNameResolver.h"
+#include "resolver/BlockNameResolver.h"
 #include "platform/CodePage.h"
 
 namespace zab {

@@ -9,7 +9,7 @@
 
 #include "base/UserInterface.h"
 
-namespace zab::convert {
+namespace zab::resolver {
 
 // One jump whose target named a block: the name (raw bytes) and where its ten-character
 // placeholder stands in the output text.
@@ -48,4 +48,4 @@ bool ReplaceNamedTargets(UserInterface& ui, std::string_view source, std::string
 bool FillPlaceholders(UserInterface& ui, std::string& output, const std::vector<NamedJump>& jumps);
 
 
-}  // namespace zab::convert
+}  // namespace zab::resolver

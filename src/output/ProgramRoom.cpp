@@ -1,4 +1,4 @@
-#include "output/ProgramAreaScan.h"
+#include "output/ProgramRoom.h"
 
 #include "compiler/CompileContext.h"
 #include "compiler/InstructionSet.h"

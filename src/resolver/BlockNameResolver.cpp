@@ -1,13 +1,13 @@
 // Turns a text source whose jumps name their target blocks into a ZM4 file beside it: read the
 // text, put placeholders where names stood, fill in the blocks' offsets, write the file whole.
-#include "convert/BlockNameResolver.h"
+#include "resolver/BlockNameResolver.h"
 
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "base/MessageCatalogue.h"
-#include "convert/ResolverSteps.h"
+#include "resolver/ResolverSteps.h"
 #include "platform/Files.h"
 
 namespace zab {
@@ -41,13 +41,13 @@ bool ResolveBlockNames(CompileContext& context, const std::string& textPath) {
   }
 
   std::string output;
-  std::vector<convert::NamedJump> jumps;
-  if (!convert::ReplaceNamedTargets(ui, source, output, jumps)) return false;
+  std::vector<resolver::NamedJump> jumps;
+  if (!resolver::ReplaceNamedTargets(ui, source, output, jumps)) return false;
   if (jumps.empty()) {
     ShowMessage(ui, MessageId::NoJumpInText, Buttons::Ok, Icon::Warning);
     return false;
   }
-  if (!convert::FillPlaceholders(ui, output, jumps)) return false;
+  if (!resolver::FillPlaceholders(ui, output, jumps)) return false;
   // The ZM4 file is either the old one or the whole new one, never half of it.
   int error = 0;
   if (ReplaceWholeFile(zm4Path, output, error) != WholeFileResult::Written) {
