@@ -28,7 +28,7 @@ struct LoadedSet {
     files = WriteProgramSet(ScratchFolder());
     context.ui = &ui;
     context.AllocateAddressTable();
-    context.programDirectory = ScratchFolder();
+    context.run.programDirectory = ScratchFolder();
     // Every option that changes the code on: the LED and face conversions, the torque, both waits.
     options.moveLedAddresses = options.limitServoTorque = options.rewriteFaceTests = true;
     options.callWait = options.startWaitCheck = true;
@@ -49,7 +49,7 @@ LoadedSet& Set() {
 
 // One pass over every byte of the loaded text, looking for a byte the text does not hold.
 const void* MemchrPass(const CompileContext& context) {
-  return std::memchr(context.sourceBuffer.get(), 0x01, static_cast<size_t>(context.sourceLength));
+  return std::memchr(context.source.bytes.get(), 0x01, static_cast<size_t>(context.source.length));
 }
 
 void BM_CompileLargestProgramSet(benchmark::State& state) {
@@ -69,17 +69,17 @@ void BM_CompileLargestProgramSet(benchmark::State& state) {
     state.SetIterationTime(took);
   }
   state.counters["x_floor"] = compileSeconds / floorSeconds;
-  state.counters["text_bytes"] = static_cast<double>(set.context.sourceLength);
-  state.counters["image_bytes"] = static_cast<double>(set.context.imageLength);
-  state.counters["files"] = static_cast<double>(set.context.callCount + 1);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * set.context.sourceLength);
+  state.counters["text_bytes"] = static_cast<double>(set.context.source.length);
+  state.counters["image_bytes"] = static_cast<double>(set.context.image.length);
+  state.counters["files"] = static_cast<double>(set.context.compile.CallCount() + 1);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * set.context.source.length);
 }
 BENCHMARK(BM_CompileLargestProgramSet)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_MemchrFloor(benchmark::State& state) {
   LoadedSet& set = Set();
   for (auto _ : state) benchmark::DoNotOptimize(MemchrPass(set.context));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * set.context.sourceLength);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * set.context.source.length);
 }
 BENCHMARK(BM_MemchrFloor)->Unit(benchmark::kMillisecond);
 

@@ -73,7 +73,7 @@ struct WriteSetup {
   // of a jump to the next block and a 250-byte memory write, then a return.
   void FillImage() {
     context.EnsureImageBuffer();
-    uint8_t* image = context.imageBuffer.get();
+    uint8_t* image = context.image.bytes.get();
     constexpr int32_t kBlock = 5 + 6 + 250;
     int32_t at = 0;
     for (int block = 0; block < 4000 && at + kBlock + 1 <= kImageBufferSize; ++block) {
@@ -86,7 +86,7 @@ struct WriteSetup {
       at += kBlock;
     }
     image[at++] = 0x83;
-    context.imageLength = at;
+    context.image.length = at;
   }
   void Restore() const {
     std::ofstream(path, std::ios::binary | std::ios::trunc)
@@ -131,7 +131,7 @@ void BM_LookupAndAppendInto8MiBStartup(benchmark::State& state) {
     state.SetIterationTime(took);
   }
   state.counters["x_floor"] = writeSeconds / floorSeconds;
-  state.counters["image_bytes"] = static_cast<double>(s.context.imageLength);
+  state.counters["image_bytes"] = static_cast<double>(s.context.image.length);
 }
 BENCHMARK(BM_LookupAndAppendInto8MiBStartup)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -50,26 +50,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   context.ui = &ui;
   context.AllocateAddressTable();
   // A program folder that does not hold the called files makes the loader ask question 117.
-  context.programDirectory = (bits & 0x20) ? folder : folder + "/elsewhere";
+  context.run.programDirectory = (bits & 0x20) ? folder : folder + "/elsewhere";
   if (!LoadMainProgram(context, folder + "/MAIN.ZM4")) return 0;
 
   // Twice, as users press Convert again: the second compile must start from the same state.
   for (int round = 0; round < ((bits & 0x40) ? 2 : 1); ++round) {
     const bool ok = CompileProgram(context, options);
-    Check(context.imageLength >= 0 && context.imageLength <= kImageBufferSize,
+    Check(context.image.length >= 0 && context.image.length <= kImageBufferSize,
           "imageLength within the ImageBuffer");
-    Check(context.sourceLength >= 0 && context.sourceLength <= kSourceBufferSize,
+    Check(context.source.length >= 0 && context.source.length <= kSourceBufferSize,
           "sourceLength within the SourceBuffer");
-    Check(context.addressCount >= 0 && context.addressCount <= kAddressTableSize,
+    Check(context.compile.addressCount >= 0 && context.compile.addressCount <= kAddressTableSize,
           "addressCount within the AddressTable");
-    Check(context.callCount >= 0 && context.callCount <= kCallTableSize,
+    Check(context.compile.CallCount() >= 0 && context.compile.CallCount() <= kCallTableSize,
           "callCount within the CallTable");
     if (ok) {
       // Every file's code ends with OP_RETURN, so a whole compile does too.
-      Check(context.imageLength >= 1 &&
-                context.imageBuffer[context.imageLength - 1] == OP_RETURN,
+      Check(context.image.length >= 1 &&
+                context.image.bytes[context.image.length - 1] == OP_RETURN,
             "a compiled image ends with OP_RETURN");
-      Check(context.mainLength == static_cast<int32_t>(mainText.size()),
+      Check(context.source.mainLength == static_cast<int32_t>(mainText.size()),
             "the main program keeps its length");
     }
   }

@@ -88,8 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   context.AllocateAddressTable();
   context.EnsureImageBuffer();
   const Bytes image(imageText.begin(), imageText.end());
-  std::copy(image.begin(), image.end(), context.imageBuffer.get());
-  context.imageLength = static_cast<int32_t>(image.size());
+  std::copy(image.begin(), image.end(), context.image.bytes.get());
+  context.image.length = static_cast<int32_t>(image.size());
 
   // Road: 0 the dispatch lookup; otherwise an explicit position somewhere in or behind the file.
   int32_t base = (road & 3) == 0 ? 0 : static_cast<int32_t>(kWindowStart + road * 97);
@@ -100,8 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  ui.lastNumber, context.replacedOffset, context.replaceInPlace);
   }
 
-  Check(context.imageLength == static_cast<int32_t>(image.size()), "imageLength is unchanged");
-  Check(std::equal(image.begin(), image.end(), context.imageBuffer.get()),
+  Check(context.image.length == static_cast<int32_t>(image.size()), "imageLength is unchanged");
+  Check(std::equal(image.begin(), image.end(), context.image.bytes.get()),
         "the ImageBuffer is the same after a write");
   const auto afterText = ReadWholeFile(path);
   Check(afterText.has_value(), "STARTUP.BIN is never lost");
@@ -148,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int64_t area = context.replacedOffset;
   Check(ProgramLandedAt(after, area + 9, image, area + 9), "the program is whole in its area");
   for (size_t i = 0; i < before.size(); ++i) {
-    if (static_cast<int64_t>(i) < area || static_cast<int64_t>(i) >= area + 9 + context.imageLength) {
+    if (static_cast<int64_t>(i) < area || static_cast<int64_t>(i) >= area + 9 + context.image.length) {
       Check(after[i] == before[i], "nothing outside the area changes");
     }
   }

@@ -24,16 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CompileContext context("");
   context.ui = &ui;
   Check(LoadBinaryProgram(context, path), "an existing .BIN file loads");
-  Check(context.imageLength >= 0 && context.imageLength <= kImageBufferSize,
+  Check(context.image.length >= 0 && context.image.length <= kImageBufferSize,
         "imageLength within the ImageBuffer");
-  Check(static_cast<size_t>(context.imageLength) == std::min<size_t>(size, kImageBufferSize),
+  Check(static_cast<size_t>(context.image.length) == std::min<size_t>(size, kImageBufferSize),
         "the whole file, up to 1 MiB, is loaded");
-  Check(std::memcmp(context.imageBuffer.get(), data, context.imageLength) == 0,
+  Check(std::memcmp(context.image.bytes.get(), data, context.image.length) == 0,
         "the image holds the file's bytes");
 
-  const size_t length = static_cast<size_t>(context.imageLength);
+  const size_t length = static_cast<size_t>(context.image.length);
   std::unique_ptr<uint8_t[]> exact(new uint8_t[length ? length : 1]);
-  std::memcpy(exact.get(), context.imageBuffer.get(), length);
+  std::memcpy(exact.get(), context.image.bytes.get(), length);
   const std::string listing = ListImage(exact.get(), static_cast<int64_t>(length));
 
   // Walk the same bytes with the opcode table and compare line by line.

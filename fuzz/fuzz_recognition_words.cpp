@@ -30,12 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                     actions.size()));
   context.ui = &ui;
   Check(LoadRecognitionWords(context), "an existing list file loads");
-  Check(context.recognitionWords.has_value(), "a loaded list is present");
-  Check(context.recognitionCount >= 0 && context.recognitionCount <= kRecognitionWordMax,
+  Check(context.cache.recognitionWords.has_value(), "a loaded list is present");
+  Check(context.cache.recognitionWords->size() <= static_cast<size_t>(kRecognitionWordMax),
         "at most 324 words");
-  Check(static_cast<int32_t>(context.recognitionWords->size()) == context.recognitionCount,
-        "the count matches the list");
-  for (const RecognitionWord& w : *context.recognitionWords) {
+  for (const RecognitionWord& w : *context.cache.recognitionWords) {
     Check(w.word.find(',') == std::string::npos && w.word.find('\n') == std::string::npos,
           "a word is one field of one line");
     Check(w.word.size() <= 255, "a word fits in a line");
@@ -46,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(picker.SelectedIndex() >= -1 &&
             picker.SelectedIndex() < static_cast<int>(picker.Items().size()),
         "the selection names an item");
-  Check(picker.Items().size() == context.recognitionWords->size(), "one item per word");
+  Check(picker.Items().size() == context.cache.recognitionWords->size(), "one item per word");
   if (accepted) {
     Check(picker.recognitionNumber() >= kRecognitionNumberMin &&
               picker.recognitionNumber() <= kRecognitionNumberMax,

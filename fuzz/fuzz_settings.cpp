@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CompileContext context(path);
   context.ui = &ui;
   LoadSettings(context, controls);
-  CheckValue(context.programDirectory);
-  CheckValue(context.remoteDirectory);
+  CheckValue(context.run.programDirectory);
+  CheckValue(context.run.remoteDirectory);
 
   const Key& written = kKeys[pick % kKeyCount];
   const Key& other = kKeys[(pick / kKeyCount) % kKeyCount];

@@ -30,7 +30,7 @@ bool EqualsIgnoringAsciiCase(const std::string& a, const char* b) {
 // A compiled program that was never written is about to be replaced by a .BIN: offer to write it
 // first, as closing the window does. False when the user would rather keep things as they are.
 bool SettleUnsavedImage(CompileContext& context) {
-  if (!context.imageUnsaved) return true;
+  if (!context.image.unsaved) return true;
   const Answer answer = ShowMessage(*context.ui, MessageId::UnsavedProgram, Buttons::YesNoCancel, Icon::Question);
   if (answer == Answer::No) return true;
   if (answer == Answer::Yes) return WriteCommand(context);
@@ -75,7 +75,7 @@ void LoadCommand(CompileContext& context, WindowControls& window) {
 
   // From here the old program is gone; every early end leaves all three buttons off.
   context.NewSourceBuffer();
-  context.mainProgramPath.clear();
+  context.source.mainPath.clear();
   window.SetEnabled(kButtonConvert, false);
   window.SetEnabled(kButtonWrite, false);
   window.SetEnabled(kButtonDirectRun, false);
@@ -89,7 +89,7 @@ void LoadCommand(CompileContext& context, WindowControls& window) {
     case LoadKind::Binary: {
       if (!LoadBinaryProgram(context, path)) return;
       // The ImageBuffer now holds a file that is already on disk.
-      context.imageUnsaved = false;
+      context.image.unsaved = false;
       window.SetEnabled(kButtonWrite, true);
       window.SetEnabled(kButtonDirectRun, true);
       return;

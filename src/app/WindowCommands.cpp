@@ -18,7 +18,7 @@ namespace zab {
 void StartWindow(CompileContext& context, WindowControls& window) { LoadSettings(context, window); }
 
 bool ConvertCommand(CompileContext& context, WindowControls& window) {
-  if (CompileProgram(context, ReadCompileOptions(window, context.options.callRatio))) {
+  if (CompileProgram(context, ReadCompileOptions(window, context.compile.options.callRatio))) {
     window.SetEnabled(kButtonWrite, true);
     window.SetEnabled(kButtonDirectRun, true);
     return true;
@@ -27,7 +27,7 @@ bool ConvertCommand(CompileContext& context, WindowControls& window) {
   // which must be neither written, nor sent to the robot, nor offered for saving at close.
   window.SetEnabled(kButtonWrite, false);
   window.SetEnabled(kButtonDirectRun, false);
-  context.imageUnsaved = false;
+  context.image.unsaved = false;
   return false;
 }
 
@@ -43,35 +43,35 @@ bool WriteCommand(CompileContext& context) {
   if (!WriteImage(*chosen, context, 0)) return false;
   context.settings.Write(SettingKey::WritePath, *chosen, context.ui);
   ShowMessage(*context.ui, MessageId::BinaryWritten, Buttons::Ok, Icon::Warning);
-  context.imageUnsaved = false;
+  context.image.unsaved = false;
   return true;
 }
 
 bool DirectRunCommand(CompileContext& context, const WindowControls& window) {
-  context.flashAir = window.IsChecked(kCheckFlashAir);
+  context.run.flashAir = window.IsChecked(kCheckFlashAir);
   return DirectRun(context);
 }
 
 void FolderSettingCommand(CompileContext& context) {
   FileDialogRequest request;
-  request.initialName = context.currentSourcePath;
+  request.initialName = context.source.currentPath;
   request.defaultExtension = "ZM4";
   request.filters = {{"ザボプログラム", "*.ZM4"}};
   request.mustExist = true;
   const std::optional<std::string> chosen = context.ui->ChooseFile(request);
   if (!chosen) return;
-  context.currentSourcePath = *chosen;
+  context.source.currentPath = *chosen;
   std::string folder = FolderOf(*chosen);
   // A program in the root folder: "" would mean the working directory instead.
   if (folder.empty() && !chosen->empty() && (*chosen)[0] == '/') folder = "/";
-  context.programDirectory = folder;
+  context.run.programDirectory = folder;
   context.settings.Write(SettingKey::ProgramDirectory, folder, context.ui);
 }
 
 void RemoteSettingCommand(CompileContext& context) { EnsureRemoteDirectory(context, true); }
 
 bool CloseCommand(CompileContext& context, const WindowControls& window) {
-  if (context.imageUnsaved) {
+  if (context.image.unsaved) {
     const Answer answer =
         ShowMessage(*context.ui, MessageId::UnsavedProgram, Buttons::YesNoCancel, Icon::Question);
     if (answer == Answer::Yes) {

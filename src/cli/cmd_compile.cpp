@@ -64,8 +64,8 @@ int RunCompile(const CompileArgs& args) {
   CommandSession session("compile", args.common);
   if (!session.ok()) return kExitUsage;
   CompileContext& context = session.context;
-  context.programDirectory = args.programDir.empty() ? FolderOf(args.mainProgram) : args.programDir;
-  if (context.programDirectory.empty()) context.programDirectory = ".";
+  context.run.programDirectory = args.programDir.empty() ? FolderOf(args.mainProgram) : args.programDir;
+  if (context.run.programDirectory.empty()) context.run.programDirectory = ".";
   session.ui.picker = WordAnswer(args.word, context);
 
   if (LoadKindOf(args.mainProgram) == LoadKind::Binary) {

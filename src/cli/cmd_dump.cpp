@@ -14,12 +14,12 @@ int RunDump(const std::string& path) {
   CompileContext context("");
   context.ui = &ui;
   if (!LoadBinaryProgram(context, path)) return kExitFailure;
-  std::cout << ListImage(context.imageBuffer.get(), context.imageLength);
+  std::cout << ListImage(context.image.bytes.get(), context.image.length);
   // A program is at most 1 MiB; say so rather than let a longer file look complete.
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
-  if (!ec && size > static_cast<uintmax_t>(context.imageLength)) {
-    std::cerr << path << ": only the first " << context.imageLength << " of " << size
+  if (!ec && size > static_cast<uintmax_t>(context.image.length)) {
+    std::cerr << path << ": only the first " << context.image.length << " of " << size
               << " bytes are a program and are listed" << std::endl;
   }
   return kExitSuccess;

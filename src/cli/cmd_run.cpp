@@ -40,17 +40,17 @@ int RunRun(const RunOptions& options) {
 
   if (byCard) {
     // The folder named here is the card for this run only; the remembered one stays as it is.
-    context.remoteDirectory = options.card;
-    if (context.remoteDirectory.back() != '/') context.remoteDirectory += '/';
-    context.flashAir = false;
+    context.run.remoteDirectory = options.card;
+    if (context.run.remoteDirectory.back() != '/') context.run.remoteDirectory += '/';
+    context.run.flashAir = false;
     if (!DirectRunThroughFolder(context)) return kExitFailure;
-    std::cout << context.remoteDirectory << "STARTUP.BIN, " << RemoteCommandPath(context)
+    std::cout << context.run.remoteDirectory << "STARTUP.BIN, " << RemoteCommandPath(context)
               << std::endl;
     return kExitSuccess;
   }
   const std::string host =
       options.flashAirHost.empty() ? FlashAirHost(context) : options.flashAirHost;
-  context.flashAir = true;
+  context.run.flashAir = true;
   if (!DirectRunOverFlashAir(context, host)) return kExitFailure;
   std::cout << "TEMP.BIN -> " << host << std::endl;
   return kExitSuccess;

@@ -5,17 +5,17 @@
 namespace zab {
 
 bool AddAddressEntry(CompileContext& context, int32_t sourceOffset, int32_t imageOffset) {
-  if (!context.addressTable) context.AllocateAddressTable();
-  if (context.addressCount >= kAddressTableSize) {
+  if (!context.compile.addressTable) context.AllocateAddressTable();
+  if (context.compile.addressCount >= kAddressTableSize) {
     if (context.ui) ShowMessage(*context.ui, MessageId::AddressTableFull, Buttons::Ok, Icon::Warning);
     return false;
   }
-  context.addressTable[context.addressCount++] = {sourceOffset, imageOffset};
+  context.compile.addressTable[context.compile.addressCount++] = {sourceOffset, imageOffset};
   return true;
 }
 
 bool RecordStatementAddress(CompileContext& context) {
-  return AddAddressEntry(context, context.cursor - context.fileStart, context.imageLength);
+  return AddAddressEntry(context, context.compile.cursor - context.compile.fileStart, context.image.length);
 }
 
 // The first entry whose sourceOffset is at or above `value`. Statements are recorded in source
@@ -23,8 +23,8 @@ bool RecordStatementAddress(CompileContext& context) {
 // between them. That allows a binary search over "the last statement at or before entry i",
 // which finds the same entry as a walk from the start, in a dozen steps instead of thousands.
 std::optional<int32_t> LookupSourceOffset(const CompileContext& context, int32_t value) {
-  const AddressEntry* table = context.addressTable.get();
-  const int32_t count = context.addressCount;
+  const AddressEntry* table = context.compile.addressTable.get();
+  const int32_t count = context.compile.addressCount;
   if (count <= 0 || !table) return std::nullopt;
   // Every entry, pending ones included, is at or above -1.
   if (value <= kPendingEntry) return table[0].imageOffset;
@@ -47,12 +47,12 @@ std::optional<int32_t> LookupSourceOffset(const CompileContext& context, int32_t
 }
 
 bool ResolvePendingEntries(CompileContext& context) {
-  for (int32_t i = 0; i < context.addressCount; ++i) {
-    const AddressEntry entry = context.addressTable[i];
+  for (int32_t i = 0; i < context.compile.addressCount; ++i) {
+    const AddressEntry entry = context.compile.addressTable[i];
     if (entry.sourceOffset != kPendingEntry) continue;
     // The operand lies inside the image: the reader wrote it right after recording the entry.
-    if (entry.imageOffset < 0 || entry.imageOffset + 4 > context.imageLength) continue;
-    uint8_t* operand = context.imageBuffer.get() + entry.imageOffset;
+    if (entry.imageOffset < 0 || entry.imageOffset + 4 > context.image.length) continue;
+    uint8_t* operand = context.image.bytes.get() + entry.imageOffset;
     const std::optional<int32_t> found = LookupSourceOffset(context, ReadLE32(operand));
     if (!found) {
       if (context.ui) ShowMessage(*context.ui, MessageId::JumpTargetMissing, Buttons::Ok, Icon::Warning);

@@ -6,39 +6,36 @@ CompileContext::CompileContext(std::string settingsFilePath)
     : settings(std::move(settingsFilePath)) {}
 
 void CompileContext::AllocateAddressTable() {
-  if (!addressTable) addressTable.reset(new AddressEntry[kAddressTableSize]);
-  addressCount = 0;
-  callTable.reset();
-  callCount = 0;
+  if (!compile.addressTable) compile.addressTable.reset(new AddressEntry[kAddressTableSize]);
+  compile.addressCount = 0;
+  compile.callTable.reset();
 }
 
 void CompileContext::EnsureImageBuffer() {
-  if (!imageBuffer) imageBuffer.reset(new uint8_t[kImageBufferSize]);
+  if (!image.bytes) image.bytes.reset(new uint8_t[kImageBufferSize]);
 }
 
 void CompileContext::NewSourceBuffer() {
-  sourceBuffer.reset();
-  sourceBuffer.reset(new uint8_t[kSourceBufferSize]);
-  sourceLength = 0;
-  mainLength = 0;
-  cursor = kNoPosition;
-  fileStart = kNoPosition;
+  source.bytes.reset();
+  source.bytes.reset(new uint8_t[kSourceBufferSize]);
+  source.length = 0;
+  source.mainLength = 0;
+  compile.cursor = kNoPosition;
+  compile.fileStart = kNoPosition;
 }
 
 void CompileContext::ReleaseBuffers() {
-  callTable.reset();
-  callCount = 0;
-  addressTable.reset();
-  addressCount = 0;
-  sourceBuffer.reset();
-  sourceLength = 0;
-  mainLength = 0;
-  cursor = kNoPosition;
-  fileStart = kNoPosition;
-  imageBuffer.reset();
-  imageLength = 0;
-  recognitionWords.reset();
-  recognitionCount = 0;
+  compile.callTable.reset();
+  compile.addressTable.reset();
+  compile.addressCount = 0;
+  source.bytes.reset();
+  source.length = 0;
+  source.mainLength = 0;
+  compile.cursor = kNoPosition;
+  compile.fileStart = kNoPosition;
+  image.bytes.reset();
+  image.length = 0;
+  cache.recognitionWords.reset();
 }
 
 }  // namespace zab

@@ -1,7 +1,7 @@
 #pragma once
-// The one record every command works on: the loaded source text, the compiled image, the two
-// tables the compiler fills, the options, the paths, and what the dispatch lookup leaves for the
-// image writer. The stores have fixed sizes and are allocated once.
+// The one record every command works on, in parts by how long they live: the whole run (ports,
+// settings, folders, caches), the loaded source text, one compile's scratch, the compiled image.
+// The stores have fixed sizes and are allocated once.
 
 #include <cstdint>
 #include <memory>
@@ -39,41 +39,72 @@ struct RecognitionWord {
 };
 
 
+// The main program and every file it called, one after another in one store, as Load and the
+// compile leave them. Lives from one Load to the next.
+struct LoadedSource {
+  std::unique_ptr<uint8_t[]> bytes;  // kSourceBufferSize bytes, or none
+  int32_t length = 0;                // the fill level
+  int32_t mainLength = 0;            // the main program's own bytes at the start
+  std::string mainPath;              // the path recorded by Load; every compile starts from it
+  std::string currentPath;           // the file the compile is in, for messages
+};
+
+// What one compile works with and throws away: where it reads, the jump operands it has still to
+// fill, the called files it has placed, and the options it was given.
+struct CompileScratch {
+  int32_t cursor = kNoPosition;
+  int32_t fileStart = kNoPosition;
+  int32_t lastFileSize = 0;
+  std::unique_ptr<AddressEntry[]> addressTable;  // kAddressTableSize entries
+  int32_t addressCount = 0;
+  std::optional<std::vector<CallEntry>> callTable;  // none until the first call by name
+  CompileOptions options;
+
+  int32_t CallCount() const { return callTable ? static_cast<int32_t>(callTable->size()) : 0; }
+};
+
+// The compiled binary program: what Write writes and Direct run sends.
+struct ImageStore {
+  std::unique_ptr<uint8_t[]> bytes;  // kImageBufferSize bytes, or none
+  int32_t length = 0;
+  bool unsaved = false;  // compiled and not yet written anywhere
+
+  // An image byte, reading as zero outside [0, length).
+  uint8_t At(int64_t pos) const { return (pos >= 0 && pos < length && bytes) ? bytes[pos] : 0; }
+};
+
+// Read from the settings at start-up and kept for the whole run.
+struct RunFolders {
+  std::string programDirectory;  // where called files are looked for first
+  std::string remoteDirectory;   // the card folder Direct run writes into
+  bool flashAir = false;         // Direct run goes over Wi-Fi to the card
+};
+
+// Read once, when first wanted, and kept for the rest of the run.
+struct RunCaches {
+  std::optional<std::vector<RecognitionWord>> recognitionWords;  // none until Ninshiki.csv loads
+};
+
 struct CompileContext {
   // Names the settings file; every other field starts empty, as at window construction.
   explicit CompileContext(std::string settingsFilePath);
   CompileContext(const CompileContext&) = delete;
   CompileContext& operator=(const CompileContext&) = delete;
 
-  // The port every question goes to (not owned).
+  // The whole run: the port every question goes to (not owned), the settings file and the folders.
   UserInterface* ui = nullptr;
-
   SettingsFile settings;
-  bool imageUnsaved = false;
-  std::string remoteDirectory;
-  std::string programDirectory;
-  bool flashAir = false;
+  RunFolders run;
+  RunCaches cache;
 
-  std::unique_ptr<uint8_t[]> sourceBuffer;  // kSourceBufferSize bytes, or none
-  std::unique_ptr<uint8_t[]> imageBuffer;   // kImageBufferSize bytes, or none
-  int32_t cursor = kNoPosition;
-  int32_t fileStart = kNoPosition;
-  std::unique_ptr<AddressEntry[]> addressTable;  // kAddressTableSize entries
-  int32_t addressCount = 0;
-  std::optional<std::vector<CallEntry>> callTable;  // none until the first call by name
-  int32_t callCount = 0;
-  int32_t sourceLength = 0;
-  int32_t mainLength = 0;
-  int32_t imageLength = 0;
-  CompileOptions options;
-  int32_t lastFileSize = 0;
+  LoadedSource source;    // from one Load to the next
+  CompileScratch compile; // one compile
+  ImageStore image;       // from one compile to the next
+
+  // What the dispatch lookup leaves for the image writer (one write).
   int32_t replacedOffset = 0;
   int32_t replacedSize = 0;
   bool replaceInPlace = false;
-  std::string currentSourcePath;
-  std::string mainProgramPath;  // the path recorded by Load; every compile starts from it
-  std::optional<std::vector<RecognitionWord>> recognitionWords;  // none until Ninshiki.csv loads
-  int32_t recognitionCount = 0;
 
   // Start-up step: the AddressTable is allocated and the CallTable set to none.
   void AllocateAddressTable();
@@ -86,12 +117,10 @@ struct CompileContext {
 
   // A source byte, reading as zero at and after the fill level (and outside the buffer).
   uint8_t SourceAt(int64_t pos) const {
-    return (pos >= 0 && pos < sourceLength && sourceBuffer) ? sourceBuffer[pos] : 0;
+    return (pos >= 0 && pos < source.length && source.bytes) ? source.bytes[pos] : 0;
   }
   // An image byte, reading as zero outside [0, imageLength).
-  uint8_t ImageAt(int64_t pos) const {
-    return (pos >= 0 && pos < imageLength && imageBuffer) ? imageBuffer[pos] : 0;
-  }
+  uint8_t ImageAt(int64_t pos) const { return image.At(pos); }
 };
 
 // Little-endian helpers used wherever images and start-up files are read or patched.

@@ -53,9 +53,9 @@ const TagRow* MatchStatementTag(const CompileContext& context, int32_t at) {
 // counts, as a place that jumps can reach.
 bool SkipMeditBlock(CompileContext& context) {
   if (!RecordStatementAddress(context)) return false;
-  const int32_t closing = FindText(context, context.cursor, "</medit>");
+  const int32_t closing = FindText(context, context.compile.cursor, "</medit>");
   if (closing == kNotFound) return false;
-  context.cursor = closing + 8;
+  context.compile.cursor = closing + 8;
   return true;
 }
 
@@ -82,10 +82,10 @@ bool RunStatement(CompileContext& context, TagAction action) {
 bool EndFile(CompileContext& context) {
   constexpr int kEndFill = 8;
   if (!EnsureImageRoom(context, kEndFill)) return false;
-  uint8_t* end = context.imageBuffer.get() + context.imageLength;
+  uint8_t* end = context.image.bytes.get() + context.image.length;
   std::fill(end, end + kEndFill, uint8_t{0});
   end[0] = OP_RETURN;
-  context.imageLength += 1;
+  context.image.length += 1;
   return true;
 }
 
@@ -93,18 +93,18 @@ bool EndFile(CompileContext& context) {
 
 bool CompileSourceFile(CompileContext& context) {
   context.EnsureImageBuffer();
-  if (!context.addressTable) context.AllocateAddressTable();
-  context.addressCount = 0;
+  if (!context.compile.addressTable) context.AllocateAddressTable();
+  context.compile.addressCount = 0;
 
-  for (int32_t tag = FindByte(context, context.cursor, '<'); tag != kNotFound;
-       tag = FindByte(context, context.cursor, '<')) {
-    context.cursor = tag;
+  for (int32_t tag = FindByte(context, context.compile.cursor, '<'); tag != kNotFound;
+       tag = FindByte(context, context.compile.cursor, '<')) {
+    context.compile.cursor = tag;
     const TagRow* row = MatchStatementTag(context, tag);
     if (!row) {
       // A tag of no statement (closing tags included) is passed over up to its ">".
       const int32_t tagEnd = FindByte(context, tag, '>');
       if (tagEnd == kNotFound) break;
-      context.cursor = tagEnd;
+      context.compile.cursor = tagEnd;
       continue;
     }
     if (!RunStatement(context, row->action)) return false;

@@ -35,62 +35,61 @@ std::string FormatErrorPosition(int32_t offset, int32_t line) {
 
 bool CompileProgram(CompileContext& context, const CompileOptions& options) {
   context.EnsureImageBuffer();
-  if (!context.sourceBuffer) return false;  // nothing loaded: Convert is not offered then
-  context.sourceLength = context.mainLength;
-  context.cursor = 0;
-  context.fileStart = 0;
-  context.currentSourcePath = context.mainProgramPath;
-  context.options = options;
+  if (!context.source.bytes) return false;  // nothing loaded: Convert is not offered then
+  context.source.length = context.source.mainLength;
+  context.compile.cursor = 0;
+  context.compile.fileStart = 0;
+  context.source.currentPath = context.source.mainPath;
+  context.compile.options = options;
 
   if (CompileProgram(context)) {
     if (context.ui) ShowMessage(*context.ui, MessageId::CompileSucceeded, Buttons::Ok, Icon::Warning);
-    context.imageUnsaved = true;
+    context.image.unsaved = true;
     return true;
   }
   // With fileStart none a file failed to load and has said so itself.
-  if (context.fileStart != kNoPosition && context.ui) {
-    const int32_t line = 2 + CountLineFeeds(context, context.fileStart, context.cursor);
+  if (context.compile.fileStart != kNoPosition && context.ui) {
+    const int32_t line = 2 + CountLineFeeds(context, context.compile.fileStart, context.compile.cursor);
     ShowMessage(*context.ui, MessageId::CompileFailed, Buttons::Ok, Icon::Error,
-                {DisplayPath(context, context.currentSourcePath),
-                 FormatErrorPosition(context.cursor - context.fileStart, line)});
+                {DisplayPath(context, context.source.currentPath),
+                 FormatErrorPosition(context.compile.cursor - context.compile.fileStart, line)});
   }
   return false;
 }
 
 bool CompileProgram(CompileContext& context) {
   context.EnsureImageBuffer();
-  if (!context.addressTable) context.AllocateAddressTable();
-  context.callTable.reset();
-  context.callCount = 0;
-  context.cursor = 0;
-  context.fileStart = 0;
-  context.imageLength = 0;
+  if (!context.compile.addressTable) context.AllocateAddressTable();
+  context.compile.callTable.reset();
+  context.compile.cursor = 0;
+  context.compile.fileStart = 0;
+  context.image.length = 0;
 
-  const CompileOptions& o = context.options;
+  const CompileOptions& o = context.compile.options;
   if (o.startWaitCheck) {
     const uint8_t count = o.startWaitTime > kLongestWait8 ? kLongestWait8
                                                           : static_cast<uint8_t>(o.startWaitTime);
     if (!EmitBytes(context, {OP_WAIT8, count})) return false;
   }
-  if (o.callWait && !EmitBytes(context, {OP_WAIT8, CallWaitCount(o, context.mainLength)})) {
+  if (o.callWait && !EmitBytes(context, {OP_WAIT8, CallWaitCount(o, context.source.mainLength)})) {
     return false;
   }
   if (!CompileSourceFile(context)) return false;
 
-  // Files compiled here may call further files: callCount is read afresh at every pass.
-  for (int32_t i = 0; i < context.callCount; ++i) {
-    (*context.callTable)[i].imageOffset = context.imageLength;
-    const std::string name = (*context.callTable)[i].name;
-    const std::string path = context.programDirectory + "/" + name;
+  // Files compiled here may call further files: the table's size is read afresh at every pass.
+  for (int32_t i = 0; i < context.compile.CallCount(); ++i) {
+    (*context.compile.callTable)[i].imageOffset = context.image.length;
+    const std::string name = (*context.compile.callTable)[i].name;
+    const std::string path = context.run.programDirectory + "/" + name;
     if (path.size() > kMaxCalledPath) {
       if (context.ui) {
         ShowMessage(*context.ui, MessageId::CalledPathTooLong, Buttons::Ok, Icon::Error, {DisplayPath(context, path)});
       }
-      context.fileStart = kNoPosition;
+      context.compile.fileStart = kNoPosition;
       return false;
     }
     if (!LoadSourceFile(context, &name, path)) return false;
-    if (o.callWait && !EmitBytes(context, {OP_WAIT8, CallWaitCount(o, context.lastFileSize)})) {
+    if (o.callWait && !EmitBytes(context, {OP_WAIT8, CallWaitCount(o, context.compile.lastFileSize)})) {
       return false;
     }
     if (!CompileSourceFile(context)) return false;

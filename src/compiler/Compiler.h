@@ -15,7 +15,7 @@ bool CompileProgram(CompileContext& context, const CompileOptions& options);
 // Start wait, main program, every called file in CallTable order, linking of calls.
 bool CompileProgram(CompileContext& context);
 
-// The statement loop over one file's text from context.cursor / context.fileStart.
+// The statement loop over one file's text from context.compile.cursor / context.compile.fileStart.
 bool CompileSourceFile(CompileContext& context);
 
 // "%2" of message 110 for an error at `offset` bytes into a file, on 1-based `line`

@@ -25,8 +25,8 @@ bool IsValidUtf8(const std::string& text) {
 
 std::string DisplayPath(const CompileContext& context, const std::string& path) {
   if (IsValidUtf8(path)) return path;
-  const std::string prefix = context.programDirectory + "/";
-  if (path.compare(0, prefix.size(), prefix) == 0 && IsValidUtf8(context.programDirectory)) {
+  const std::string prefix = context.run.programDirectory + "/";
+  if (path.compare(0, prefix.size(), prefix) == 0 && IsValidUtf8(context.run.programDirectory)) {
     return prefix + Cp932ToUtf8(path.substr(prefix.size()));
   }
   return Cp932ToUtf8(path);

@@ -59,15 +59,15 @@ uint8_t SizedOpcode(uint8_t digit, uint8_t op1) {
 // <calc> ... </calc>: each tag inside becomes one instruction of the robot's expression stack.
 bool EncodeCalc(CompileContext& context) {
   if (!RecordStatementAddress(context)) return false;
-  context.cursor += 6;  // "<calc>"
-  const int32_t blockEnd = FindText(context, context.cursor, "</calc>");
+  context.compile.cursor += 6;  // "<calc>"
+  const int32_t blockEnd = FindText(context, context.compile.cursor, "</calc>");
   if (blockEnd == kNotFound) return false;
   FaceState face = FaceState::Off;
 
   for (;;) {
-    const int32_t tag = FindByte(context, context.cursor, '<');
+    const int32_t tag = FindByte(context, context.compile.cursor, '<');
     if (tag == kNotFound || tag >= blockEnd) break;
-    context.cursor = tag;
+    context.compile.cursor = tag;
 
     // Rows whose letter after "<" cannot match are not compared.
     uint8_t second = context.SourceAt(int64_t{tag} + 1);
@@ -83,18 +83,18 @@ bool EncodeCalc(CompileContext& context) {
       if (face != FaceState::Off && row == kRowSub) op = OP_DIV;
       if (face != FaceState::Off && row == kRowEq) op = ComparisonFor(face);
       if (!EmitByte(context, op)) return false;
-      context.cursor += 3;
+      context.compile.cursor += 3;
       continue;
     }
 
     const bool load = StartsWithNoCase(context, tag, kLoadTag);
     if (load || StartsWithNoCase(context, tag, kStoreTag)) {
-      context.cursor += 13;  // onto the size digit
-      const uint8_t op = SizedOpcode(context.SourceAt(context.cursor), load ? OP_LOAD1 : OP_STORE1);
+      context.compile.cursor += 13;  // onto the size digit
+      const uint8_t op = SizedOpcode(context.SourceAt(context.compile.cursor), load ? OP_LOAD1 : OP_STORE1);
       if (op == 0) return false;
       if (!EmitByte(context, op) || !ReadAddressOperand(context, blockEnd)) return false;
-      if (load && context.options.rewriteFaceTests &&
-          ReadLE32(context.imageBuffer.get() + context.imageLength - 4) == kFaceDirectionAddress) {
+      if (load && context.compile.options.rewriteFaceTests &&
+          ReadLE32(context.image.bytes.get() + context.image.length - 4) == kFaceDirectionAddress) {
         face = FaceState::Armed;
       }
       continue;
@@ -102,8 +102,8 @@ bool EncodeCalc(CompileContext& context) {
 
     if (StartsWithNoCase(context, tag, kConstTag)) {
       if (!EmitByte(context, OP_CONST)) return false;
-      context.cursor += 13;  // onto the number
-      int32_t value = ParseNumber(context, context.cursor);
+      context.compile.cursor += 13;  // onto the number
+      int32_t value = ParseNumber(context, context.compile.cursor);
       if (face != FaceState::Off) {
         if (value == 0) face = FaceState::Greater;
         else if (value == 1) face = FaceState::Equal;
@@ -115,7 +115,7 @@ bool EncodeCalc(CompileContext& context) {
     }
 
     if (StartsWithNoCase(context, tag, kJumpTag)) {
-      context.cursor += 6;
+      context.compile.cursor += 6;
       if (!EmitByte(context, OP_JUMP_IF) || !ReadTargetOperand(context, blockEnd)) return false;
       continue;
     }
@@ -123,7 +123,7 @@ bool EncodeCalc(CompileContext& context) {
     return false;  // nothing else belongs in an expression
   }
 
-  context.cursor = blockEnd + 7;  // past "</calc>"
+  context.compile.cursor = blockEnd + 7;  // past "</calc>"
   return true;
 }
 

@@ -18,39 +18,37 @@ namespace {
 // program); the operand holds the entry's index until the driver links the calls.
 bool EncodeCall(CompileContext& context) {
   if (!RecordStatementAddress(context)) return false;
-  context.cursor += 6;  // "<call" and the space after it
-  const int32_t tagEnd = FindByte(context, context.cursor, '>');
+  context.compile.cursor += 6;  // "<call" and the space after it
+  const int32_t tagEnd = FindByte(context, context.compile.cursor, '>');
   if (tagEnd == kNotFound) return false;
 
-  if (StartsWithNoCase(context, context.cursor, "adr=")) {
+  if (StartsWithNoCase(context, context.compile.cursor, "adr=")) {
     if (!EmitByte(context, OP_CALL)) return false;
     return ReadTargetOperand(context, tagEnd);
   }
 
-  if (!context.callTable) {
-    context.callTable.emplace();
-    context.callTable->reserve(kCallTableSize);
-    context.callCount = 0;
+  if (!context.compile.callTable) {
+    context.compile.callTable.emplace();
+    context.compile.callTable->reserve(kCallTableSize);
   }
-  const int32_t attribute = FindText(context, context.cursor, "filename=\"", tagEnd);
+  const int32_t attribute = FindText(context, context.compile.cursor, "filename=\"", tagEnd);
   if (attribute == kNotFound || attribute > tagEnd) return false;
-  context.cursor = attribute + 10;
-  const int32_t nameEnd = FindByte(context, context.cursor, '"');
+  context.compile.cursor = attribute + 10;
+  const int32_t nameEnd = FindByte(context, context.compile.cursor, '"');
   if (nameEnd == kNotFound || nameEnd > tagEnd) return false;
-  const std::string name(reinterpret_cast<const char*>(context.sourceBuffer.get()) + context.cursor,
-                         static_cast<size_t>(nameEnd - context.cursor));
+  const std::string name(reinterpret_cast<const char*>(context.source.bytes.get()) + context.compile.cursor,
+                         static_cast<size_t>(nameEnd - context.compile.cursor));
 
+  std::vector<CallEntry>& calls = *context.compile.callTable;
   int32_t index = 0;
-  while (index < context.callCount && !EqualsNoCase((*context.callTable)[index].name, name)) {
-    ++index;
-  }
-  if (index == context.callCount) {
-    if (context.callCount >= kCallTableSize) {
+  const int32_t count = static_cast<int32_t>(calls.size());
+  while (index < count && !EqualsNoCase(calls[index].name, name)) ++index;
+  if (index == count) {
+    if (count >= kCallTableSize) {
       if (context.ui) ShowMessage(*context.ui, MessageId::CallTableFull, Buttons::Ok, Icon::Warning);
       return false;
     }
-    context.callTable->push_back({name, 0});
-    ++context.callCount;
+    calls.push_back({name, 0});
   }
   return EmitByte(context, OP_CALL) && EmitLE32(context, index);
 }

@@ -14,7 +14,7 @@ namespace zab {
 // command byte that starts it (0x1D0, or 0x1E0 for play).
 bool EncodeFileCommand(CompileContext& context, FileCommandKind kind) {
   if (!RecordStatementAddress(context)) return false;
-  const int32_t tagEnd = FindByte(context, context.cursor, '>');
+  const int32_t tagEnd = FindByte(context, context.compile.cursor, '>');
   if (tagEnd == kNotFound) return false;
   const bool play = kind == FileCommandKind::Play;
   if (!EmitBytes(context, {OP_MEM_WRITE, 0x00, static_cast<uint8_t>(play ? 0x04 : 0x06), 0x00,
@@ -22,12 +22,12 @@ bool EncodeFileCommand(CompileContext& context, FileCommandKind kind) {
     return false;
   }
 
-  const int32_t attribute = FindText(context, context.cursor, "filename=\"");
+  const int32_t attribute = FindText(context, context.compile.cursor, "filename=\"");
   if (attribute == kNotFound) return false;
-  context.cursor = attribute;
+  context.compile.cursor = attribute;
   if (attribute > tagEnd) return false;
-  context.cursor += 10;  // onto the name's first character
-  const int32_t nameStart = context.cursor;
+  context.compile.cursor += 10;  // onto the name's first character
+  const int32_t nameStart = context.compile.cursor;
   const int32_t nameEnd = FindByte(context, nameStart, '"');
   if (nameEnd == kNotFound || nameEnd > tagEnd) return false;
   const int32_t nameLength = nameEnd - nameStart;
@@ -38,7 +38,7 @@ bool EncodeFileCommand(CompileContext& context, FileCommandKind kind) {
 
   if (!EnsureImageRoom(context, 2 + int64_t{nameLength})) return false;
   EmitByte(context, static_cast<uint8_t>(nameLength + 1));
-  EmitBytes(context, context.sourceBuffer.get() + nameStart, nameLength);
+  EmitBytes(context, context.source.bytes.get() + nameStart, nameLength);
   EmitByte(context, 0x00);
 
   if (play) return EmitBytes(context, {OP_MEM_WRITE, 0xE0, 0x01, 0x00, 0x00, 0x01, 0x01});

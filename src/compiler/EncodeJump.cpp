@@ -10,8 +10,8 @@ namespace zab {
 // <jump adr="TARGET"> : OP_JUMP and the target.
 bool EncodeJump(CompileContext& context) {
   if (!RecordStatementAddress(context)) return false;
-  context.cursor += 6;  // "<jump" and the space after it
-  const int32_t tagEnd = FindByte(context, context.cursor, '>');
+  context.compile.cursor += 6;  // "<jump" and the space after it
+  const int32_t tagEnd = FindByte(context, context.compile.cursor, '>');
   if (tagEnd == kNotFound) return false;
   if (!EmitByte(context, OP_JUMP)) return false;
   return ReadTargetOperand(context, tagEnd);

@@ -41,16 +41,16 @@ struct BlockData {
 };
 
 void ConvertFirstGenerationBlock(const CompileContext& context, BlockData& data) {
-  if (context.options.moveLedAddresses) {
+  if (context.compile.options.moveLedAddresses) {
     // Only positions the list filled are copied; the rest keep their own values.
     for (int32_t k = 0; k < kLedCopyCount && kLedCopyFrom + k < data.count; ++k) {
       data.bytes[kLedCopyTo + k] = data.bytes[kLedCopyFrom + k];
     }
   }
-  if (context.options.limitServoTorque) {
+  if (context.compile.options.limitServoTorque) {
     for (int32_t p = kTorqueFirst; p <= kTorqueLast; p += kTorqueStep) {
-      if (static_cast<int8_t>(data.bytes[p]) > context.options.servoTorque) {
-        data.bytes[p] = static_cast<uint8_t>(context.options.servoTorque);
+      if (static_cast<int8_t>(data.bytes[p]) > context.compile.options.servoTorque) {
+        data.bytes[p] = static_cast<uint8_t>(context.compile.options.servoTorque);
       }
     }
   }
@@ -62,8 +62,8 @@ void ConvertFirstGenerationBlock(const CompileContext& context, BlockData& data)
 int32_t NextValueMark(const CompileContext& context, int64_t from, int32_t closing) {
   constexpr int64_t kNearBytes = 16;
   const int64_t nearEnd = std::min<int64_t>(closing, from + kNearBytes);
-  if (from >= 0 && closing <= context.sourceLength && context.sourceBuffer) {
-    const uint8_t* text = context.sourceBuffer.get();
+  if (from >= 0 && closing <= context.source.length && context.source.bytes) {
+    const uint8_t* text = context.source.bytes.get();
     for (int64_t p = from; p < nearEnd; ++p) {
       if (text[p] == 'x') return static_cast<int32_t>(p);
       if (text[p] == 0) return kNotFound;
@@ -79,13 +79,13 @@ int32_t NextValueMark(const CompileContext& context, int64_t from, int32_t closi
 // <mem_w size="2" adr="ADDRESS">DATA</mem_w> : OP_MEM_WRITE, address, n, data. DATA is one
 // value, or a list of "0x"-prefixed values; each value is written as 16 bits.
 bool EncodeMemWrite(CompileContext& context) {
-  context.cursor += 13;  // "<mem_w size=" and the opening quote: onto the size digit
-  const int32_t closing = FindText(context, context.cursor, "</mem_w>");
+  context.compile.cursor += 13;  // "<mem_w size=" and the opening quote: onto the size digit
+  const int32_t closing = FindText(context, context.compile.cursor, "</mem_w>");
   if (closing == kNotFound) return false;
-  if (context.SourceAt(context.cursor) != '2') return false;  // 16-bit data only
+  if (context.SourceAt(context.compile.cursor) != '2') return false;  // 16-bit data only
   if (!EmitByte(context, OP_MEM_WRITE)) return false;
   if (!ReadAddressOperand(context, closing)) return false;
-  const int32_t tagEnd = FindByte(context, context.cursor, '>');
+  const int32_t tagEnd = FindByte(context, context.compile.cursor, '>');
   if (tagEnd == kNotFound) return false;
 
   BlockData data;
@@ -108,7 +108,7 @@ bool EncodeMemWrite(CompileContext& context) {
   if (!EnsureImageRoom(context, 1 + data.count)) return false;
   if (!EmitByte(context, static_cast<uint8_t>(data.count))) return false;
   if (!EmitBytes(context, data.bytes.data(), data.count)) return false;
-  context.cursor = closing + 8;  // past "</mem_w>"
+  context.compile.cursor = closing + 8;  // past "</mem_w>"
   return true;
 }
 

@@ -9,7 +9,7 @@ namespace zab {
 bool EncodeReturn(CompileContext& context) {
   if (!RecordStatementAddress(context)) return false;
   if (!EmitByte(context, OP_RETURN)) return false;
-  context.cursor += 7;  // "<return"
+  context.compile.cursor += 7;  // "<return"
   return true;
 }
 

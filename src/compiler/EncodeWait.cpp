@@ -11,20 +11,20 @@ namespace zab {
 // count, written in the shortest of the three wait instructions that holds it.
 bool EncodeWait(CompileContext& context, WaitKind kind) {
   if (!RecordStatementAddress(context)) return false;
-  context.cursor += 12;  // "<wait size=" or "<wait data=" and the opening quote
+  context.compile.cursor += 12;  // "<wait size=" or "<wait data=" and the opening quote
 
   if (kind == WaitKind::OnMemory) {
-    if (context.SourceAt(context.cursor) != '1') return false;  // the robot waits on one byte
-    const int32_t attribute = FindText(context, context.cursor, "adr=");
+    if (context.SourceAt(context.compile.cursor) != '1') return false;  // the robot waits on one byte
+    const int32_t attribute = FindText(context, context.compile.cursor, "adr=");
     if (attribute == kNotFound) return false;
-    context.cursor = attribute;
+    context.compile.cursor = attribute;
     if (!EmitByte(context, OP_WAIT_MEM)) return false;
     const int32_t tagEnd = FindByte(context, attribute, '>');
     if (tagEnd == kNotFound) return false;
     return ReadAddressOperand(context, tagEnd);
   }
 
-  const int32_t count = ParseNumber(context, context.cursor);
+  const int32_t count = ParseNumber(context, context.compile.cursor);
   if (count <= 0) return true;  // no wait at all; the entry still marks the spot
   if (count <= 0xFF) return EmitBytes(context, {OP_WAIT8, static_cast<uint8_t>(count)});
   if (count <= 0xFFFF) {

@@ -8,8 +8,8 @@ namespace zab {
 
 bool EnsureImageRoom(CompileContext& context, int64_t count) {
   context.EnsureImageBuffer();
-  if (context.imageLength >= 0 &&
-      static_cast<int64_t>(context.imageLength) + count <= kImageBufferSize) {
+  if (context.image.length >= 0 &&
+      static_cast<int64_t>(context.image.length) + count <= kImageBufferSize) {
     return true;
   }
   if (context.ui) ShowMessage(*context.ui, MessageId::ImageTooLarge, Buttons::Ok, Icon::Warning);
@@ -19,9 +19,9 @@ bool EnsureImageRoom(CompileContext& context, int64_t count) {
 bool EmitBytes(CompileContext& context, const uint8_t* bytes, int64_t count) {
   if (!EnsureImageRoom(context, count)) return false;
   if (count > 0) {
-    std::memcpy(context.imageBuffer.get() + context.imageLength, bytes, static_cast<size_t>(count));
+    std::memcpy(context.image.bytes.get() + context.image.length, bytes, static_cast<size_t>(count));
   }
-  context.imageLength += static_cast<int32_t>(count);
+  context.image.length += static_cast<int32_t>(count);
   return true;
 }
 

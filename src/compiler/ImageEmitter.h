@@ -22,8 +22,8 @@ bool EmitLE16(CompileContext& context, uint16_t value);
 // The two appends every statement makes, inline: when the buffer is there and the bytes fit they
 // are stored directly; otherwise EmitBytes takes the full road (allocation, message 131).
 inline bool EmitByte(CompileContext& context, uint8_t value) {
-  if (context.imageBuffer && context.imageLength >= 0 && context.imageLength < kImageBufferSize) {
-    context.imageBuffer[context.imageLength++] = value;
+  if (context.image.bytes && context.image.length >= 0 && context.image.length < kImageBufferSize) {
+    context.image.bytes[context.image.length++] = value;
     return true;
   }
   return EmitBytes(context, &value, 1);
@@ -31,10 +31,10 @@ inline bool EmitByte(CompileContext& context, uint8_t value) {
 inline bool EmitLE32(CompileContext& context, int32_t value) {
   uint8_t bytes[4];
   WriteLE32(bytes, value);
-  if (context.imageBuffer && context.imageLength >= 0 &&
-      context.imageLength <= kImageBufferSize - 4) {
-    std::memcpy(context.imageBuffer.get() + context.imageLength, bytes, 4);
-    context.imageLength += 4;
+  if (context.image.bytes && context.image.length >= 0 &&
+      context.image.length <= kImageBufferSize - 4) {
+    std::memcpy(context.image.bytes.get() + context.image.length, bytes, 4);
+    context.image.length += 4;
     return true;
   }
   return EmitBytes(context, bytes, 4);

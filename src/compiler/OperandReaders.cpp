@@ -32,12 +32,12 @@ constexpr int32_t kLedShift = 0x10;
 // Finds the attribute and moves the cursor onto its number; the value read, or nothing.
 std::optional<int32_t> FindAttributeValue(CompileContext& context, int64_t bound,
                                           int32_t* attributeAt) {
-  if (bound < context.cursor) return std::nullopt;
-  const int32_t at = FindText(context, context.cursor, "adr=", bound);
+  if (bound < context.compile.cursor) return std::nullopt;
+  const int32_t at = FindText(context, context.compile.cursor, "adr=", bound);
   if (at == kNotFound || at > bound) return std::nullopt;
-  context.cursor = at + 5;  // "adr=" and the opening quote
+  context.compile.cursor = at + 5;  // "adr=" and the opening quote
   if (attributeAt) *attributeAt = at;
-  return ParseNumber(context, context.cursor);
+  return ParseNumber(context, context.compile.cursor);
 }
 
 }  // namespace
@@ -45,8 +45,8 @@ std::optional<int32_t> FindAttributeValue(CompileContext& context, int64_t bound
 int32_t ParseNumber(const CompileContext& context, int64_t pos) {
   // Bytes read as zero at and after the fill level, as everywhere in the compiler; the text and
   // its length are taken once, since a list of values calls this for every item.
-  const uint8_t* text = context.sourceBuffer.get();
-  const int64_t end = text ? context.sourceLength : 0;
+  const uint8_t* text = context.source.bytes.get();
+  const int64_t end = text ? context.source.length : 0;
   auto at = [text, end](int64_t i) -> uint8_t { return (i >= 0 && i < end) ? text[i] : 0; };
 
   if (at(pos) == '0' && (at(pos + 1) | 0x20) == 'x') {
@@ -89,7 +89,7 @@ int32_t ParseNumber(const CompileContext& context, int64_t pos) {
 }
 
 int32_t ConvertLedAddress(const CompileContext& context, int32_t address) {
-  if (context.options.moveLedAddresses && address >= kLedFirst && address <= kLedLast) {
+  if (context.compile.options.moveLedAddresses && address >= kLedFirst && address <= kLedLast) {
     return address - kLedShift;
   }
   return address;
@@ -108,13 +108,13 @@ bool ReadTargetOperand(CompileContext& context, int64_t bound) {
   int32_t value = *read;
   // "<call adr=" names a fixed address in the robot, never a place in this source.
   const bool fixedCall = StartsWithNoCase(context, int64_t{attributeAt} - 5, "call adr");
-  if (value < context.sourceLength && !fixedCall) {
+  if (value < context.source.length && !fixedCall) {
     if (const std::optional<int32_t> image = LookupSourceOffset(context, value)) {
       value = *image;
     } else {
       // A forward target: the operand keeps the source offset until the file's end.
       if (!EnsureImageRoom(context, 4)) return false;
-      if (!AddAddressEntry(context, kPendingEntry, context.imageLength)) return false;
+      if (!AddAddressEntry(context, kPendingEntry, context.image.length)) return false;
     }
   }
   return EmitLE32(context, value);

@@ -54,15 +54,15 @@ bool LoadSourceFile(CompileContext& context, const std::string* fallbackName,
   // A called file's name was written on another desktop: find it as written, in this system's
   // encoding, or in another letter case.
   auto file = std::make_unique<InputFile>(
-      fallbackName ? ResolveSourceName(context.programDirectory, *fallbackName) : path);
+      fallbackName ? ResolveSourceName(context.run.programDirectory, *fallbackName) : path);
 
   if (!file->IsOpen() && fallbackName && context.ui) {
     if (ShowMessage(*context.ui, MessageId::ProgramNotFoundSwitchFolder, Buttons::YesNo, Icon::Information,
                     {DisplayPath(context, path)}) == Answer::Yes) {
-      const std::string folder = FolderOf(context.currentSourcePath);
+      const std::string folder = FolderOf(context.source.currentPath);
       file = std::make_unique<InputFile>(ResolveSourceName(folder, *fallbackName));
       if (file->IsOpen()) {
-        context.programDirectory = folder;
+        context.run.programDirectory = folder;
         context.settings.Write(SettingKey::ProgramDirectory, folder, context.ui);
       }
     }
@@ -71,40 +71,40 @@ bool LoadSourceFile(CompileContext& context, const std::string* fallbackName,
     if (context.ui) {
       ShowMessage(*context.ui, MessageId::ProgramNotFound, Buttons::Ok, Icon::Error, {DisplayPath(context, path)});
     }
-    context.fileStart = kNoPosition;
+    context.compile.fileStart = kNoPosition;
     return false;
   }
 
   // All the text of one compile shares the 16 MiB SourceBuffer; a file that would not fit is
   // refused whole rather than cut.
-  if (!context.sourceBuffer) context.NewSourceBuffer();
-  if (file->Size() > static_cast<int64_t>(kSourceBufferSize) - context.sourceLength) {
+  if (!context.source.bytes) context.NewSourceBuffer();
+  if (file->Size() > static_cast<int64_t>(kSourceBufferSize) - context.source.length) {
     if (context.ui) {
       ShowMessage(*context.ui, MessageId::SourcesTooLarge, Buttons::Ok, Icon::Error, {DisplayPath(context, path)});
     }
-    context.fileStart = kNoPosition;
+    context.compile.fileStart = kNoPosition;
     return false;
   }
 
   // Only what was actually read counts as text (a file that shrank while it was read).
-  const int64_t read = file->ReadAll(context.sourceBuffer.get() + context.sourceLength, file->Size());
-  context.lastFileSize = static_cast<int32_t>(read);
-  context.fileStart = context.sourceLength;
-  context.cursor = context.sourceLength;
-  context.sourceLength += context.lastFileSize;
-  context.currentSourcePath = path;
+  const int64_t read = file->ReadAll(context.source.bytes.get() + context.source.length, file->Size());
+  context.compile.lastFileSize = static_cast<int32_t>(read);
+  context.compile.fileStart = context.source.length;
+  context.compile.cursor = context.source.length;
+  context.source.length += context.compile.lastFileSize;
+  context.source.currentPath = path;
   return true;
 }
 
 bool LoadMainProgram(CompileContext& context, const std::string& path) {
   context.NewSourceBuffer();
   if (!LoadSourceFile(context, nullptr, path)) {
-    context.sourceLength = 0;
-    context.mainLength = 0;
+    context.source.length = 0;
+    context.source.mainLength = 0;
     return false;
   }
-  context.mainLength = context.sourceLength;
-  context.mainProgramPath = path;
+  context.source.mainLength = context.source.length;
+  context.source.mainPath = path;
   return true;
 }
 
@@ -117,7 +117,7 @@ bool LoadBinaryProgram(CompileContext& context, const std::string& path) {
   context.EnsureImageBuffer();
   // A longer file is cut at the ImageBuffer's size, as the robot's loader would.
   const int64_t want = file.Size() < kImageBufferSize ? file.Size() : kImageBufferSize;
-  context.imageLength = static_cast<int32_t>(file.ReadAll(context.imageBuffer.get(), want));
+  context.image.length = static_cast<int32_t>(file.ReadAll(context.image.bytes.get(), want));
   return true;
 }
 

@@ -56,9 +56,9 @@ inline __attribute__((always_inline)) int64_t FirstByteOrZero(const uint8_t* tex
 
 int32_t FindByte(const CompileContext& context, int64_t from, uint8_t ch) {
   if (from < 0) from = 0;
-  if (!context.sourceBuffer) return kNotFound;
-  const uint8_t* text = context.sourceBuffer.get();
-  const int64_t end = context.sourceLength;
+  if (!context.source.bytes) return kNotFound;
+  const uint8_t* text = context.source.bytes.get();
+  const int64_t end = context.source.length;
   const int64_t at = FirstByteOrZero(text, from, end, ch);
   return (at < end && text[at] == ch) ? static_cast<int32_t>(at) : kNotFound;
 }
@@ -67,12 +67,12 @@ int32_t FindText(const CompileContext& context, int64_t from, std::string_view m
                  int64_t lastStart) {
   if (marker.empty()) return kNotFound;
   if (from < 0) from = 0;
-  if (!context.sourceBuffer) return kNotFound;
-  const uint8_t* text = context.sourceBuffer.get();
+  if (!context.source.bytes) return kNotFound;
+  const uint8_t* text = context.source.bytes.get();
   const auto* want = reinterpret_cast<const uint8_t*>(marker.data());
   const int64_t size = static_cast<int64_t>(marker.size());
   // A match must begin at or before lastStart and end within the text.
-  int64_t startEnd = context.sourceLength - size + 1;
+  int64_t startEnd = context.source.length - size + 1;
   if (lastStart >= 0) startEnd = std::min(startEnd, lastStart + 1);
   for (int64_t p = from; p < startEnd; ++p) {
     p = FirstByteOrZero(text, p, startEnd, want[0]);
@@ -88,10 +88,10 @@ int32_t FindText(const CompileContext& context, int64_t from, std::string_view m
 
 int32_t CountLineFeeds(const CompileContext& context, int64_t from, int64_t to) {
   if (from < 0) from = 0;
-  if (to > context.sourceLength) to = context.sourceLength;
+  if (to > context.source.length) to = context.source.length;
   int32_t count = 0;
   for (int64_t p = from; p < to; ++p) {
-    if (context.sourceBuffer[p] == 0x0A) ++count;
+    if (context.source.bytes[p] == 0x0A) ++count;
   }
   return count;
 }

@@ -29,9 +29,9 @@ int32_t FindText(const CompileContext& context, int64_t from, std::string_view m
 // every statement tag is tried against a few markers, and the markers are constants.
 inline bool StartsWithNoCase(const CompileContext& context, int64_t pos, std::string_view marker) {
   const int64_t size = static_cast<int64_t>(marker.size());
-  if (pos >= 0 && pos + size <= context.sourceLength && context.sourceBuffer) {
+  if (pos >= 0 && pos + size <= context.source.length && context.source.bytes) {
     // Wholly inside the text (the common case): no bound checks.
-    const uint8_t* at = context.sourceBuffer.get() + pos;
+    const uint8_t* at = context.source.bytes.get() + pos;
     for (int64_t i = 0; i < size; ++i) {
       if (at[i] == 0 || AsciiLower(at[i]) != AsciiLower(static_cast<uint8_t>(marker[i]))) return false;
     }
@@ -103,8 +103,8 @@ class NoCaseMarker {
 // wherever sixteen bytes of text are left at `pos`.
 inline bool StartsWithNoCase(const CompileContext& context, int64_t pos,
                              const NoCaseMarker& marker) {
-  if (marker.fast() && pos >= 0 && pos + 16 <= context.sourceLength && context.sourceBuffer) {
-    return marker.MatchesSixteen(context.sourceBuffer.get() + pos);
+  if (marker.fast() && pos >= 0 && pos + 16 <= context.source.length && context.source.bytes) {
+    return marker.MatchesSixteen(context.source.bytes.get() + pos);
   }
   return StartsWithNoCase(context, pos, marker.text());
 }

@@ -6,9 +6,9 @@
 namespace zab {
 
 bool WalkImage(WalkMode mode, CompileContext& context) {
-  context.addressCount = 0;
-  const int32_t length = context.imageLength;
-  uint8_t* image = context.imageBuffer.get();
+  context.compile.addressCount = 0;
+  const int32_t length = context.image.length;
+  uint8_t* image = context.image.bytes.get();
   int64_t offset = 0;
   while (offset < length) {
     const uint8_t op = image[offset];
@@ -22,16 +22,16 @@ bool WalkImage(WalkMode mode, CompileContext& context) {
       const int32_t target = ReadLE32(image + offset + 1);
       if (target < length) {
         if (mode == WalkMode::LinkCalls) {
-          if (op == OP_CALL && target >= 0 && target < context.callCount && context.callTable &&
-              target < static_cast<int32_t>(context.callTable->size())) {
-            WriteLE32(image + offset + 1, (*context.callTable)[target].imageOffset);
+          if (op == OP_CALL && target >= 0 && target < context.compile.CallCount() && context.compile.callTable &&
+              target < static_cast<int32_t>(context.compile.callTable->size())) {
+            WriteLE32(image + offset + 1, (*context.compile.callTable)[target].imageOffset);
           }
         } else {
-          if (context.addressCount >= kAddressTableSize) {
+          if (context.compile.addressCount >= kAddressTableSize) {
             ShowMessage(*context.ui, MessageId::AddressTableFull, Buttons::Ok, Icon::Warning);
             return false;
           }
-          context.addressTable[context.addressCount++] = {static_cast<int32_t>(offset + 1),
+          context.compile.addressTable[context.compile.addressCount++] = {static_cast<int32_t>(offset + 1),
                                                           target};
         }
       }

@@ -56,12 +56,12 @@ void Append32(Bytes& out, int64_t value) {
 // ImageBuffer itself is never touched, so it stays the same whatever happens on the way out.
 Bytes PlacedImage(const CompileContext& context, bool collected, int64_t base) {
   Bytes out;
-  if (context.imageBuffer && context.imageLength > 0) {
-    out.assign(context.imageBuffer.get(), context.imageBuffer.get() + context.imageLength);
+  if (context.image.bytes && context.image.length > 0) {
+    out.assign(context.image.bytes.get(), context.image.bytes.get() + context.image.length);
   }
   if (!collected || base <= 0) return out;
-  for (int32_t i = 0; i < context.addressCount; ++i) {
-    const AddressEntry& entry = context.addressTable[i];
+  for (int32_t i = 0; i < context.compile.addressCount; ++i) {
+    const AddressEntry& entry = context.compile.addressTable[i];
     if (entry.imageOffset == -1) continue;  // "no target" stays as it is
     const uint32_t moved = static_cast<uint32_t>(entry.imageOffset) + static_cast<uint32_t>(base);
     WriteLE32(out.data() + entry.sourceOffset, static_cast<int32_t>(moved));
@@ -145,7 +145,7 @@ bool PatchStartupImage(CompileContext& context, const std::string& path, int fd,
 
 // Asks how the program goes into the area the lookup found; false when the user cancelled.
 bool SettlePlacement(CompileContext& context) {
-  const int32_t n = context.imageLength;
+  const int32_t n = context.image.length;
   if (n > context.replacedSize) {
     return ShowMessage(*context.ui, MessageId::ProgramAppended, Buttons::OkCancel, Icon::Information,
                        {std::to_string(n), std::to_string(context.replacedSize)}) == Answer::Ok;
@@ -174,8 +174,8 @@ Bytes AreaHeader(int64_t position, int64_t areaSize) {
 bool WriteImage(const std::string& path, CompileContext& context, int32_t base) {
   const int32_t startAddress = context.settings.Number(SettingKey::StartAddress);
   context.replaceInPlace = false;
-  if (!context.addressTable) context.addressTable.reset(new AddressEntry[kAddressTableSize]);
-  context.addressCount = 0;
+  if (!context.compile.addressTable) context.compile.addressTable.reset(new AddressEntry[kAddressTableSize]);
+  context.compile.addressCount = 0;
   OutputFiles& io = CurrentOutputFiles();
 
   if (!IsStartupImage(path)) {
@@ -211,7 +211,7 @@ bool WriteImage(const std::string& path, CompileContext& context, int32_t base) 
     return false;
   }
 
-  const int64_t n = context.imageLength;
+  const int64_t n = context.image.length;
   std::vector<Patch> patches;
   if (n > context.replacedSize) {
     int64_t end = 0;

@@ -46,12 +46,12 @@ void RecognitionPicker::Open() {
   items_.clear();
   selected_ = -1;
   listEnabled_ = true;
-  if (!context_.recognitionWords && !LoadRecognitionWords(context_)) {
+  if (!context_.cache.recognitionWords && !LoadRecognitionWords(context_)) {
     listEnabled_ = false;
     if (context_.ui) ShowMessage(*context_.ui, MessageId::WordListNotRead, Buttons::Ok, Icon::Warning);
     return;
   }
-  const std::vector<RecognitionWord>& words = *context_.recognitionWords;
+  const std::vector<RecognitionWord>& words = *context_.cache.recognitionWords;
   for (size_t i = 0; i < words.size(); ++i) {
     items_.push_back(Cp932ToUtf8(words[i].word));
     if (words[i].number == recognitionNumber_) selected_ = static_cast<int>(i);
@@ -64,7 +64,7 @@ void RecognitionPicker::Select(int index) {
     return;
   }
   selected_ = index;
-  const int16_t number = (*context_.recognitionWords)[static_cast<size_t>(index)].number;
+  const int16_t number = (*context_.cache.recognitionWords)[static_cast<size_t>(index)].number;
   if (number > 0) fieldText_ = std::to_string(number);
 }
 

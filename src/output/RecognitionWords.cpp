@@ -110,8 +110,7 @@ bool LoadRecognitionWords(CompileContext& context) {
   if (!FileExists(path)) return false;  // also a folder of that name
   std::string contents;
   if (!ReadWholeFile(path, contents)) return false;
-  context.recognitionWords = ParseRecognitionWords(contents);
-  context.recognitionCount = static_cast<int32_t>(context.recognitionWords->size());
+  context.cache.recognitionWords = ParseRecognitionWords(contents);
   return true;
 }
 

@@ -17,7 +17,7 @@ std::string RecognitionListPath(const CompileContext& context);
 // a malformed line ends the reading, and at most 324 entries are kept.
 std::vector<RecognitionWord> ParseRecognitionWords(std::string_view contents);
 
-// Loads the list into context.recognitionWords / recognitionCount. False when the file cannot be
+// Loads the list into context.cache.recognitionWords. False when the file cannot be
 // read; the list then stays absent, so the next picker tries again. Shows nothing.
 bool LoadRecognitionWords(CompileContext& context);
 

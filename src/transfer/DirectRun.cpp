@@ -12,14 +12,14 @@ namespace {
 
 // The robot runs a directly started program from a window of 0x60000 bytes at 0x420000.
 bool FitsDirectRun(CompileContext& context) {
-  if (context.imageLength <= kDirectRunSizeLimit) return true;
+  if (context.image.length <= kDirectRunSizeLimit) return true;
   ShowMessage(*context.ui, MessageId::TooLargeForDirectRun, Buttons::Ok, Icon::Warning);
   return false;
 }
 
 // STARTUP.BIN on the card gets the program at 0x420000; REMOTE.LOG then tells the robot to run it.
 bool PlaceOnCard(CompileContext& context) {
-  const std::string startup = context.remoteDirectory + "STARTUP.BIN";
+  const std::string startup = context.run.remoteDirectory + "STARTUP.BIN";
   if (!WriteImage(startup, context, kDirectRunBase)) return false;
   std::string reason;
   if (!WriteRemoteCommandFile(context, &reason)) {
@@ -42,7 +42,7 @@ bool SendOverFlashAir(CompileContext& context, const std::string& host,
 
 bool DirectRun(CompileContext& context) {
   if (!FitsDirectRun(context)) return false;
-  if (context.flashAir) return SendOverFlashAir(context, FlashAirHost(context), HttpTimeouts{});
+  if (context.run.flashAir) return SendOverFlashAir(context, FlashAirHost(context), HttpTimeouts{});
   if (!EnsureRemoteDirectory(context, false)) return false;
   return PlaceOnCard(context);
 }

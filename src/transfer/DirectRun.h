@@ -12,12 +12,12 @@ namespace zab {
 constexpr int32_t kDirectRunBase = 0x420000;
 constexpr int32_t kDirectRunSizeLimit = 0x60000;
 
-// The Direct run button: the road is chosen by context.flashAir, which the caller sets from the
+// The Direct run button: the road is chosen by context.run.flashAir, which the caller sets from the
 // FlashAir check box (or the command line) at the moment of the click.
 bool DirectRun(CompileContext& context);
 
 // The folder road without the remote-setting dialog: the caller has put the card's root folder
-// (with its trailing "/") into context.remoteDirectory (zabc run --card).
+// (with its trailing "/") into context.run.remoteDirectory (zabc run --card).
 bool DirectRunThroughFolder(CompileContext& context);
 
 // The FlashAir road to the card at `host` (host or host:port).

@@ -26,7 +26,7 @@ std::string CardRootOf(const std::string& chosen) {
 }  // namespace
 
 std::string RemoteCommandPath(const CompileContext& context) {
-  return context.remoteDirectory + "ADDON/REMOTE.LOG";
+  return context.run.remoteDirectory + "ADDON/REMOTE.LOG";
 }
 
 bool WriteRemoteCommandFile(CompileContext& context, std::string* reason) {
@@ -53,8 +53,8 @@ bool EnsureRemoteDirectory(CompileContext& context, bool alwaysAsk) {
   const std::optional<std::string> chosen = context.ui->ChooseFile(request);
   if (!chosen) return false;
 
-  context.remoteDirectory = CardRootOf(*chosen);
-  context.settings.Write(SettingKey::RemoteDirectory, context.remoteDirectory, context.ui);
+  context.run.remoteDirectory = CardRootOf(*chosen);
+  context.settings.Write(SettingKey::RemoteDirectory, context.run.remoteDirectory, context.ui);
   return true;
 }
 

@@ -30,15 +30,15 @@ TEST(Settings, NoFileGivesEveryDefaultAndCreatesNothing) {
   EXPECT_FALSE(f.window.IsChecked(kCheckStartWait));
   EXPECT_FALSE(f.window.IsEnabled(kFieldStartWaitTime));
   EXPECT_EQ(f.window.FieldText(kFieldStartWaitTime), "30");
-  EXPECT_EQ(f.context.programDirectory, ".");
-  EXPECT_EQ(f.context.remoteDirectory, "");
-  EXPECT_EQ(f.context.options.callRatio, 900);
-  EXPECT_FALSE(f.context.flashAir);
-  EXPECT_TRUE(f.context.options.moveLedAddresses);
-  EXPECT_EQ(f.context.options.servoTorque, 80);
-  EXPECT_EQ(f.context.options.startWaitTime, 30);
-  EXPECT_NE(f.context.addressTable, nullptr);
-  EXPECT_FALSE(f.context.callTable.has_value());
+  EXPECT_EQ(f.context.run.programDirectory, ".");
+  EXPECT_EQ(f.context.run.remoteDirectory, "");
+  EXPECT_EQ(f.context.compile.options.callRatio, 900);
+  EXPECT_FALSE(f.context.run.flashAir);
+  EXPECT_TRUE(f.context.compile.options.moveLedAddresses);
+  EXPECT_EQ(f.context.compile.options.servoTorque, 80);
+  EXPECT_EQ(f.context.compile.options.startWaitTime, 30);
+  EXPECT_NE(f.context.compile.addressTable, nullptr);
+  EXPECT_FALSE(f.context.compile.callTable.has_value());
   EXPECT_FALSE(test::Exists(f.context.settings.path()));
   EXPECT_TRUE(f.ui.boxes.empty());
 }
@@ -70,11 +70,11 @@ TEST(Settings, HandWrittenFileWithOddCasesAndValues) {
   EXPECT_TRUE(f.window.IsChecked(kCheckStartWait));
   EXPECT_TRUE(f.window.IsEnabled(kFieldStartWaitTime));
   EXPECT_EQ(f.window.FieldText(kFieldStartWaitTime), "0");
-  EXPECT_EQ(f.context.programDirectory, "/home/u/zabo");
-  EXPECT_EQ(f.context.options.callRatio, 900);
-  EXPECT_EQ(f.context.remoteDirectory, "/media/card/");
+  EXPECT_EQ(f.context.run.programDirectory, "/home/u/zabo");
+  EXPECT_EQ(f.context.compile.options.callRatio, 900);
+  EXPECT_EQ(f.context.run.remoteDirectory, "/media/card/");
   EXPECT_TRUE(f.window.IsChecked(kCheckFlashAir));  // FLASHAIR alone checks it
-  EXPECT_TRUE(f.context.flashAir);
+  EXPECT_TRUE(f.context.run.flashAir);
 }
 
 TEST(Settings, CallRetioOfZeroOrLessFallsBackTo900) {
@@ -86,7 +86,7 @@ TEST(Settings, CallRetioOfZeroOrLessFallsBackTo900) {
     SettingsFixture f;
     test::WriteFile(f.context.settings.path(), std::string("[PROGRAM]\nCALL_RETIO=") + c.value + "\n");
     LoadSettings(f.context, f.window);
-    EXPECT_EQ(f.context.options.callRatio, c.expected) << c.value;
+    EXPECT_EQ(f.context.compile.options.callRatio, c.expected) << c.value;
   }
 }
 
@@ -95,7 +95,7 @@ TEST(Settings, FlashAirBoxStaysCheckedWhenOnlyTheOldKeyIsOff) {
   test::WriteFile(f.context.settings.path(), "[REMOTE]\nFLASH_AIR=1\nFLASHAIR=0\n");
   LoadSettings(f.context, f.window);
   EXPECT_TRUE(f.window.IsChecked(kCheckFlashAir));
-  EXPECT_FALSE(f.context.flashAir);  // the context follows FLASHAIR; the box is what counts
+  EXPECT_FALSE(f.context.run.flashAir);  // the context follows FLASHAIR; the box is what counts
 }
 
 TEST(Settings, SaveWritesTheEightOptionsInOrderAndCutsFieldsToSevenCharacters) {

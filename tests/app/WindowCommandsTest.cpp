@@ -51,7 +51,7 @@ class WindowCommandsTest : public ::testing::Test {
     return ReadProfileString(settings, section, key, "<absent>");
   }
   Bytes Image() const {
-    return Bytes(context.imageBuffer.get(), context.imageBuffer.get() + context.imageLength);
+    return Bytes(context.image.bytes.get(), context.image.bytes.get() + context.image.length);
   }
   // Load with the dialog answering `path` (and the questions `answers`).
   void Load(const std::string& path, std::vector<Answer> answers = {}) {
@@ -107,18 +107,18 @@ TEST_F(WindowCommandsTest, SourceLoadEnablesOnlyConvertAndRemembersThePath) {
   WriteFile(path, kGoodSource);
   Load(path);
   EXPECT_EQ(State(), kSourceLoaded);
-  EXPECT_EQ(context.mainLength, static_cast<int32_t>(sizeof kGoodSource - 1));
+  EXPECT_EQ(context.source.mainLength, static_cast<int32_t>(sizeof kGoodSource - 1));
   EXPECT_EQ(Setting("PROGRAM", "READ_PATH"), path);
   EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST_F(WindowCommandsTest, CancelledLoadLeavesProgramAndButtonsAsTheyWere) {
   LoadAndCompile(kGoodSource);
-  const int32_t length = context.sourceLength;
+  const int32_t length = context.source.length;
   ui.files.push_back(std::nullopt);
   LoadCommand(context, controls);
   EXPECT_EQ(State(), kCompiled);
-  EXPECT_EQ(context.sourceLength, length);
+  EXPECT_EQ(context.source.length, length);
 }
 
 TEST_F(WindowCommandsTest, FailedLoadDropsTheOldProgramAndDisablesAll) {
@@ -127,7 +127,7 @@ TEST_F(WindowCommandsTest, FailedLoadDropsTheOldProgramAndDisablesAll) {
   Load(dir.File("MISSING.ZM4"));
   EXPECT_EQ(ui.Numbers(), (std::vector<int>{109, 103}));
   EXPECT_EQ(State(), kEmpty);
-  EXPECT_EQ(context.sourceLength, 0);
+  EXPECT_EQ(context.source.length, 0);
   EXPECT_EQ(Setting("PROGRAM", "READ_PATH"), firstPath);  // only a successful load is remembered
 }
 
@@ -142,7 +142,7 @@ TEST_F(WindowCommandsTest, TextSourceIsResolvedThenItsZm4Loaded) {
   const std::string zm4 = ReadText(dir.File("walk.ZM4"));
   EXPECT_EQ(zm4, "<medit><block name=\"top\"></medit>\n<jump adr=\"0000000000\">\n");
   EXPECT_EQ(State(), kSourceLoaded);
-  EXPECT_EQ(context.mainLength, static_cast<int32_t>(zm4.size()));
+  EXPECT_EQ(context.source.mainLength, static_cast<int32_t>(zm4.size()));
   EXPECT_EQ(Setting("PROGRAM", "READ_PATH"), "<absent>");
   // What Convert compiles is the ZM4 made from the text.
   ASSERT_TRUE(ConvertCommand(context, controls));
@@ -178,7 +178,7 @@ TEST_F(WindowCommandsTest, BinaryOverAnUnwrittenProgramAsksFirst) {
   EXPECT_EQ(ui.boxes[1].buttons, Buttons::YesNoCancel);
   EXPECT_EQ(State(), kCompiled);
   EXPECT_EQ(Image(), Bytes{0x83});
-  EXPECT_TRUE(context.imageUnsaved);
+  EXPECT_TRUE(context.image.unsaved);
 
   // Yes: the compiled program is written first, then the file loaded.
   ui.files.push_back(dir.File("PROG.bin"));
@@ -193,7 +193,7 @@ TEST_F(WindowCommandsTest, BinaryOverAnUnwrittenProgramAsksFirst) {
   LoadAndCompile(kGoodSource);
   Load(dir.File("PROG.bin"), {Answer::No});
   EXPECT_EQ(Image(), program);
-  EXPECT_FALSE(context.imageUnsaved);
+  EXPECT_FALSE(context.image.unsaved);
   EXPECT_TRUE(CloseCommand(context, controls));
   EXPECT_EQ(ui.Numbers().back(), 102);  // the one asked at the load, none at close
 }
@@ -202,7 +202,7 @@ TEST_F(WindowCommandsTest, ConvertSuccessEnablesWritingAndMarksTheImageUnsaved) 
   LoadAndCompile(kGoodSource);
   EXPECT_EQ(ui.Numbers(), std::vector<int>{109});
   EXPECT_EQ(State(), kCompiled);
-  EXPECT_TRUE(context.imageUnsaved);
+  EXPECT_TRUE(context.image.unsaved);
   EXPECT_EQ(Image(), Bytes{0x83});
 }
 
@@ -213,7 +213,7 @@ TEST_F(WindowCommandsTest, FaimoveLedAddressesNeverOffersTheHalfBuiltImage) {
   EXPECT_FALSE(ConvertCommand(context, controls));
   EXPECT_EQ(ui.Numbers(), (std::vector<int>{109, 113, 110}));
   EXPECT_EQ(State(), kSourceLoaded);
-  EXPECT_FALSE(context.imageUnsaved);
+  EXPECT_FALSE(context.image.unsaved);
   EXPECT_TRUE(CloseCommand(context, controls));  // no question 102 about it
   EXPECT_EQ(ui.Numbers().size(), 3u);
 }
@@ -234,7 +234,7 @@ TEST_F(WindowCommandsTest, WriteStoresTheImageAndClearsUnsaved) {
   EXPECT_EQ(ui.boxes[1].buttons, Buttons::Ok);
   EXPECT_EQ(ui.boxes[1].icon, Icon::Warning);
   EXPECT_EQ(Setting("PROGRAM", "WRITE_PATH"), out);
-  EXPECT_FALSE(context.imageUnsaved);
+  EXPECT_FALSE(context.image.unsaved);
   EXPECT_EQ(State(), kCompiled);
 }
 
@@ -245,7 +245,7 @@ TEST_F(WindowCommandsTest, FailedOrCancelledWriteKeepsTheImageUnsaved) {
   ui.files.push_back(dir.File("no-such-folder/OUT.BIN"));
   EXPECT_FALSE(WriteCommand(context));
   EXPECT_EQ(ui.Numbers(), (std::vector<int>{109, 108}));
-  EXPECT_TRUE(context.imageUnsaved);
+  EXPECT_TRUE(context.image.unsaved);
   EXPECT_EQ(Setting("PROGRAM", "WRITE_PATH"), "<absent>");
 }
 
@@ -254,8 +254,8 @@ TEST_F(WindowCommandsTest, CloseWithNothingUnsavedSavesSettingsAndReleases) {
   ASSERT_TRUE(CloseCommand(context, controls));
   EXPECT_TRUE(ui.boxes.empty());
   EXPECT_EQ(Setting("PROGRAM", "SERVO_TORQUE"), "55");
-  EXPECT_EQ(context.sourceBuffer, nullptr);
-  EXPECT_EQ(context.addressTable, nullptr);
+  EXPECT_EQ(context.source.bytes, nullptr);
+  EXPECT_EQ(context.compile.addressTable, nullptr);
 }
 
 TEST_F(WindowCommandsTest, CancelAtTheCloseQuestionKeepsTheWindowAndTheFile) {
@@ -268,8 +268,8 @@ TEST_F(WindowCommandsTest, CancelAtTheCloseQuestionKeepsTheWindowAndTheFile) {
   EXPECT_EQ(ui.boxes[1].icon, Icon::Question);
   EXPECT_EQ(Exists(settings), existed);
   EXPECT_EQ(Setting("PROGRAM", "LED_CONVERT"), "<absent>");
-  EXPECT_NE(context.addressTable, nullptr);
-  EXPECT_TRUE(context.imageUnsaved);
+  EXPECT_NE(context.compile.addressTable, nullptr);
+  EXPECT_TRUE(context.image.unsaved);
 }
 
 TEST_F(WindowCommandsTest, YesAtCloseWritesTheProgramCompiledBeforeTheLastLoad) {
@@ -291,7 +291,7 @@ TEST_F(WindowCommandsTest, WriteCancelledFromTheCloseQuestionStillCloses) {
   ui.files.push_back(std::nullopt);
   EXPECT_TRUE(CloseCommand(context, controls));
   EXPECT_EQ(Setting("PROGRAM", "LED_CONVERT"), "1");
-  EXPECT_EQ(context.sourceBuffer, nullptr);
+  EXPECT_EQ(context.source.bytes, nullptr);
 }
 
 TEST_F(WindowCommandsTest, NoAtCloseSavesSettingsWithoutWriting) {
@@ -323,7 +323,7 @@ TEST_F(WindowCommandsTest, OptionBoxesSwitchTheirFieldsAndKeepTheText) {
 }
 
 TEST_F(WindowCommandsTest, FolderSettingStoresTheChosenProgramsFolder) {
-  context.currentSourcePath = dir.File("MAIN.ZM4");
+  context.source.currentPath = dir.File("MAIN.ZM4");
   ui.files.push_back(std::nullopt);
   FolderSettingCommand(context);
   EXPECT_EQ(ui.fileRequests[0].initialName, dir.File("MAIN.ZM4"));
@@ -337,8 +337,8 @@ TEST_F(WindowCommandsTest, FolderSettingStoresTheChosenProgramsFolder) {
   for (const auto& c : cases) {
     ui.files.push_back(c.chosen);
     FolderSettingCommand(context);
-    EXPECT_EQ(context.currentSourcePath, c.chosen);
-    EXPECT_EQ(context.programDirectory, c.folder);
+    EXPECT_EQ(context.source.currentPath, c.chosen);
+    EXPECT_EQ(context.run.programDirectory, c.folder);
     EXPECT_EQ(Setting("PROGRAM", "DIRECTORY"), c.folder);
   }
   EXPECT_TRUE(ui.boxes.empty());
@@ -347,11 +347,11 @@ TEST_F(WindowCommandsTest, FolderSettingStoresTheChosenProgramsFolder) {
 TEST_F(WindowCommandsTest, RemoteSettingAsksEvenWhenTheCardIsKnown) {
   const std::string card = dir.File("card/");
   WriteFile(dir.File("card/ADDON/REMOTE.LOG"), "");
-  context.remoteDirectory = card;
+  context.run.remoteDirectory = card;
   ui.files.push_back(dir.File("other/ADDON/REMOTE.LOG"));
   RemoteSettingCommand(context);
   ASSERT_EQ(ui.fileRequests.size(), 1u);
-  EXPECT_EQ(context.remoteDirectory, dir.File("other/"));
+  EXPECT_EQ(context.run.remoteDirectory, dir.File("other/"));
   EXPECT_EQ(Setting("REMOTE", "DIRECTORY"), dir.File("other/"));
 }
 
@@ -359,10 +359,10 @@ TEST_F(WindowCommandsTest, DirectRunTakesTheRoadOfTheFlashAirBoxAtTheClick) {
   LoadAndCompile(kGoodSource);
   // Box off: the folder road, which first asks where the card is; cancelling writes nothing.
   controls.SetChecked(kCheckFlashAir, false);
-  context.flashAir = true;
+  context.run.flashAir = true;
   ui.files.push_back(std::nullopt);
   EXPECT_FALSE(DirectRunCommand(context, controls));
-  EXPECT_FALSE(context.flashAir);
+  EXPECT_FALSE(context.run.flashAir);
   EXPECT_EQ(ui.fileRequests.size(), 2u);
 
   // Box on: TEMP.BIN in the temporary folder, then the upload to a card that does not answer.
@@ -371,13 +371,13 @@ TEST_F(WindowCommandsTest, DirectRunTakesTheRoadOfTheFlashAirBoxAtTheClick) {
   controls.SetChecked(kCheckFlashAir, true);
   EXPECT_FALSE(DirectRunCommand(context, controls));
   unsetenv("TMPDIR");
-  EXPECT_TRUE(context.flashAir);
+  EXPECT_TRUE(context.run.flashAir);
   EXPECT_EQ(ReadBytes(dir.File("TEMP.BIN")), Bytes{0x83});
   EXPECT_EQ(ui.Numbers().back(), 111);
   EXPECT_EQ(ui.fileRequests.size(), 2u);
   // Neither road touches the buttons or the unsaved mark.
   EXPECT_EQ(State(), kCompiled);
-  EXPECT_TRUE(context.imageUnsaved);
+  EXPECT_TRUE(context.image.unsaved);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ struct CompileHarness {
   CompileHarness() {
     context.ui = &ui;
     context.AllocateAddressTable();
-    context.programDirectory = dir.path();
+    context.run.programDirectory = dir.path();
   }
 
   // Writes MAIN.ZM4 with `source`, loads it as the main program and runs Convert.
@@ -35,7 +35,7 @@ struct CompileHarness {
   bool Convert() { return CompileProgram(context, options); }
 
   Bytes Image() const {
-    return Bytes(context.imageBuffer.get(), context.imageBuffer.get() + context.imageLength);
+    return Bytes(context.image.bytes.get(), context.image.bytes.get() + context.image.length);
   }
 
   // The text of the one box with this number ("" when there is none).

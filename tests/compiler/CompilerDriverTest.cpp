@@ -46,7 +46,7 @@ TEST(CompilerDriver, CallWaitFollowsTheFileSizeOnEveryCompile) {
   h.options.callRatio = 100;
   ASSERT_TRUE(h.Convert());
   EXPECT_EQ(h.Image(), (Bytes{0x88, 0x1E, 0x88, 0x13, 0x83, 0x83}));
-  EXPECT_TRUE(h.context.imageUnsaved);
+  EXPECT_TRUE(h.context.image.unsaved);
 }
 
 TEST(CompilerDriver, CalledFileGetsItsOwnCallWait) {
@@ -105,7 +105,7 @@ TEST(CompilerDriver, AddressTableHolds4096EntriesPerFile) {
   test::CompileHarness perFile;
   test::WriteFile(perFile.dir.File("B.ZM4"), Repeat("<return>", 3000));
   ASSERT_TRUE(perFile.Compile("<call filename=\"B.ZM4\">" + Repeat("<medit></medit>", 2999)));
-  EXPECT_EQ(perFile.context.imageLength, 6 + 3000 + 1);
+  EXPECT_EQ(perFile.context.image.length, 6 + 3000 + 1);
 }
 
 TEST(CompilerDriver, CalledFilesAreCompiledOnceInCallTableOrderAndLinked) {
@@ -117,8 +117,8 @@ TEST(CompilerDriver, CalledFilesAreCompiledOnceInCallTableOrderAndLinked) {
   // main at 0, B at 16, C at 22, D at 28
   EXPECT_EQ(h.Image(), Concat({{0x82}, LE32(16), {0x82}, LE32(16), {0x82}, LE32(22), {0x83},
                                {0x82}, LE32(28), {0x83}, {0x82}, LE32(16), {0x83}, {0x83}}));
-  ASSERT_EQ(h.context.callCount, 3);
-  EXPECT_EQ((*h.context.callTable)[2].name, "D.ZM4");
+  ASSERT_EQ(h.context.compile.CallCount(), 3);
+  EXPECT_EQ((*h.context.compile.callTable)[2].name, "D.ZM4");
 }
 
 TEST(CompilerDriver, NamesThatDifferInAnyCharacterAreDifferentFiles) {
@@ -164,7 +164,7 @@ TEST(CompilerDriver, MissingCalledFileOffersTheLoadedProgramsFolder) {
   for (const FolderSwitchCase& c : cases) {
     test::CompileHarness h;
     const std::string elsewhere = h.dir.File("elsewhere");
-    h.context.programDirectory = elsewhere;
+    h.context.run.programDirectory = elsewhere;
     if (c.inLoadedFolder) test::WriteFile(h.dir.File("B.ZM4"), "<return>");
     h.ui.answers.push_back(c.answer);
     EXPECT_EQ(h.Compile("<call filename=\"B.ZM4\">"), c.answer == Answer::Yes && c.inLoadedFolder)
@@ -181,13 +181,13 @@ TEST(CompilerDriver, MissingCalledFileOffersTheLoadedProgramsFolder) {
       EXPECT_EQ(h.ui.boxes[1].text, "プログラムのオープンに失敗しました。\n" + elsewhere +
                                         "/B.ZM4がみつかりません。\nプロクラムフォルダーの設定を確認"
                                         "してください。");
-      EXPECT_EQ(h.context.programDirectory, elsewhere);
-      EXPECT_EQ(h.context.fileStart, kNoPosition);
+      EXPECT_EQ(h.context.run.programDirectory, elsewhere);
+      EXPECT_EQ(h.context.compile.fileStart, kNoPosition);
       EXPECT_FALSE(test::Exists(h.dir.File("ZabCompiler.ini")));
     } else {
-      EXPECT_EQ(h.context.programDirectory, h.dir.path());
+      EXPECT_EQ(h.context.run.programDirectory, h.dir.path());
       EXPECT_EQ(h.context.settings.Text(SettingKey::ProgramDirectory), h.dir.path());
-      EXPECT_EQ(h.context.currentSourcePath, elsewhere + "/B.ZM4");  // the path as formed
+      EXPECT_EQ(h.context.source.currentPath, elsewhere + "/B.ZM4");  // the path as formed
       EXPECT_EQ(h.Image(), Concat({{0x82}, LE32(6), {0x83}, {0x83, 0x83}}));
     }
   }
@@ -200,7 +200,7 @@ TEST(CompilerDriver, SourceSetOver16MiBIsRefusedWithTheFilesPath) {
   EXPECT_EQ(tooBig.ui.Numbers(), std::vector<int>{130});
   EXPECT_EQ(tooBig.ui.boxes[0].text, "ソースファイルの合計が16MBを超えるため読み込めません。\n" +
                                          tooBig.dir.File("MAIN.ZM4"));
-  EXPECT_EQ(tooBig.context.sourceLength, 0);
+  EXPECT_EQ(tooBig.context.source.length, 0);
 
   // Main and called file together: exactly 16 MiB fits, one byte more does not.
   const std::string call = "<call filename=\"B.ZM4\">";
@@ -226,7 +226,7 @@ std::string NearlyFullImageSource(int waits) {
 TEST(CompilerDriver, ImageOver1MiBStopsTheCompileWith131) {
   test::CompileHarness fits;
   ASSERT_TRUE(fits.Compile(NearlyFullImageSource(3)));
-  EXPECT_EQ(fits.context.imageLength, 1048550 + 15 + 1);
+  EXPECT_EQ(fits.context.image.length, 1048550 + 15 + 1);
 
   test::CompileHarness endDoesNotFit;
   EXPECT_FALSE(endDoesNotFit.Compile(NearlyFullImageSource(4)));
@@ -237,12 +237,12 @@ TEST(CompilerDriver, ImageOver1MiBStopsTheCompileWith131) {
   test::CompileHarness blockDoesNotFit;
   EXPECT_FALSE(blockDoesNotFit.Compile(NearlyFullImageSource(0) + NearlyFullImageSource(0)));
   EXPECT_EQ(blockDoesNotFit.ui.Numbers(), (std::vector<int>{131, 110}));
-  EXPECT_LE(blockDoesNotFit.context.imageLength, kImageBufferSize);
+  EXPECT_LE(blockDoesNotFit.context.image.length, kImageBufferSize);
 }
 
 TEST(CompilerDriver, OverlongCalledPathIsRefusedWith133) {
   test::CompileHarness h;
-  h.context.programDirectory = h.dir.path() + "/" + std::string(4096, 'd');
+  h.context.run.programDirectory = h.dir.path() + "/" + std::string(4096, 'd');
   EXPECT_FALSE(h.Compile("<call filename=\"B.ZM4\">"));
   EXPECT_EQ(h.ui.Numbers(), std::vector<int>{133});
   EXPECT_EQ(h.ui.boxes[0].text.rfind("呼び出すプログラムのパスが長すぎます。\n", 0), 0u);
@@ -252,8 +252,8 @@ TEST(CompilerDriver, MainProgramThatCannotBeOpenedShows103Only) {
   test::CompileHarness h;
   EXPECT_FALSE(LoadMainProgram(h.context, h.dir.File("NONE.ZM4")));
   EXPECT_EQ(h.ui.Numbers(), std::vector<int>{103});
-  EXPECT_EQ(h.context.fileStart, kNoPosition);
-  EXPECT_EQ(h.context.sourceLength, 0);
+  EXPECT_EQ(h.context.compile.fileStart, kNoPosition);
+  EXPECT_EQ(h.context.source.length, 0);
 }
 
 }  // namespace

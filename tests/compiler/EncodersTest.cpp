@@ -106,7 +106,7 @@ TEST(StatementEncoders, FailuresReportTheFileAndPosition) {
               "バイナリプログラムの変更に失敗しました。\n以下のプログラムでエラーになりました。\n" +
                   h.dir.File("MAIN.ZM4") + "\nバイトアドレス:" + c.position)
         << c.name;
-    EXPECT_FALSE(h.context.imageUnsaved);
+    EXPECT_FALSE(h.context.image.unsaved);
   }
 }
 

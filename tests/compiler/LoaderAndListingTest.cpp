@@ -30,9 +30,9 @@ TEST_F(LoaderFixture, BinaryProgramLoadsUpTo1MiB) {
     if (c.size > 0) bytes.back() = 0x01;
     test::WriteBytes(dir.File("P.BIN"), bytes);
     ASSERT_TRUE(LoadBinaryProgram(context, dir.File("P.BIN")));
-    EXPECT_EQ(context.imageLength, c.loaded);
+    EXPECT_EQ(context.image.length, c.loaded);
     if (c.loaded > 0) {
-      EXPECT_EQ(context.imageBuffer[c.loaded - 1], c.size == c.loaded ? 0x01 : 0x5A);
+      EXPECT_EQ(context.image.bytes[c.loaded - 1], c.size == c.loaded ? 0x01 : 0x5A);
     }
   }
   EXPECT_TRUE(ui.boxes.empty());
@@ -43,7 +43,7 @@ TEST_F(LoaderFixture, BinaryProgramThatCannotBeOpenedShows104AndKeepsTheImage) {
   ASSERT_TRUE(LoadBinaryProgram(context, dir.File("P.BIN")));
   for (const std::string& path : {dir.File("NONE.BIN"), dir.path()}) {
     EXPECT_FALSE(LoadBinaryProgram(context, path));
-    EXPECT_EQ(context.imageLength, 1);
+    EXPECT_EQ(context.image.length, 1);
   }
   EXPECT_EQ(ui.Numbers(), (std::vector<int>{104, 104}));
   EXPECT_EQ(ui.boxes[0].text, "バイナリープログラムの読み込みに失敗しました");
@@ -55,11 +55,11 @@ TEST_F(LoaderFixture, EmptySourceFileAppendsNothing) {
   test::WriteFile(dir.File("EMPTY.ZM4"), "");
   ASSERT_TRUE(LoadMainProgram(context, dir.File("MAIN.ZM4")));
   ASSERT_TRUE(LoadSourceFile(context, nullptr, dir.File("EMPTY.ZM4")));
-  EXPECT_EQ(context.sourceLength, 8);
-  EXPECT_EQ(context.mainLength, 8);
-  EXPECT_EQ(context.fileStart, 8);
-  EXPECT_EQ(context.lastFileSize, 0);
-  EXPECT_EQ(context.currentSourcePath, dir.File("EMPTY.ZM4"));
+  EXPECT_EQ(context.source.length, 8);
+  EXPECT_EQ(context.source.mainLength, 8);
+  EXPECT_EQ(context.compile.fileStart, 8);
+  EXPECT_EQ(context.compile.lastFileSize, 0);
+  EXPECT_EQ(context.source.currentPath, dir.File("EMPTY.ZM4"));
 }
 
 TEST(Listing, ShowsEachInstructionWithItsOperands) {

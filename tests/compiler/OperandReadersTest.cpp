@@ -22,15 +22,15 @@ struct ReaderFixture : ::testing::Test {
     context.AllocateAddressTable();
     context.EnsureImageBuffer();
     context.NewSourceBuffer();
-    std::memcpy(context.sourceBuffer.get(), text.data(), text.size());
-    context.sourceLength = static_cast<int32_t>(text.size());
-    context.mainLength = context.sourceLength;
-    context.cursor = 0;
-    context.fileStart = 0;
-    context.imageLength = 0;
+    std::memcpy(context.source.bytes.get(), text.data(), text.size());
+    context.source.length = static_cast<int32_t>(text.size());
+    context.source.mainLength = context.source.length;
+    context.compile.cursor = 0;
+    context.compile.fileStart = 0;
+    context.image.length = 0;
   }
   Bytes Image() const {
-    return Bytes(context.imageBuffer.get(), context.imageBuffer.get() + context.imageLength);
+    return Bytes(context.image.bytes.get(), context.image.bytes.get() + context.image.length);
   }
 };
 
@@ -50,7 +50,7 @@ TEST_F(ReaderFixture, ParseNumberReadsHexAndDecimalLiterals) {
 
 TEST_F(ReaderFixture, ParseNumberStopsAtTheFillLevel) {
   Load("12345");
-  context.sourceLength = 3;  // the bytes behind the fill level are left from an earlier load
+  context.source.length = 3;  // the bytes behind the fill level are left from an earlier load
   EXPECT_EQ(ParseNumber(context, 0), 123);
 }
 
@@ -63,18 +63,18 @@ TEST_F(ReaderFixture, AddressOperandAppliesTheLedConversionOnlyInItsRange) {
   for (const Case& c : cases) {
     const std::string text = std::string("<x adr=\"") + c.address + "\">";
     Load(text);
-    context.options.moveLedAddresses = c.led;
+    context.compile.options.moveLedAddresses = c.led;
     ASSERT_TRUE(ReadAddressOperand(context, static_cast<int64_t>(text.size()) - 1)) << c.address;
     EXPECT_EQ(Image(), LE32(static_cast<uint32_t>(c.written))) << c.address;
-    EXPECT_EQ(context.cursor, 8);  // on the number
+    EXPECT_EQ(context.compile.cursor, 8);  // on the number
   }
 }
 
 TEST_F(ReaderFixture, AddressOperandFailsWithoutALowerCaseAttributeBeforeTheBound) {
   Load("<x ADR=\"1\"> <y adr=\"2\">");
   EXPECT_FALSE(ReadAddressOperand(context, 10));
-  EXPECT_EQ(context.cursor, 0);
-  EXPECT_EQ(context.imageLength, 0);
+  EXPECT_EQ(context.compile.cursor, 0);
+  EXPECT_EQ(context.image.length, 0);
   // Without its quote the attribute loses the number's first character.
   Load("<x adr=0x0A80>");
   ASSERT_TRUE(ReadAddressOperand(context, 13));
@@ -83,36 +83,36 @@ TEST_F(ReaderFixture, AddressOperandFailsWithoutALowerCaseAttributeBeforeTheBoun
 
 TEST_F(ReaderFixture, TargetOperandTranslatesBackwardAndLeavesForwardPending) {
   Load("<jump adr=\"5\"><jump adr=\"25\"><jump adr=\"1000\"><jump adr=\"-3\">");
-  context.addressTable[0] = {0, 0x10};
-  context.addressTable[1] = {10, 0x20};
-  context.addressCount = 2;
+  context.compile.addressTable[0] = {0, 0x10};
+  context.compile.addressTable[1] = {10, 0x20};
+  context.compile.addressCount = 2;
   ASSERT_TRUE(ReadTargetOperand(context, 13));  // between two statements: the later one
   ASSERT_TRUE(ReadTargetOperand(context, 28));  // beyond every statement: pending
   ASSERT_TRUE(ReadTargetOperand(context, 44));  // at or above sourceLength: as written
   ASSERT_TRUE(ReadTargetOperand(context, 60));  // negative: the first entry
   EXPECT_EQ(Image(), Concat({LE32(0x20), LE32(25), LE32(1000), LE32(0x10)}));
-  ASSERT_EQ(context.addressCount, 3);
-  EXPECT_EQ(context.addressTable[2].sourceOffset, -1);
-  EXPECT_EQ(context.addressTable[2].imageOffset, 4);
+  ASSERT_EQ(context.compile.addressCount, 3);
+  EXPECT_EQ(context.compile.addressTable[2].sourceOffset, -1);
+  EXPECT_EQ(context.compile.addressTable[2].imageOffset, 4);
 }
 
 TEST_F(ReaderFixture, FixedAddressCallTargetIsNeverTranslated) {
   Load("<CALL ADR=\"x\"><call adr=\"3\">");
-  context.addressTable[0] = {0, 0x40};
-  context.addressCount = 1;
-  context.cursor = 14;
+  context.compile.addressTable[0] = {0, 0x40};
+  context.compile.addressCount = 1;
+  context.compile.cursor = 14;
   ASSERT_TRUE(ReadTargetOperand(context, 27));
   EXPECT_EQ(Image(), LE32(3));
-  EXPECT_EQ(context.addressCount, 1);
+  EXPECT_EQ(context.compile.addressCount, 1);
 }
 
 TEST_F(ReaderFixture, PendingTargetWithAFullTableShows114) {
   Load("<jump adr=\"5\">");
-  for (int i = 0; i < kAddressTableSize; ++i) context.addressTable[i] = {-1, 0};
-  context.addressCount = kAddressTableSize;
+  for (int i = 0; i < kAddressTableSize; ++i) context.compile.addressTable[i] = {-1, 0};
+  context.compile.addressCount = kAddressTableSize;
   EXPECT_FALSE(ReadTargetOperand(context, 13));
   EXPECT_EQ(ui.Numbers(), std::vector<int>{114});
-  EXPECT_EQ(context.addressCount, kAddressTableSize);
+  EXPECT_EQ(context.compile.addressCount, kAddressTableSize);
 }
 
 }  // namespace

@@ -18,9 +18,9 @@ struct ScanFixture : ::testing::Test {
   // a longer earlier load, so that a search that read past the end would find them.
   void Load(const std::string& text, char behind) {
     context.NewSourceBuffer();
-    std::memset(context.sourceBuffer.get(), behind, 4096);
-    std::memcpy(context.sourceBuffer.get(), text.data(), text.size());
-    context.sourceLength = static_cast<int32_t>(text.size());
+    std::memset(context.source.bytes.get(), behind, 4096);
+    std::memcpy(context.source.bytes.get(), text.data(), text.size());
+    context.source.length = static_cast<int32_t>(text.size());
   }
 };
 

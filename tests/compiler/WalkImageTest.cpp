@@ -35,18 +35,18 @@ struct WalkFixture : ::testing::Test {
     context.EnsureImageBuffer();
   }
   void Load(const Bytes& image) {
-    std::copy(image.begin(), image.end(), context.imageBuffer.get());
-    context.imageLength = static_cast<int32_t>(image.size());
+    std::copy(image.begin(), image.end(), context.image.bytes.get());
+    context.image.length = static_cast<int32_t>(image.size());
   }
   Bytes Image() const {
-    return Bytes(context.imageBuffer.get(), context.imageBuffer.get() + context.imageLength);
+    return Bytes(context.image.bytes.get(), context.image.bytes.get() + context.image.length);
   }
 };
 
 TEST_F(WalkFixture, EmptyImageDoesNothingInBothModes) {
   Load({});
   EXPECT_TRUE(WalkImage(WalkMode::CollectTargets, context));
-  EXPECT_EQ(context.addressCount, 0);
+  EXPECT_EQ(context.compile.addressCount, 0);
   EXPECT_TRUE(WalkImage(WalkMode::LinkCalls, context));
 }
 
@@ -56,29 +56,28 @@ TEST_F(WalkFixture, CollectsTargetsBelowTheImageLengthIncludingNegativeOnes) {
   Load(Concat({{0x89, 0x90, 0x01}, {0x81}, LE32(0), {0x81}, LE32(0xFFFFFFFF), {0x82},
                LE32(0x10000), {0xC5, 0x81, 0, 0, 0}, {0xE0}, LE32(3), {0x83}}));
   ASSERT_TRUE(WalkImage(WalkMode::CollectTargets, context));
-  ASSERT_EQ(context.addressCount, 3);
-  EXPECT_EQ(context.addressTable[0].sourceOffset, 4);
-  EXPECT_EQ(context.addressTable[0].imageOffset, 0);
-  EXPECT_EQ(context.addressTable[1].sourceOffset, 9);
-  EXPECT_EQ(context.addressTable[1].imageOffset, -1);
-  EXPECT_EQ(context.addressTable[2].sourceOffset, 24);
-  EXPECT_EQ(context.addressTable[2].imageOffset, 3);
+  ASSERT_EQ(context.compile.addressCount, 3);
+  EXPECT_EQ(context.compile.addressTable[0].sourceOffset, 4);
+  EXPECT_EQ(context.compile.addressTable[0].imageOffset, 0);
+  EXPECT_EQ(context.compile.addressTable[1].sourceOffset, 9);
+  EXPECT_EQ(context.compile.addressTable[1].imageOffset, -1);
+  EXPECT_EQ(context.compile.addressTable[2].sourceOffset, 24);
+  EXPECT_EQ(context.compile.addressTable[2].imageOffset, 3);
 }
 
 TEST_F(WalkFixture, CutOffLastInstructionEndsTheWalk) {
   Load(Concat({{0x90}, LE32(0x100), {0x02, 0x11, 0x22}, {0x81, 0x00, 0x00}}));
   ASSERT_TRUE(WalkImage(WalkMode::CollectTargets, context));
-  EXPECT_EQ(context.addressCount, 0);
+  EXPECT_EQ(context.compile.addressCount, 0);
   Load(Concat({{0x90}, LE32(0x100), {0x05, 0x11}, {0x81}, LE32(0)}));  // n runs past the end
   ASSERT_TRUE(WalkImage(WalkMode::CollectTargets, context));
-  EXPECT_EQ(context.addressCount, 0);
+  EXPECT_EQ(context.compile.addressCount, 0);
 }
 
 TEST_F(WalkFixture, LinkCallsReplacesOnlyCallTableIndexes) {
-  context.callTable.emplace();
-  context.callTable->push_back({"A.ZM4", 0x40});
-  context.callTable->push_back({"B.ZM4", 0x50});
-  context.callCount = 2;
+  context.compile.callTable.emplace();
+  context.compile.callTable->push_back({"A.ZM4", 0x40});
+  context.compile.callTable->push_back({"B.ZM4", 0x50});
   const Bytes before = Concat({{0x82}, LE32(1), {0x82}, LE32(3), {0x81}, LE32(1), {0x82},
                                LE32(0xFFFFFFFF), {0x83}});
   Load(before);
@@ -98,7 +97,7 @@ TEST_F(WalkFixture, MoreThan4096TargetsShowMessage114) {
   Load(image);
   ui.boxes.clear();
   EXPECT_TRUE(WalkImage(WalkMode::CollectTargets, context));
-  EXPECT_EQ(context.addressCount, 4096);
+  EXPECT_EQ(context.compile.addressCount, 4096);
   EXPECT_TRUE(ui.boxes.empty());
 }
 

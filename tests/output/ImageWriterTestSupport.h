@@ -55,11 +55,11 @@ struct WriterFixture {
   }
   void SetImage(const Bytes& image) {
     context.EnsureImageBuffer();
-    std::memcpy(context.imageBuffer.get(), image.data(), image.size());
-    context.imageLength = static_cast<int32_t>(image.size());
+    std::memcpy(context.image.bytes.get(), image.data(), image.size());
+    context.image.length = static_cast<int32_t>(image.size());
   }
   Bytes Image() const {
-    return Bytes(context.imageBuffer.get(), context.imageBuffer.get() + context.imageLength);
+    return Bytes(context.image.bytes.get(), context.image.bytes.get() + context.image.length);
   }
 };
 

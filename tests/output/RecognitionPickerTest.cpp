@@ -94,7 +94,7 @@ TEST(RecognitionPicker, MissingListWarnsEveryTimeAndStillTakesANumber) {
     picker.Open();
     EXPECT_FALSE(picker.ListEnabled());
     EXPECT_TRUE(picker.Items().empty());
-    EXPECT_FALSE(f.context.recognitionWords.has_value());
+    EXPECT_FALSE(f.context.cache.recognitionWords.has_value());
     picker.SetFieldText("40");
     EXPECT_TRUE(picker.Accept());
     EXPECT_EQ(picker.recognitionNumber(), 40);
@@ -109,7 +109,7 @@ TEST(RecognitionPicker, MissingListWarnsEveryTimeAndStillTakesANumber) {
   picker.Open();
   EXPECT_TRUE(picker.ListEnabled());
   EXPECT_TRUE(picker.Items().empty());
-  EXPECT_TRUE(f.context.recognitionWords.has_value());
+  EXPECT_TRUE(f.context.cache.recognitionWords.has_value());
   f.WriteList("32,late,r,k,23,g,n\n");
   RecognitionPicker again(f.context, 23);
   again.Open();

@@ -26,11 +26,11 @@ class DirectRunTest : public ::testing::Test {
 
   void SetImage(const Bytes& image) {
     context.EnsureImageBuffer();
-    std::copy(image.begin(), image.end(), context.imageBuffer.get());
-    context.imageLength = static_cast<int32_t>(image.size());
+    std::copy(image.begin(), image.end(), context.image.bytes.get());
+    context.image.length = static_cast<int32_t>(image.size());
   }
   Bytes Image() const {
-    return Bytes(context.imageBuffer.get(), context.imageBuffer.get() + context.imageLength);
+    return Bytes(context.image.bytes.get(), context.image.bytes.get() + context.image.length);
   }
   std::string Card() const { return dir.path() + "/card/"; }
   // A card folder; its STARTUP.BIN (when asked for) reaches past 0x420000 and is full of 0x11.
@@ -51,7 +51,7 @@ class DirectRunTest : public ::testing::Test {
 TEST_F(DirectRunTest, FolderRoadPatchesStartupBinAt0x420000AndWritesRemoteLog) {
   Bytes expected = MakeCard(true, true, true);
   std::copy(test::kRunImageAt0x420000.begin(), test::kRunImageAt0x420000.end(), expected.begin() + kBase);
-  context.remoteDirectory = Card();
+  context.run.remoteDirectory = Card();
 
   ASSERT_TRUE(DirectRun(context));
   EXPECT_TRUE(ui.boxes.empty());
@@ -63,7 +63,7 @@ TEST_F(DirectRunTest, FolderRoadPatchesStartupBinAt0x420000AndWritesRemoteLog) {
 
 TEST_F(DirectRunTest, FolderRoadWithoutStartupBinStopsBeforeRemoteLog) {
   MakeCard(true, true, false);
-  context.remoteDirectory = Card();
+  context.run.remoteDirectory = Card();
   EXPECT_FALSE(DirectRun(context));
   EXPECT_EQ(ui.Numbers(), std::vector<int>{108});
   EXPECT_FALSE(test::Exists(Card() + "STARTUP.BIN"));
@@ -77,7 +77,7 @@ TEST_F(DirectRunTest, FolderRoadTellsWhenTheProgramIsPlacedButCannotBeStarted) {
   ui.files.push_back(Card() + "ADDON/REMOTE.LOG");
 
   EXPECT_FALSE(DirectRun(context));
-  EXPECT_EQ(context.remoteDirectory, Card());
+  EXPECT_EQ(context.run.remoteDirectory, Card());
   EXPECT_EQ(test::ReadBytes(Card() + "STARTUP.BIN"), expected);
   EXPECT_FALSE(test::Exists(Card() + "ADDON"));
   ASSERT_EQ(ui.Numbers(), std::vector<int>{160});
@@ -104,7 +104,7 @@ TEST_F(DirectRunTest, FolderRoadWithoutARemoteDirectoryAsksAndCancelWritesNothin
 
 TEST_F(DirectRunTest, AnImageOfUpTo0x60000BytesIsSentOneByteMoreIsRefused) {
   MakeCard(true, true, true);
-  context.remoteDirectory = Card();
+  context.run.remoteDirectory = Card();
   SetImage(Bytes(0x60001, 0x00));  // one-byte instructions only
   EXPECT_FALSE(DirectRun(context));
   ASSERT_EQ(ui.Numbers(), std::vector<int>{116});
@@ -113,7 +113,7 @@ TEST_F(DirectRunTest, AnImageOfUpTo0x60000BytesIsSentOneByteMoreIsRefused) {
   EXPECT_EQ(test::ReadBytes(Card() + "ADDON/REMOTE.LOG"), Bytes(40, 0x55));
 
   ui.boxes.clear();
-  context.imageLength = 0x60000;
+  context.image.length = 0x60000;
   EXPECT_TRUE(DirectRun(context));
   EXPECT_TRUE(ui.boxes.empty());
   EXPECT_EQ(std::filesystem::file_size(Card() + "STARTUP.BIN"), kBase + 0x60000);
@@ -122,7 +122,7 @@ TEST_F(DirectRunTest, AnImageOfUpTo0x60000BytesIsSentOneByteMoreIsRefused) {
 
 class FlashAirRoad : public DirectRunTest {
  protected:
-  FlashAirRoad() { context.flashAir = true; }
+  FlashAirRoad() { context.run.flashAir = true; }
   test::ScopedEnv tmpdir{"TMPDIR", dir.path()};
 };
 

@@ -25,7 +25,7 @@ struct Card {
     std::filesystem::create_directories(dir.path() + "/card/ADDON");
     WriteBytes(Log(), kOld);
     context.ui = &ui;
-    context.remoteDirectory = dir.path() + "/card/";
+    context.run.remoteDirectory = dir.path() + "/card/";
   }
   std::string Log() const { return dir.path() + "/card/ADDON/REMOTE.LOG"; }
   size_t FilesInAddon() const {
