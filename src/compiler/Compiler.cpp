@@ -95,7 +95,8 @@ bool CompileProgram(CompileContext& context) {
     if (!CompileSourceFile(context)) return false;
   }
 
-  return WalkImage(WalkMode::LinkCalls, context);
+  if (context.compile.callTable) LinkCalls(context.image, *context.compile.callTable);
+  return true;
 }
 
 }  // namespace zab

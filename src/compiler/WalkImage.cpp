@@ -1,14 +1,14 @@
 #include "compiler/WalkImage.h"
 
-#include "base/MessageCatalogue.h"
 #include "compiler/InstructionSet.h"
 
 namespace zab {
+namespace {
 
-bool WalkImage(WalkMode mode, CompileContext& context) {
-  context.compile.addressCount = 0;
-  const int32_t length = context.image.length;
-  uint8_t* image = context.image.bytes.get();
+// Calls `visit(op, operandPosition, target)` for every target operand of a whole instruction;
+// stops early when visit returns false.
+template <typename Visit>
+bool ForEachTarget(const uint8_t* image, int32_t length, Visit visit) {
   int64_t offset = 0;
   while (offset < length) {
     const uint8_t op = image[offset];
@@ -18,27 +18,42 @@ bool WalkImage(WalkMode mode, CompileContext& context) {
     if (needsCount && offset + 5 >= length) break;  // count byte itself is cut off
     const int size = InstructionLength(op, needsCount ? image[offset + 5] : 0);
     if (offset + size > length) break;
-    if (info.operand == OperandKind::Target) {
-      const int32_t target = ReadLE32(image + offset + 1);
-      if (target < length) {
-        if (mode == WalkMode::LinkCalls) {
-          if (op == OP_CALL && target >= 0 && target < context.compile.CallCount() && context.compile.callTable &&
-              target < static_cast<int32_t>(context.compile.callTable->size())) {
-            WriteLE32(image + offset + 1, (*context.compile.callTable)[target].imageOffset);
-          }
-        } else {
-          if (context.compile.addressCount >= kAddressTableSize) {
-            ShowMessage(*context.ui, MessageId::AddressTableFull, Buttons::Ok, Icon::Warning);
-            return false;
-          }
-          context.compile.addressTable[context.compile.addressCount++] = {static_cast<int32_t>(offset + 1),
-                                                          target};
-        }
-      }
+    if (info.operand == OperandKind::Target &&
+        !visit(op, static_cast<int32_t>(offset + 1), ReadLE32(image + offset + 1))) {
+      return false;
     }
     offset += size;
   }
   return true;
+}
+
+}  // namespace
+
+Failure CollectRelocations(const ImageStore& image, std::vector<Relocation>& relocations) {
+  relocations.clear();
+  if (!image.bytes) return std::nullopt;
+  const int32_t length = image.length;
+  const bool whole =
+      ForEachTarget(image.bytes.get(), length, [&](uint8_t, int32_t operand, int32_t target) {
+        if (target >= length) return true;
+        if (relocations.size() >= kRelocationMax) return false;
+        relocations.push_back({operand, target});
+        return true;
+      });
+  if (!whole) return Diagnostic{MessageId::AddressTableFull, Icon::Warning, {}, std::nullopt};
+  return std::nullopt;
+}
+
+void LinkCalls(ImageStore& image, const std::vector<CallEntry>& calls) {
+  if (!image.bytes) return;
+  uint8_t* bytes = image.bytes.get();
+  const int32_t count = static_cast<int32_t>(calls.size());
+  ForEachTarget(bytes, image.length, [&](uint8_t op, int32_t operand, int32_t target) {
+    if (op == OP_CALL && target >= 0 && target < count && target < image.length) {
+      WriteLE32(bytes + operand, calls[target].imageOffset);
+    }
+    return true;
+  });
 }
 
 }  // namespace zab

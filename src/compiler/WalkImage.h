@@ -1,17 +1,32 @@
 #pragma once
-// Steps over an image instruction by instruction, either to collect every target for relocation
-// or to replace call indexes by the called files' image offsets.
+// Two walks over a compiled image, instruction by instruction: collecting the operands a write at
+// another base must move, and linking calls by name to the called files' places. A cut-off last
+// instruction ends either walk untouched.
 
+#include <cstdint>
+#include <vector>
+
+#include "base/Diagnostic.h"
 #include "compiler/CompileContext.h"
 
 namespace zab {
 
-enum class WalkMode { CollectTargets, LinkCalls };
+// An operand the writer moves when the program goes out at a base: where its four bytes are in
+// the image, and the target they hold.
+struct Relocation {
+  int32_t operandPosition;
+  int32_t target;
+  bool operator==(const Relocation&) const = default;
+};
 
-// CollectTargets fills the AddressTable with {operand position, target} for every OP_JUMP, OP_CALL
-// and OP_JUMP_IF whose target is below imageLength (signed), and shows message 114 and returns
-// false when more than 4096 are found. LinkCalls replaces every OP_CALL target that is a CallTable
-// index by that entry's imageOffset. A cut-off last instruction ends the walk untouched.
-bool WalkImage(WalkMode mode, CompileContext& context);
+// The robot's loader relocates at most this many operands in one program.
+constexpr size_t kRelocationMax = 4096;
+
+// Every OP_JUMP, OP_CALL and OP_JUMP_IF operand whose target lies below the image's length
+// (compared as signed, so -1 stays put), in image order. More than 4096 is message 114.
+Failure CollectRelocations(const ImageStore& image, std::vector<Relocation>& relocations);
+
+// Replaces every OP_CALL target that is an index into `calls` by that file's image offset.
+void LinkCalls(ImageStore& image, const std::vector<CallEntry>& calls);
 
 }  // namespace zab

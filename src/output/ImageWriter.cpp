@@ -16,8 +16,10 @@
 
 #include "base/MessageCatalogue.h"
 #include "compiler/InstructionSet.h"
+#include "base/Diagnostic.h"
 #include "compiler/WalkImage.h"
 #include "output/DispatchLookup.h"
+#include "platform/Ascii.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
@@ -34,17 +36,7 @@ struct Patch {
   Bytes bytes;
 };
 
-bool IsStartupImage(const std::string& path) {
-  static const char kName[] = "STARTUP.BIN";
-  const std::string name = FileNameOf(path);
-  if (name.size() != sizeof(kName) - 1) return false;
-  for (size_t i = 0; i < name.size(); ++i) {
-    char c = name[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != kName[i]) return false;
-  }
-  return true;
-}
+bool IsStartupImage(const std::string& path) { return EqualsNoCase(FileNameOf(path), "STARTUP.BIN"); }
 
 void Append32(Bytes& out, int64_t value) {
   uint8_t le[4];
@@ -52,19 +44,19 @@ void Append32(Bytes& out, int64_t value) {
   out.insert(out.end(), le, le + 4);
 }
 
-// The image as it goes out at `base`: every collected target except -1 moved by the base. The
+// The image as it goes out at `base`: every relocated target except -1 moved by the base. The
 // ImageBuffer itself is never touched, so it stays the same whatever happens on the way out.
-Bytes PlacedImage(const CompileContext& context, bool collected, int64_t base) {
+Bytes PlacedImage(const ImageStore& image, const std::vector<Relocation>& relocations,
+                  int64_t base) {
   Bytes out;
-  if (context.image.bytes && context.image.length > 0) {
-    out.assign(context.image.bytes.get(), context.image.bytes.get() + context.image.length);
+  if (image.bytes && image.length > 0) {
+    out.assign(image.bytes.get(), image.bytes.get() + image.length);
   }
-  if (!collected || base <= 0) return out;
-  for (int32_t i = 0; i < context.compile.addressCount; ++i) {
-    const AddressEntry& entry = context.compile.addressTable[i];
-    if (entry.imageOffset == -1) continue;  // "no target" stays as it is
-    const uint32_t moved = static_cast<uint32_t>(entry.imageOffset) + static_cast<uint32_t>(base);
-    WriteLE32(out.data() + entry.sourceOffset, static_cast<int32_t>(moved));
+  if (base <= 0) return out;
+  for (const Relocation& r : relocations) {
+    if (r.target == -1) continue;  // "no target" stays as it is
+    const uint32_t moved = static_cast<uint32_t>(r.target) + static_cast<uint32_t>(base);
+    WriteLE32(out.data() + r.operandPosition, static_cast<int32_t>(moved));
   }
   return out;
 }
@@ -174,31 +166,34 @@ Bytes AreaHeader(int64_t position, int64_t areaSize) {
 bool WriteImage(const std::string& path, CompileContext& context, int32_t base) {
   const int32_t startAddress = context.settings.Number(SettingKey::StartAddress);
   context.replaceInPlace = false;
-  if (!context.compile.addressTable) context.compile.addressTable.reset(new AddressEntry[kAddressTableSize]);
-  context.compile.addressCount = 0;
   OutputFiles& io = CurrentOutputFiles();
+  const bool startup = IsStartupImage(path);
+  const int64_t standAloneBase = base > 0 ? base : startAddress;
+  // Targets are collected before the destination is touched or the user is asked anything, so a
+  // program too large to relocate leaves every file as it was. A stand-alone file at base 0 is
+  // written as it is and needs none.
+  std::vector<Relocation> relocations;
+  if (startup || standAloneBase > 0) {
+    if (const Failure failure = CollectRelocations(context.image, relocations)) {
+      Show(*context.ui, *failure);
+      return false;
+    }
+  }
 
-  if (!IsStartupImage(path)) {
-    const int64_t effective = base > 0 ? base : startAddress;
-    // Targets are collected before the destination is touched, so a program too large to relocate
-    // leaves the old file as it was.
-    if (effective > 0 && !WalkImage(WalkMode::CollectTargets, context)) return false;
-    return WriteStandAlone(context, path, PlacedImage(context, effective > 0, effective));
+  if (!startup) {
+    const int64_t effective = standAloneBase;
+    return WriteStandAlone(context, path, PlacedImage(context.image, relocations, effective));
   }
 
   if (base > 0) {
-    if (!WalkImage(WalkMode::CollectTargets, context)) return false;
     const int fd = io.Open(path, O_RDWR, 0);
     if (fd < 0) {
       ShowMessage(*context.ui, MessageId::BinaryNotWritten, Buttons::Ok, Icon::Warning);
       return false;
     }
-    return PatchStartupImage(context, path, fd, {Patch{base, PlacedImage(context, true, base)}});
+    return PatchStartupImage(context, path, fd, {Patch{base, PlacedImage(context.image, relocations, base)}});
   }
 
-  // Collected before the lookup, so that a program too large to relocate is refused before the
-  // user is asked anything.
-  if (!WalkImage(WalkMode::CollectTargets, context)) return false;
   const int32_t dispatchOperand = LookupDispatch(context, path);
   if (dispatchOperand == 0) return false;
   const int fd = io.Open(path, O_RDWR, 0);
@@ -228,7 +223,7 @@ bool WriteImage(const std::string& path, CompileContext& context, int32_t base) 
     // The new area first, the dispatch call last: until the area is complete on disk the robot
     // keeps calling the old program.
     Bytes area = AreaHeader(end, n + kAppendSpare);
-    const Bytes image = PlacedImage(context, true, end + kAreaHeaderSize);
+    const Bytes image = PlacedImage(context.image, relocations, end + kAreaHeaderSize);
     area.insert(area.end(), image.begin(), image.end());
     area.insert(area.end(), kAppendSpare, 0);
     Bytes call;
@@ -238,7 +233,7 @@ bool WriteImage(const std::string& path, CompileContext& context, int32_t base) 
     context.replacedSize = static_cast<int32_t>(n + kAppendSpare);
   } else {
     const int64_t area = context.replacedOffset;
-    const Bytes image = PlacedImage(context, true, area + kAreaHeaderSize);
+    const Bytes image = PlacedImage(context.image, relocations, area + kAreaHeaderSize);
     if (context.replaceInPlace) {
       Bytes piece = AreaHeader(area, context.replacedSize);
       piece.insert(piece.end(), image.begin(), image.end());

@@ -3,7 +3,6 @@
 #include "compiler/CompileContext.h"
 #include "compiler/InstructionSet.h"
 #include "compiler/WalkImage.h"
-#include "support/ScriptedUserInterface.h"
 #include "support/TestFiles.h"
 
 namespace zab {
@@ -27,27 +26,22 @@ TEST(InstructionLength, FollowsTheOpcodeTable) {
 }
 
 struct WalkFixture : ::testing::Test {
-  test::ScriptedUserInterface ui;
-  CompileContext context{"/nonexistent/ZabCompiler.ini"};
-  void SetUp() override {
-    context.ui = &ui;
-    context.AllocateAddressTable();
-    context.EnsureImageBuffer();
+  ImageStore image;
+  std::vector<Relocation> relocations;
+  void SetUp() override { image.bytes.reset(new uint8_t[kImageBufferSize]); }
+  void Load(const Bytes& bytes) {
+    std::copy(bytes.begin(), bytes.end(), image.bytes.get());
+    image.length = static_cast<int32_t>(bytes.size());
   }
-  void Load(const Bytes& image) {
-    std::copy(image.begin(), image.end(), context.image.bytes.get());
-    context.image.length = static_cast<int32_t>(image.size());
-  }
-  Bytes Image() const {
-    return Bytes(context.image.bytes.get(), context.image.bytes.get() + context.image.length);
-  }
+  Bytes Image() const { return Bytes(image.bytes.get(), image.bytes.get() + image.length); }
 };
 
-TEST_F(WalkFixture, EmptyImageDoesNothingInBothModes) {
+TEST_F(WalkFixture, EmptyImageDoesNothingInBothWalks) {
   Load({});
-  EXPECT_TRUE(WalkImage(WalkMode::CollectTargets, context));
-  EXPECT_EQ(context.compile.addressCount, 0);
-  EXPECT_TRUE(WalkImage(WalkMode::LinkCalls, context));
+  EXPECT_FALSE(CollectRelocations(image, relocations));
+  EXPECT_TRUE(relocations.empty());
+  LinkCalls(image, {{"A.ZM4", 0x40}});
+  EXPECT_EQ(image.length, 0);
 }
 
 TEST_F(WalkFixture, CollectsTargetsBelowTheImageLengthIncludingNegativeOnes) {
@@ -55,50 +49,40 @@ TEST_F(WalkFixture, CollectsTargetsBelowTheImageLengthIncludingNegativeOnes) {
   // an absolute call beyond the image, a conditional jump to 3, a 0xC5 stepped over as 5 bytes.
   Load(Concat({{0x89, 0x90, 0x01}, {0x81}, LE32(0), {0x81}, LE32(0xFFFFFFFF), {0x82},
                LE32(0x10000), {0xC5, 0x81, 0, 0, 0}, {0xE0}, LE32(3), {0x83}}));
-  ASSERT_TRUE(WalkImage(WalkMode::CollectTargets, context));
-  ASSERT_EQ(context.compile.addressCount, 3);
-  EXPECT_EQ(context.compile.addressTable[0].sourceOffset, 4);
-  EXPECT_EQ(context.compile.addressTable[0].imageOffset, 0);
-  EXPECT_EQ(context.compile.addressTable[1].sourceOffset, 9);
-  EXPECT_EQ(context.compile.addressTable[1].imageOffset, -1);
-  EXPECT_EQ(context.compile.addressTable[2].sourceOffset, 24);
-  EXPECT_EQ(context.compile.addressTable[2].imageOffset, 3);
+  ASSERT_FALSE(CollectRelocations(image, relocations));
+  EXPECT_EQ(relocations, (std::vector<Relocation>{{4, 0}, {9, -1}, {24, 3}}));
 }
 
 TEST_F(WalkFixture, CutOffLastInstructionEndsTheWalk) {
   Load(Concat({{0x90}, LE32(0x100), {0x02, 0x11, 0x22}, {0x81, 0x00, 0x00}}));
-  ASSERT_TRUE(WalkImage(WalkMode::CollectTargets, context));
-  EXPECT_EQ(context.compile.addressCount, 0);
+  ASSERT_FALSE(CollectRelocations(image, relocations));
+  EXPECT_TRUE(relocations.empty());
   Load(Concat({{0x90}, LE32(0x100), {0x05, 0x11}, {0x81}, LE32(0)}));  // n runs past the end
-  ASSERT_TRUE(WalkImage(WalkMode::CollectTargets, context));
-  EXPECT_EQ(context.compile.addressCount, 0);
+  ASSERT_FALSE(CollectRelocations(image, relocations));
+  EXPECT_TRUE(relocations.empty());
 }
 
 TEST_F(WalkFixture, LinkCallsReplacesOnlyCallTableIndexes) {
-  context.compile.callTable.emplace();
-  context.compile.callTable->push_back({"A.ZM4", 0x40});
-  context.compile.callTable->push_back({"B.ZM4", 0x50});
   const Bytes before = Concat({{0x82}, LE32(1), {0x82}, LE32(3), {0x81}, LE32(1), {0x82},
                                LE32(0xFFFFFFFF), {0x83}});
   Load(before);
-  ASSERT_TRUE(WalkImage(WalkMode::LinkCalls, context));
+  LinkCalls(image, {{"A.ZM4", 0x40}, {"B.ZM4", 0x50}});
   EXPECT_EQ(Image(), Concat({{0x82}, LE32(0x50), {0x82}, LE32(3), {0x81}, LE32(1), {0x82},
                              LE32(0xFFFFFFFF), {0x83}}));
 }
 
-TEST_F(WalkFixture, MoreThan4096TargetsShowMessage114) {
-  Bytes image;
-  for (int i = 0; i < 4097; ++i) image = Concat({image, {0x81}, LE32(0)});
-  Load(image);
-  EXPECT_FALSE(WalkImage(WalkMode::CollectTargets, context));
-  EXPECT_EQ(ui.Numbers(), std::vector<int>{114});
-  EXPECT_EQ(ui.boxes[0].icon, Icon::Warning);
-  image.resize(image.size() - 5);
-  Load(image);
-  ui.boxes.clear();
-  EXPECT_TRUE(WalkImage(WalkMode::CollectTargets, context));
-  EXPECT_EQ(context.compile.addressCount, 4096);
-  EXPECT_TRUE(ui.boxes.empty());
+TEST_F(WalkFixture, MoreThan4096TargetsAreMessage114) {
+  Bytes bytes;
+  for (int i = 0; i < 4097; ++i) bytes = Concat({bytes, {0x81}, LE32(0)});
+  Load(bytes);
+  const Failure failure = CollectRelocations(image, relocations);
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->Number(), 114);
+  EXPECT_EQ(failure->icon, Icon::Warning);
+  bytes.resize(bytes.size() - 5);
+  Load(bytes);
+  EXPECT_FALSE(CollectRelocations(image, relocations));
+  EXPECT_EQ(relocations.size(), 4096u);
 }
 
 }  // namespace

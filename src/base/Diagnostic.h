@@ -1,0 +1,37 @@
+#pragma once
+// A failure as a value: which message, with which icon and arguments, and where in a source file
+// it points when it does. Leaf code returns one; the command at the top shows it once.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/MessageCatalogue.h"
+#include "base/UserInterface.h"
+
+namespace zab {
+
+// A place in a source file: the file as the user named it and a byte offset into it.
+struct SourcePoint {
+  std::string path;
+  int64_t offset = 0;
+};
+
+struct Diagnostic {
+  MessageId id;
+  Icon icon = Icon::Warning;
+  std::vector<std::string> args;
+  std::optional<SourcePoint> where;
+
+  int Number() const { return MessageNumber(id); }
+  std::string Text() const { return MessageText(id, args); }
+};
+
+// What a step that may fail returns: nothing when it went well.
+using Failure = std::optional<Diagnostic>;
+
+// Shows `diagnostic` as its message box with an OK button.
+void Show(UserInterface& ui, const Diagnostic& diagnostic);
+
+}  // namespace zab
