@@ -34,9 +34,12 @@ struct LoadedSet {
     options.callWait = options.startWaitCheck = true;
     options.servoTorque = 80;
     options.startWaitTime = 30;
-    if (!LoadMainProgram(context, files.mainPath) || !CompileProgram(context, options)) {
+    const Status loaded = LoadMainProgram(context, files.mainPath);
+    const CompileResult compiled = loaded.ok() ? CompileProgram(context, options) : CompileResult{};
+    if (!compiled.ok) {
+      const Diagnostic& d = loaded.ok() ? compiled.diagnostics.back() : loaded.failure();
       std::fprintf(stderr, "the generated program set does not compile (message %d: %s)\n",
-                   ui.lastNumber, ui.lastText.c_str());
+                   d.Number(), d.Text().c_str());
       std::exit(1);
     }
   }
@@ -62,7 +65,7 @@ void BM_CompileLargestProgramSet(benchmark::State& state) {
     floorSeconds += Seconds(start);
 
     start = std::chrono::steady_clock::now();
-    const bool ok = CompileProgram(set.context, set.options);
+    const bool ok = CompileProgram(set.context, set.options).ok;
     const double took = Seconds(start);
     compileSeconds += took;
     if (!ok) state.SkipWithError("compile failed");

@@ -51,11 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   context.AllocateAddressTable();
   // A program folder that does not hold the called files makes the loader ask question 117.
   context.run.programDirectory = (bits & 0x20) ? folder : folder + "/elsewhere";
-  if (!LoadMainProgram(context, folder + "/MAIN.ZM4")) return 0;
+  if (!ShowIfFailed(ui, LoadMainProgram(context, folder + "/MAIN.ZM4"))) return 0;
 
   // Twice, as users press Convert again: the second compile must start from the same state.
   for (int round = 0; round < ((bits & 0x40) ? 2 : 1); ++round) {
-    const bool ok = CompileProgram(context, options);
+    const CompileResult result = CompileProgram(context, options);
+    Show(ui, result.diagnostics);
+    const bool ok = result.ok;
     Check(context.image.length >= 0 && context.image.length <= kImageBufferSize,
           "imageLength within the ImageBuffer");
     Check(context.source.length >= 0 && context.source.length <= kSourceBufferSize,

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RandomUserInterface ui(ByteReader(nullptr, 0));
   CompileContext context("");
   context.ui = &ui;
-  Check(LoadBinaryProgram(context, path), "an existing .BIN file loads");
+  Check(LoadBinaryProgram(context, path).ok(), "an existing .BIN file loads");
   Check(context.image.length >= 0 && context.image.length <= kImageBufferSize,
         "imageLength within the ImageBuffer");
   Check(static_cast<size_t>(context.image.length) == std::min<size_t>(size, kImageBufferSize),

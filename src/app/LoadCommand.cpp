@@ -3,29 +3,19 @@
 // the ImageBuffer so that it can be written or run without compiling.
 #include <optional>
 
+#include "base/Diagnostic.h"
 #include "base/MessageCatalogue.h"
 #include "app/Settings.h"
 #include "app/WindowCommands.h"
 #include "app/WindowControls.h"
 #include "compiler/SourceLoader.h"
 #include "resolver/BlockNameResolver.h"
+#include "platform/Ascii.h"
 #include "platform/Paths.h"
 #include "base/UserInterface.h"
 
 namespace zab {
 namespace {
-
-bool EqualsIgnoringAsciiCase(const std::string& a, const char* b) {
-  size_t i = 0;
-  for (; i < a.size() && b[i] != '\0'; ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return i == a.size() && b[i] == '\0';
-}
 
 // A compiled program that was never written is about to be replaced by a .BIN: offer to write it
 // first, as closing the window does. False when the user would rather keep things as they are.
@@ -44,15 +34,15 @@ LoadKind LoadKindOf(const std::string& path) {
   const std::string name = FileNameOf(path);
   const size_t dot = name.rfind('.');
   const std::string extension = dot == std::string::npos ? name : name.substr(dot);
-  if (EqualsIgnoringAsciiCase(extension, ".TXT")) return LoadKind::Text;
-  if (EqualsIgnoringAsciiCase(extension, ".BIN")) return LoadKind::Binary;
+  if (EqualsNoCase(extension, ".TXT")) return LoadKind::Text;
+  if (EqualsNoCase(extension, ".BIN")) return LoadKind::Binary;
   return LoadKind::Source;
 }
 
 bool LoadTextSource(CompileContext& context, const std::string& textPath) {
   if (ShowMessage(*context.ui, MessageId::ConvertTextSource, Buttons::YesNo, Icon::Information) != Answer::Yes) return false;
   if (!ResolveBlockNames(context, textPath)) return false;
-  return LoadMainProgram(context, Zm4PathFor(textPath));
+  return ShowIfFailed(*context.ui, LoadMainProgram(context, Zm4PathFor(textPath)));
 }
 
 void LoadCommand(CompileContext& context, WindowControls& window) {
@@ -87,7 +77,7 @@ void LoadCommand(CompileContext& context, WindowControls& window) {
       return;
     }
     case LoadKind::Binary: {
-      if (!LoadBinaryProgram(context, path)) return;
+      if (!ShowIfFailed(ui, LoadBinaryProgram(context, path))) return;
       // The ImageBuffer now holds a file that is already on disk.
       context.image.unsaved = false;
       window.SetEnabled(kButtonWrite, true);
@@ -95,7 +85,7 @@ void LoadCommand(CompileContext& context, WindowControls& window) {
       return;
     }
     case LoadKind::Source: {
-      if (!LoadMainProgram(context, path)) return;
+      if (!ShowIfFailed(ui, LoadMainProgram(context, path))) return;
       context.settings.Write(SettingKey::ReadPath, path, context.ui);
       window.SetEnabled(kButtonConvert, true);
       return;

@@ -18,7 +18,10 @@ namespace zab {
 void StartWindow(CompileContext& context, WindowControls& window) { LoadSettings(context, window); }
 
 bool ConvertCommand(CompileContext& context, WindowControls& window) {
-  if (CompileProgram(context, ReadCompileOptions(window, context.compile.options.callRatio))) {
+  const CompileResult result =
+      CompileProgram(context, ReadCompileOptions(window, context.compile.options.callRatio));
+  Show(*context.ui, result.diagnostics);
+  if (result.ok) {
     window.SetEnabled(kButtonWrite, true);
     window.SetEnabled(kButtonDirectRun, true);
     return true;

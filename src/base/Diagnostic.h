@@ -28,10 +28,25 @@ struct Diagnostic {
   std::string Text() const { return MessageText(id, args); }
 };
 
-// What a step that may fail returns: nothing when it went well.
-using Failure = std::optional<Diagnostic>;
+// What a step that may fail returns: ok, or the failure to show. It has no conversion to bool on
+// purpose, so that it is never read the wrong way round.
+class [[nodiscard]] Status {
+ public:
+  Status() = default;
+  Status(Diagnostic failure) : failure_(std::move(failure)) {}  // NOLINT: a failure is a Status
+
+  bool ok() const { return !failure_.has_value(); }
+  const Diagnostic& failure() const { return *failure_; }
+
+ private:
+  std::optional<Diagnostic> failure_;
+};
 
 // Shows `diagnostic` as its message box with an OK button.
 void Show(UserInterface& ui, const Diagnostic& diagnostic);
+// Shows each in turn.
+void Show(UserInterface& ui, const std::vector<Diagnostic>& diagnostics);
+// Shows the failure, if any, and tells whether the step went well.
+bool ShowIfFailed(UserInterface& ui, const Status& status);
 
 }  // namespace zab

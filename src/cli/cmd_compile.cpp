@@ -2,6 +2,7 @@
 #include <iostream>
 #include <optional>
 
+#include "base/Diagnostic.h"
 #include "base/MessageCatalogue.h"
 #include "app/WindowCommands.h"
 #include "cli/Command.h"
@@ -48,7 +49,7 @@ CompileOptions OptionsOf(const CompileArgs& args) {
 // named jumps its road through question 119 and the block-name resolver.
 bool LoadMain(CompileContext& context, const std::string& path) {
   if (LoadKindOf(path) == LoadKind::Text) return LoadTextSource(context, path);
-  return LoadMainProgram(context, path);
+  return ShowIfFailed(*context.ui, LoadMainProgram(context, path));
 }
 
 // The image out, as the window's Write does it: a stand-alone file (written whole through a
@@ -73,7 +74,9 @@ int RunCompile(const CompileArgs& args) {
     return kExitUsage;
   }
   if (!LoadMain(context, args.mainProgram)) return kExitFailure;
-  if (!CompileProgram(context, OptionsOf(args))) return kExitFailure;
+  const CompileResult compiled = CompileProgram(context, OptionsOf(args));
+  Show(session.ui, compiled.diagnostics);
+  if (!compiled.ok) return kExitFailure;
   if (!WriteOutput(context, args.output)) return kExitFailure;
   return kExitSuccess;
 }

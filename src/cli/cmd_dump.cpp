@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "base/Diagnostic.h"
 #include "cli/Command.h"
 #include "compiler/Listing.h"
 #include "compiler/SourceLoader.h"
@@ -13,7 +14,7 @@ int RunDump(const std::string& path) {
   TerminalUserInterface ui;
   CompileContext context("");
   context.ui = &ui;
-  if (!LoadBinaryProgram(context, path)) return kExitFailure;
+  if (!ShowIfFailed(ui, LoadBinaryProgram(context, path))) return kExitFailure;
   std::cout << ListImage(context.image.bytes.get(), context.image.length);
   // A program is at most 1 MiB; say so rather than let a longer file look complete.
   std::error_code ec;

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "base/Diagnostic.h"
 #include "cli/Command.h"
 #include "compiler/SourceLoader.h"
 #include "transfer/DirectRun.h"
@@ -36,7 +37,7 @@ int RunRun(const RunOptions& options) {
   }
 
   CompileContext& context = session.context;
-  if (!LoadBinaryProgram(context, options.binPath)) return kExitFailure;
+  if (!ShowIfFailed(session.ui, LoadBinaryProgram(context, options.binPath))) return kExitFailure;
 
   if (byCard) {
     // The folder named here is the card for this run only; the remembered one stays as it is.

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "base/MessageCatalogue.h"
+#include "base/Diagnostic.h"
 #include "cli/Command.h"
 #include "cli/WordPicker.h"
 #include "compiler/SourceLoader.h"
@@ -25,7 +26,7 @@ int RunWrite(const WriteArgs& args) {
   CompileContext& context = session.context;
   session.ui.picker = WordAnswer(args.word, context);
 
-  if (!LoadBinaryProgram(context, args.input)) return kExitFailure;
+  if (!ShowIfFailed(session.ui, LoadBinaryProgram(context, args.input))) return kExitFailure;
   if (!WriteImage(args.destination, context, args.base)) return kExitFailure;
   ShowMessage(session.ui, MessageId::BinaryWritten, Buttons::Ok, Icon::Warning);
   return kExitSuccess;

@@ -1,14 +1,13 @@
 #include "compiler/AddressTable.h"
 
-#include "base/MessageCatalogue.h"
+#include "compiler/CompileFailure.h"
 
 namespace zab {
 
 bool AddAddressEntry(CompileContext& context, int32_t sourceOffset, int32_t imageOffset) {
   if (!context.compile.addressTable) context.AllocateAddressTable();
   if (context.compile.addressCount >= kAddressTableSize) {
-    if (context.ui) ShowMessage(*context.ui, MessageId::AddressTableFull, Buttons::Ok, Icon::Warning);
-    return false;
+    return Fail(context, MessageId::AddressTableFull, Icon::Warning);
   }
   context.compile.addressTable[context.compile.addressCount++] = {sourceOffset, imageOffset};
   return true;
@@ -55,8 +54,7 @@ bool ResolvePendingEntries(CompileContext& context) {
     uint8_t* operand = context.image.bytes.get() + entry.imageOffset;
     const std::optional<int32_t> found = LookupSourceOffset(context, ReadLE32(operand));
     if (!found) {
-      if (context.ui) ShowMessage(*context.ui, MessageId::JumpTargetMissing, Buttons::Ok, Icon::Warning);
-      return false;
+      return Fail(context, MessageId::JumpTargetMissing, Icon::Warning);
     }
     WriteLE32(operand, *found);
   }

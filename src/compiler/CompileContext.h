@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Diagnostic.h"
 #include "base/Settings.h"
 #include "compiler/CompileOptions.h"
 
@@ -59,6 +60,8 @@ struct CompileScratch {
   int32_t addressCount = 0;
   std::optional<std::vector<CallEntry>> callTable;  // none until the first call by name
   CompileOptions options;
+  // What went wrong, in the order the person is to see it; the command on top shows it.
+  std::vector<Diagnostic> diagnostics;
 
   int32_t CallCount() const { return callTable ? static_cast<int32_t>(callTable->size()) : 0; }
 };

@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "compiler/AddressTable.h"
+#include "compiler/DisplayPath.h"
 #include "compiler/Compiler.h"
 #include "compiler/Encoders.h"
 #include "compiler/ImageEmitter.h"
@@ -89,9 +90,7 @@ bool EndFile(CompileContext& context) {
   return true;
 }
 
-}  // namespace
-
-bool CompileSourceFile(CompileContext& context) {
+bool CompileStatements(CompileContext& context) {
   context.EnsureImageBuffer();
   if (!context.compile.addressTable) context.AllocateAddressTable();
   context.compile.addressCount = 0;
@@ -112,6 +111,22 @@ bool CompileSourceFile(CompileContext& context) {
 
   if (!EndFile(context)) return false;
   return ResolvePendingEntries(context);
+}
+
+}  // namespace
+
+bool CompileSourceFile(CompileContext& context) {
+  if (CompileStatements(context)) return true;
+  // The position as the person counts it: the offset into the file and its line, counted from 2
+  // as the robot's editor has always shown it.
+  const int32_t offset = context.compile.cursor - context.compile.fileStart;
+  const int32_t line =
+      2 + CountLineFeeds(context, context.compile.fileStart, context.compile.cursor);
+  context.compile.diagnostics.push_back(
+      {MessageId::CompileFailed, Icon::Error,
+       {DisplayPath(context, context.source.currentPath), FormatErrorPosition(offset, line)},
+       SourcePoint{context.source.currentPath, offset}});
+  return false;
 }
 
 }  // namespace zab

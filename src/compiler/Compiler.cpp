@@ -33,28 +33,26 @@ std::string FormatErrorPosition(int32_t offset, int32_t line) {
   return text;
 }
 
-bool CompileProgram(CompileContext& context, const CompileOptions& options) {
+CompileResult CompileProgram(CompileContext& context, const CompileOptions& options) {
   context.EnsureImageBuffer();
-  if (!context.source.bytes) return false;  // nothing loaded: Convert is not offered then
+  context.compile.diagnostics.clear();
+  if (!context.source.bytes) return {};  // nothing loaded: Convert is not offered then
   context.source.length = context.source.mainLength;
   context.compile.cursor = 0;
   context.compile.fileStart = 0;
   context.source.currentPath = context.source.mainPath;
   context.compile.options = options;
 
-  if (CompileProgram(context)) {
-    if (context.ui) ShowMessage(*context.ui, MessageId::CompileSucceeded, Buttons::Ok, Icon::Warning);
+  CompileResult result;
+  result.ok = CompileProgram(context);
+  if (result.ok) {
     context.image.unsaved = true;
-    return true;
+    result.diagnostics.push_back({MessageId::CompileSucceeded, Icon::Warning, {}, std::nullopt});
+  } else {
+    result.diagnostics = std::move(context.compile.diagnostics);
   }
-  // With fileStart none a file failed to load and has said so itself.
-  if (context.compile.fileStart != kNoPosition && context.ui) {
-    const int32_t line = 2 + CountLineFeeds(context, context.compile.fileStart, context.compile.cursor);
-    ShowMessage(*context.ui, MessageId::CompileFailed, Buttons::Ok, Icon::Error,
-                {DisplayPath(context, context.source.currentPath),
-                 FormatErrorPosition(context.compile.cursor - context.compile.fileStart, line)});
-  }
-  return false;
+  context.compile.diagnostics.clear();
+  return result;
 }
 
 bool CompileProgram(CompileContext& context) {
@@ -82,13 +80,15 @@ bool CompileProgram(CompileContext& context) {
     const std::string name = (*context.compile.callTable)[i].name;
     const std::string path = context.run.programDirectory + "/" + name;
     if (path.size() > kMaxCalledPath) {
-      if (context.ui) {
-        ShowMessage(*context.ui, MessageId::CalledPathTooLong, Buttons::Ok, Icon::Error, {DisplayPath(context, path)});
-      }
-      context.compile.fileStart = kNoPosition;
+      context.compile.diagnostics.push_back(
+          {MessageId::CalledPathTooLong, Icon::Error, {DisplayPath(context, path)}, std::nullopt});
       return false;
     }
-    if (!LoadSourceFile(context, &name, path)) return false;
+    Status loaded = LoadSourceFile(context, &name, path);
+    if (!loaded.ok()) {
+      context.compile.diagnostics.push_back(loaded.failure());
+      return false;
+    }
     if (o.callWait && !EmitBytes(context, {OP_WAIT8, CallWaitCount(o, context.compile.lastFileSize)})) {
       return false;
     }

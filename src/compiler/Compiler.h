@@ -2,20 +2,30 @@
 // The compiler driver: the Convert command's compile step, the whole program, one source file.
 
 #include <string>
+#include <vector>
 
 #include "compiler/CompileContext.h"
 
 namespace zab {
 
-// The Convert command's compile step: cuts the SourceBuffer back to the main program, takes the
-// options, compiles, and shows 109 on success (setting imageUnsaved) or 110 with the failing file
-// and position. Returns whether the compile succeeded; the caller sets the buttons.
-bool CompileProgram(CompileContext& context, const CompileOptions& options);
+// What a compile tells the person: 109 on success; on failure what went wrong, then (for a
+// failure inside a statement) 110 with the file and the position.
+struct CompileResult {
+  bool ok = false;
+  std::vector<Diagnostic> diagnostics;
+};
 
-// Start wait, main program, every called file in CallTable order, linking of calls.
+// The Convert command's compile step: cuts the SourceBuffer back to the main program, takes the
+// options and compiles (setting imageUnsaved on success). Only questions go to the person on the
+// way (117); the caller shows the result and sets the buttons.
+CompileResult CompileProgram(CompileContext& context, const CompileOptions& options);
+
+// Start wait, main program, every called file in CallTable order, linking of calls. False after
+// recording in context.compile.diagnostics what went wrong.
 bool CompileProgram(CompileContext& context);
 
-// The statement loop over one file's text from context.compile.cursor / context.compile.fileStart.
+// The statement loop over one file's text from context.compile.cursor / context.compile.fileStart;
+// a failure inside it is followed by 110 pointing at the statement.
 bool CompileSourceFile(CompileContext& context);
 
 // "%2" of message 110 for an error at `offset` bytes into a file, on 1-based `line`

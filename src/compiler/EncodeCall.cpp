@@ -1,4 +1,4 @@
-#include "base/MessageCatalogue.h"
+#include "compiler/CompileFailure.h"
 #include "compiler/AddressTable.h"
 #include "compiler/Encoders.h"
 #include "compiler/ImageEmitter.h"
@@ -45,8 +45,7 @@ bool EncodeCall(CompileContext& context) {
   while (index < count && !EqualsNoCase(calls[index].name, name)) ++index;
   if (index == count) {
     if (count >= kCallTableSize) {
-      if (context.ui) ShowMessage(*context.ui, MessageId::CallTableFull, Buttons::Ok, Icon::Warning);
-      return false;
+      return Fail(context, MessageId::CallTableFull, Icon::Warning);
     }
     calls.push_back({name, 0});
   }

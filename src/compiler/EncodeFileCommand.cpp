@@ -1,4 +1,4 @@
-#include "base/MessageCatalogue.h"
+#include "compiler/CompileFailure.h"
 #include "compiler/AddressTable.h"
 #include "compiler/Encoders.h"
 #include "compiler/ImageEmitter.h"
@@ -32,8 +32,7 @@ bool EncodeFileCommand(CompileContext& context, FileCommandKind kind) {
   if (nameEnd == kNotFound || nameEnd > tagEnd) return false;
   const int32_t nameLength = nameEnd - nameStart;
   if (nameLength > kMaxFileNameLength) {
-    if (context.ui) ShowMessage(*context.ui, MessageId::FileNameTooLong, Buttons::Ok, Icon::Warning);
-    return false;
+    return Fail(context, MessageId::FileNameTooLong, Icon::Warning);
   }
 
   if (!EnsureImageRoom(context, 2 + int64_t{nameLength})) return false;

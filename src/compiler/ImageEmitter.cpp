@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "base/MessageCatalogue.h"
+#include "compiler/CompileFailure.h"
 
 namespace zab {
 
@@ -12,8 +12,7 @@ bool EnsureImageRoom(CompileContext& context, int64_t count) {
       static_cast<int64_t>(context.image.length) + count <= kImageBufferSize) {
     return true;
   }
-  if (context.ui) ShowMessage(*context.ui, MessageId::ImageTooLarge, Buttons::Ok, Icon::Warning);
-  return false;
+  return Fail(context, MessageId::ImageTooLarge, Icon::Warning);
 }
 
 bool EmitBytes(CompileContext& context, const uint8_t* bytes, int64_t count) {

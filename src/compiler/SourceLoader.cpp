@@ -49,8 +49,8 @@ class InputFile {
 
 }  // namespace
 
-bool LoadSourceFile(CompileContext& context, const std::string* fallbackName,
-                    const std::string& path) {
+Status LoadSourceFile(CompileContext& context, const std::string* fallbackName,
+                      const std::string& path) {
   // A called file's name was written on another desktop: find it as written, in this system's
   // encoding, or in another letter case.
   auto file = std::make_unique<InputFile>(
@@ -68,22 +68,14 @@ bool LoadSourceFile(CompileContext& context, const std::string* fallbackName,
     }
   }
   if (!file->IsOpen()) {
-    if (context.ui) {
-      ShowMessage(*context.ui, MessageId::ProgramNotFound, Buttons::Ok, Icon::Error, {DisplayPath(context, path)});
-    }
-    context.compile.fileStart = kNoPosition;
-    return false;
+    return Diagnostic{MessageId::ProgramNotFound, Icon::Error, {DisplayPath(context, path)}, {}};
   }
 
   // All the text of one compile shares the 16 MiB SourceBuffer; a file that would not fit is
   // refused whole rather than cut.
   if (!context.source.bytes) context.NewSourceBuffer();
   if (file->Size() > static_cast<int64_t>(kSourceBufferSize) - context.source.length) {
-    if (context.ui) {
-      ShowMessage(*context.ui, MessageId::SourcesTooLarge, Buttons::Ok, Icon::Error, {DisplayPath(context, path)});
-    }
-    context.compile.fileStart = kNoPosition;
-    return false;
+    return Diagnostic{MessageId::SourcesTooLarge, Icon::Error, {DisplayPath(context, path)}, {}};
   }
 
   // Only what was actually read counts as text (a file that shrank while it was read).
@@ -93,32 +85,30 @@ bool LoadSourceFile(CompileContext& context, const std::string* fallbackName,
   context.compile.cursor = context.source.length;
   context.source.length += context.compile.lastFileSize;
   context.source.currentPath = path;
-  return true;
+  return {};
 }
 
-bool LoadMainProgram(CompileContext& context, const std::string& path) {
+Status LoadMainProgram(CompileContext& context, const std::string& path) {
   context.NewSourceBuffer();
-  if (!LoadSourceFile(context, nullptr, path)) {
+  Status status = LoadSourceFile(context, nullptr, path);
+  if (!status.ok()) {
     context.source.length = 0;
     context.source.mainLength = 0;
-    return false;
+    return status;
   }
   context.source.mainLength = context.source.length;
   context.source.mainPath = path;
-  return true;
+  return {};
 }
 
-bool LoadBinaryProgram(CompileContext& context, const std::string& path) {
+Status LoadBinaryProgram(CompileContext& context, const std::string& path) {
   InputFile file(path);
-  if (!file.IsOpen()) {
-    if (context.ui) ShowMessage(*context.ui, MessageId::BinaryNotRead, Buttons::Ok, Icon::Error);
-    return false;
-  }
+  if (!file.IsOpen()) return Diagnostic{MessageId::BinaryNotRead, Icon::Error, {}, {}};
   context.EnsureImageBuffer();
   // A longer file is cut at the ImageBuffer's size, as the robot's loader would.
   const int64_t want = file.Size() < kImageBufferSize ? file.Size() : kImageBufferSize;
   context.image.length = static_cast<int32_t>(file.ReadAll(context.image.bytes.get(), want));
-  return true;
+  return {};
 }
 
 }  // namespace zab

@@ -9,15 +9,15 @@ namespace zab {
 
 // Appends one ZM4 source file behind the text already in the SourceBuffer. With a fallback name
 // (a called file), a file that cannot be opened leads to question 117 (change the folder to the
-// loaded program's folder?), then message 103. Returns false after showing its message.
-bool LoadSourceFile(CompileContext& context, const std::string* fallbackName,
-                    const std::string& path);
+// loaded program's folder?), then message 103. Fails with 103 or 118.
+Status LoadSourceFile(CompileContext& context, const std::string* fallbackName,
+                      const std::string& path);
 
 // The Load command's "new main program": a fresh SourceBuffer, the file appended without a
 // fallback name, mainLength and mainProgramPath recorded on success.
-bool LoadMainProgram(CompileContext& context, const std::string& path);
+Status LoadMainProgram(CompileContext& context, const std::string& path);
 
-// Reads up to 1 MiB of a .BIN file into the ImageBuffer (message 104 when it cannot be opened).
-bool LoadBinaryProgram(CompileContext& context, const std::string& path);
+// Reads up to 1 MiB of a .BIN file into the ImageBuffer; fails with 104 when it cannot be opened.
+Status LoadBinaryProgram(CompileContext& context, const std::string& path);
 
 }  // namespace zab

@@ -29,9 +29,9 @@ bool ForEachTarget(const uint8_t* image, int32_t length, Visit visit) {
 
 }  // namespace
 
-Failure CollectRelocations(const ImageStore& image, std::vector<Relocation>& relocations) {
+Status CollectRelocations(const ImageStore& image, std::vector<Relocation>& relocations) {
   relocations.clear();
-  if (!image.bytes) return std::nullopt;
+  if (!image.bytes) return {};
   const int32_t length = image.length;
   const bool whole =
       ForEachTarget(image.bytes.get(), length, [&](uint8_t, int32_t operand, int32_t target) {
@@ -41,7 +41,7 @@ Failure CollectRelocations(const ImageStore& image, std::vector<Relocation>& rel
         return true;
       });
   if (!whole) return Diagnostic{MessageId::AddressTableFull, Icon::Warning, {}, std::nullopt};
-  return std::nullopt;
+  return {};
 }
 
 void LinkCalls(ImageStore& image, const std::vector<CallEntry>& calls) {

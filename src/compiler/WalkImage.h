@@ -24,7 +24,7 @@ constexpr size_t kRelocationMax = 4096;
 
 // Every OP_JUMP, OP_CALL and OP_JUMP_IF operand whose target lies below the image's length
 // (compared as signed, so -1 stays put), in image order. More than 4096 is message 114.
-Failure CollectRelocations(const ImageStore& image, std::vector<Relocation>& relocations);
+Status CollectRelocations(const ImageStore& image, std::vector<Relocation>& relocations);
 
 // Replaces every OP_CALL target that is an index into `calls` by that file's image offset.
 void LinkCalls(ImageStore& image, const std::vector<CallEntry>& calls);

@@ -174,10 +174,7 @@ bool WriteImage(const std::string& path, CompileContext& context, int32_t base) 
   // written as it is and needs none.
   std::vector<Relocation> relocations;
   if (startup || standAloneBase > 0) {
-    if (const Failure failure = CollectRelocations(context.image, relocations)) {
-      Show(*context.ui, *failure);
-      return false;
-    }
+    if (!ShowIfFailed(*context.ui, CollectRelocations(context.image, relocations))) return false;
   }
 
   if (!startup) {

@@ -27,12 +27,17 @@ struct CompileHarness {
   // Writes MAIN.ZM4 with `source`, loads it as the main program and runs Convert.
   bool Compile(const std::string& source) {
     WriteFile(dir.File("MAIN.ZM4"), source);
-    if (!LoadMainProgram(context, dir.File("MAIN.ZM4"))) return false;
+    if (!ShowIfFailed(ui, LoadMainProgram(context, dir.File("MAIN.ZM4")))) return false;
     return Convert();
   }
 
-  // Convert again on what is loaded, with the options as they stand.
-  bool Convert() { return CompileProgram(context, options); }
+  // Convert again on what is loaded, with the options as they stand; what it says goes to the
+  // recording prompter as the window would show it.
+  bool Convert() {
+    const CompileResult result = CompileProgram(context, options);
+    Show(ui, result.diagnostics);
+    return result.ok;
+  }
 
   Bytes Image() const {
     return Bytes(context.image.bytes.get(), context.image.bytes.get() + context.image.length);

@@ -182,7 +182,6 @@ TEST(CompilerDriver, MissingCalledFileOffersTheLoadedProgramsFolder) {
                                         "/B.ZM4がみつかりません。\nプロクラムフォルダーの設定を確認"
                                         "してください。");
       EXPECT_EQ(h.context.run.programDirectory, elsewhere);
-      EXPECT_EQ(h.context.compile.fileStart, kNoPosition);
       EXPECT_FALSE(test::Exists(h.dir.File("ZabCompiler.ini")));
     } else {
       EXPECT_EQ(h.context.run.programDirectory, h.dir.path());
@@ -196,7 +195,7 @@ TEST(CompilerDriver, MissingCalledFileOffersTheLoadedProgramsFolder) {
 TEST(CompilerDriver, SourceSetOver16MiBIsRefusedWithTheFilesPath) {
   test::CompileHarness tooBig;
   test::WriteFile(tooBig.dir.File("MAIN.ZM4"), std::string(kSourceBufferSize + 1, ' '));
-  EXPECT_FALSE(LoadMainProgram(tooBig.context, tooBig.dir.File("MAIN.ZM4")));
+  EXPECT_FALSE(ShowIfFailed(tooBig.ui, LoadMainProgram(tooBig.context, tooBig.dir.File("MAIN.ZM4"))));
   EXPECT_EQ(tooBig.ui.Numbers(), std::vector<int>{130});
   EXPECT_EQ(tooBig.ui.boxes[0].text, "ソースファイルの合計が16MBを超えるため読み込めません。\n" +
                                          tooBig.dir.File("MAIN.ZM4"));
@@ -250,7 +249,7 @@ TEST(CompilerDriver, OverlongCalledPathIsRefusedWith133) {
 
 TEST(CompilerDriver, MainProgramThatCannotBeOpenedShows103Only) {
   test::CompileHarness h;
-  EXPECT_FALSE(LoadMainProgram(h.context, h.dir.File("NONE.ZM4")));
+  EXPECT_FALSE(ShowIfFailed(h.ui, LoadMainProgram(h.context, h.dir.File("NONE.ZM4"))));
   EXPECT_EQ(h.ui.Numbers(), std::vector<int>{103});
   EXPECT_EQ(h.context.compile.fileStart, kNoPosition);
   EXPECT_EQ(h.context.source.length, 0);

@@ -1,7 +1,10 @@
 // Statement encoders: ZM4 statements and the exact bytes the robot gets for them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "compiler/CompileHarness.h"
+#include "compiler/CompileText.h"
 
 namespace zab {
 namespace {
@@ -69,10 +72,11 @@ TEST(StatementEncoders, CompileToTheirBytes) {
        "<MEDIT><return></medit><return>", {0x83, 0x83}},
   };
   for (const EncodeCase& c : cases) {
-    test::CompileHarness h;
-    ASSERT_TRUE(h.Compile(c.source)) << c.name;
-    EXPECT_EQ(h.Image(), c.image) << c.name;
-    EXPECT_EQ(h.ui.Numbers(), std::vector<int>{109}) << c.name;
+    const TextCompile out = CompileText(c.source, CompileOptions{});
+    ASSERT_TRUE(out.ok) << c.name;
+    EXPECT_EQ(out.image, c.image) << c.name;
+    ASSERT_EQ(out.diagnostics.size(), 1u) << c.name;
+    EXPECT_EQ(out.diagnostics[0].Number(), 109) << c.name;
   }
 }
 
@@ -98,15 +102,20 @@ TEST(StatementEncoders, FailuresReportTheFileAndPosition) {
       {"wait on memory without adr", "<wait size=\"1\">", "0x0000000c(2行)"},
   };
   for (const Case& c : cases) {
-    test::CompileHarness h;
-    EXPECT_FALSE(h.Compile(c.source)) << c.name;
-    ASSERT_EQ(h.ui.Numbers(), std::vector<int>{110}) << c.name;
-    EXPECT_EQ(h.ui.boxes[0].icon, Icon::Error);
-    EXPECT_EQ(h.ui.boxes[0].text,
-              "バイナリプログラムの変更に失敗しました。\n以下のプログラムでエラーになりました。\n" +
-                  h.dir.File("MAIN.ZM4") + "\nバイトアドレス:" + c.position)
+    const TextCompile out = CompileText(c.source, CompileOptions{});
+    EXPECT_FALSE(out.ok) << c.name;
+    ASSERT_EQ(out.diagnostics.size(), 1u) << c.name;
+    const Diagnostic& d = out.diagnostics[0];
+    EXPECT_EQ(d.Number(), 110) << c.name;
+    EXPECT_EQ(d.icon, Icon::Error);
+    EXPECT_EQ(d.Text(),
+              "バイナリプログラムの変更に失敗しました。\n以下のプログラムでエラーになりました。\n"
+              "MAIN.ZM4\nバイトアドレス:" + std::string(c.position))
         << c.name;
-    EXPECT_FALSE(h.context.image.unsaved);
+    // The same place as a value an editor can use: the file and the byte offset in it.
+    ASSERT_TRUE(d.where.has_value()) << c.name;
+    EXPECT_EQ(d.where->path, "MAIN.ZM4");
+    EXPECT_EQ(d.where->offset, std::strtol(c.position, nullptr, 16)) << c.name;
   }
 }
 

@@ -29,7 +29,7 @@ TEST_F(LoaderFixture, BinaryProgramLoadsUpTo1MiB) {
     Bytes bytes(static_cast<size_t>(c.size), 0x5A);
     if (c.size > 0) bytes.back() = 0x01;
     test::WriteBytes(dir.File("P.BIN"), bytes);
-    ASSERT_TRUE(LoadBinaryProgram(context, dir.File("P.BIN")));
+    ASSERT_TRUE(LoadBinaryProgram(context, dir.File("P.BIN")).ok());
     EXPECT_EQ(context.image.length, c.loaded);
     if (c.loaded > 0) {
       EXPECT_EQ(context.image.bytes[c.loaded - 1], c.size == c.loaded ? 0x01 : 0x5A);
@@ -38,23 +38,25 @@ TEST_F(LoaderFixture, BinaryProgramLoadsUpTo1MiB) {
   EXPECT_TRUE(ui.boxes.empty());
 }
 
-TEST_F(LoaderFixture, BinaryProgramThatCannotBeOpenedShows104AndKeepsTheImage) {
+TEST_F(LoaderFixture, BinaryProgramThatCannotBeOpenedFailsWith104AndKeepsTheImage) {
   test::WriteBytes(dir.File("P.BIN"), {0x83});
-  ASSERT_TRUE(LoadBinaryProgram(context, dir.File("P.BIN")));
+  ASSERT_TRUE(LoadBinaryProgram(context, dir.File("P.BIN")).ok());
   for (const std::string& path : {dir.File("NONE.BIN"), dir.path()}) {
-    EXPECT_FALSE(LoadBinaryProgram(context, path));
+    const Status status = LoadBinaryProgram(context, path);
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.failure().Number(), 104);
+    EXPECT_EQ(status.failure().Text(), "バイナリープログラムの読み込みに失敗しました");
+    EXPECT_EQ(status.failure().icon, Icon::Error);
     EXPECT_EQ(context.image.length, 1);
   }
-  EXPECT_EQ(ui.Numbers(), (std::vector<int>{104, 104}));
-  EXPECT_EQ(ui.boxes[0].text, "バイナリープログラムの読み込みに失敗しました");
-  EXPECT_EQ(ui.boxes[0].icon, Icon::Error);
+  EXPECT_TRUE(ui.boxes.empty());  // shown by the command on top, not here
 }
 
 TEST_F(LoaderFixture, EmptySourceFileAppendsNothing) {
   test::WriteFile(dir.File("MAIN.ZM4"), "<return>");
   test::WriteFile(dir.File("EMPTY.ZM4"), "");
-  ASSERT_TRUE(LoadMainProgram(context, dir.File("MAIN.ZM4")));
-  ASSERT_TRUE(LoadSourceFile(context, nullptr, dir.File("EMPTY.ZM4")));
+  ASSERT_TRUE(LoadMainProgram(context, dir.File("MAIN.ZM4")).ok());
+  ASSERT_TRUE(LoadSourceFile(context, nullptr, dir.File("EMPTY.ZM4")).ok());
   EXPECT_EQ(context.source.length, 8);
   EXPECT_EQ(context.source.mainLength, 8);
   EXPECT_EQ(context.compile.fileStart, 8);

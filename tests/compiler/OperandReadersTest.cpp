@@ -106,12 +106,14 @@ TEST_F(ReaderFixture, FixedAddressCallTargetIsNeverTranslated) {
   EXPECT_EQ(context.compile.addressCount, 1);
 }
 
-TEST_F(ReaderFixture, PendingTargetWithAFullTableShows114) {
+TEST_F(ReaderFixture, PendingTargetWithAFullTableFailsWith114) {
   Load("<jump adr=\"5\">");
   for (int i = 0; i < kAddressTableSize; ++i) context.compile.addressTable[i] = {-1, 0};
   context.compile.addressCount = kAddressTableSize;
   EXPECT_FALSE(ReadTargetOperand(context, 13));
-  EXPECT_EQ(ui.Numbers(), std::vector<int>{114});
+  ASSERT_EQ(context.compile.diagnostics.size(), 1u);
+  EXPECT_EQ(context.compile.diagnostics[0].Number(), 114);
+  EXPECT_TRUE(ui.boxes.empty());
   EXPECT_EQ(context.compile.addressCount, kAddressTableSize);
 }
 

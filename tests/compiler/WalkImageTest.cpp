@@ -38,7 +38,7 @@ struct WalkFixture : ::testing::Test {
 
 TEST_F(WalkFixture, EmptyImageDoesNothingInBothWalks) {
   Load({});
-  EXPECT_FALSE(CollectRelocations(image, relocations));
+  EXPECT_TRUE(CollectRelocations(image, relocations).ok());
   EXPECT_TRUE(relocations.empty());
   LinkCalls(image, {{"A.ZM4", 0x40}});
   EXPECT_EQ(image.length, 0);
@@ -49,16 +49,16 @@ TEST_F(WalkFixture, CollectsTargetsBelowTheImageLengthIncludingNegativeOnes) {
   // an absolute call beyond the image, a conditional jump to 3, a 0xC5 stepped over as 5 bytes.
   Load(Concat({{0x89, 0x90, 0x01}, {0x81}, LE32(0), {0x81}, LE32(0xFFFFFFFF), {0x82},
                LE32(0x10000), {0xC5, 0x81, 0, 0, 0}, {0xE0}, LE32(3), {0x83}}));
-  ASSERT_FALSE(CollectRelocations(image, relocations));
+  ASSERT_TRUE(CollectRelocations(image, relocations).ok());
   EXPECT_EQ(relocations, (std::vector<Relocation>{{4, 0}, {9, -1}, {24, 3}}));
 }
 
 TEST_F(WalkFixture, CutOffLastInstructionEndsTheWalk) {
   Load(Concat({{0x90}, LE32(0x100), {0x02, 0x11, 0x22}, {0x81, 0x00, 0x00}}));
-  ASSERT_FALSE(CollectRelocations(image, relocations));
+  ASSERT_TRUE(CollectRelocations(image, relocations).ok());
   EXPECT_TRUE(relocations.empty());
   Load(Concat({{0x90}, LE32(0x100), {0x05, 0x11}, {0x81}, LE32(0)}));  // n runs past the end
-  ASSERT_FALSE(CollectRelocations(image, relocations));
+  ASSERT_TRUE(CollectRelocations(image, relocations).ok());
   EXPECT_TRUE(relocations.empty());
 }
 
@@ -75,13 +75,13 @@ TEST_F(WalkFixture, MoreThan4096TargetsAreMessage114) {
   Bytes bytes;
   for (int i = 0; i < 4097; ++i) bytes = Concat({bytes, {0x81}, LE32(0)});
   Load(bytes);
-  const Failure failure = CollectRelocations(image, relocations);
-  ASSERT_TRUE(failure);
-  EXPECT_EQ(failure->Number(), 114);
-  EXPECT_EQ(failure->icon, Icon::Warning);
+  const Status status = CollectRelocations(image, relocations);
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.failure().Number(), 114);
+  EXPECT_EQ(status.failure().icon, Icon::Warning);
   bytes.resize(bytes.size() - 5);
   Load(bytes);
-  EXPECT_FALSE(CollectRelocations(image, relocations));
+  EXPECT_TRUE(CollectRelocations(image, relocations).ok());
   EXPECT_EQ(relocations.size(), 4096u);
 }
 

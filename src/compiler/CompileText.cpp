@@ -1,0 +1,34 @@
+#include "compiler/CompileText.h"
+
+#include <algorithm>
+
+#include "compiler/CompileContext.h"
+#include "compiler/Compiler.h"
+
+namespace zab {
+
+TextCompile CompileText(std::string_view text, const CompileOptions& options,
+                        const std::string& name, const std::string& programDirectory) {
+  TextCompile out;
+  if (text.size() > static_cast<size_t>(kSourceBufferSize)) {
+    out.diagnostics.push_back({MessageId::SourcesTooLarge, Icon::Error, {name}, std::nullopt});
+    return out;
+  }
+  CompileContext context("");  // no settings file: nothing is read or written
+  context.AllocateAddressTable();
+  context.NewSourceBuffer();
+  std::copy(text.begin(), text.end(), context.source.bytes.get());
+  context.source.length = context.source.mainLength = static_cast<int32_t>(text.size());
+  context.source.mainPath = name;
+  context.run.programDirectory = programDirectory;
+
+  CompileResult result = CompileProgram(context, options);
+  out.ok = result.ok;
+  out.diagnostics = std::move(result.diagnostics);
+  if (context.image.bytes) {
+    out.image.assign(context.image.bytes.get(), context.image.bytes.get() + context.image.length);
+  }
+  return out;
+}
+
+}  // namespace zab
