@@ -124,7 +124,7 @@ void BM_LookupAndAppendInto8MiBStartup(benchmark::State& state) {
     floorSeconds += Seconds(start);
 
     start = std::chrono::steady_clock::now();
-    const bool ok = WriteImage(s.path, s.context, 0);
+    const bool ok = WriteImage(s.path, s.context, 0).ok();
     const double took = Seconds(start);
     writeSeconds += took;
     if (!ok) state.SkipWithError(("write failed: " + s.ui.lastText).c_str());

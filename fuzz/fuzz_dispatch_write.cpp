@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Road: 0 the dispatch lookup; otherwise an explicit position somewhere in or behind the file.
   int32_t base = (road & 3) == 0 ? 0 : static_cast<int32_t>(kWindowStart + road * 97);
   if ((road & 3) == 3) base = static_cast<int32_t>(before.size() + road);  // behind the end
-  const bool ok = WriteImage(path, context, base);
+  const bool ok = ShowIfFailed(ui, WriteImage(path, context, base));
   if (std::getenv("ZAB_FUZZ_VERBOSE")) {
     std::fprintf(stderr, "base %d ok %d boxes %d last %d area %d in place %d\n", base, ok, ui.boxes,
                  ui.lastNumber, context.replacedOffset, context.replaceInPlace);

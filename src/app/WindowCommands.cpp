@@ -43,7 +43,7 @@ bool WriteCommand(CompileContext& context) {
   request.mustExist = false;
   const std::optional<std::string> chosen = context.ui->ChooseFile(request);
   if (!chosen) return false;
-  if (!WriteImage(*chosen, context, 0)) return false;
+  if (!ShowIfFailed(*context.ui, WriteImage(*chosen, context, 0))) return false;
   context.settings.Write(SettingKey::WritePath, *chosen, context.ui);
   ShowMessage(*context.ui, MessageId::BinaryWritten, Buttons::Ok, Icon::Warning);
   context.image.unsaved = false;

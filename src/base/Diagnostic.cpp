@@ -11,7 +11,7 @@ void Show(UserInterface& ui, const std::vector<Diagnostic>& diagnostics) {
 }
 
 bool ShowIfFailed(UserInterface& ui, const Status& status) {
-  if (!status.ok()) Show(ui, status.failure());
+  Show(ui, status.failures());
   return status.ok();
 }
 

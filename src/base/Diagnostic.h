@@ -28,18 +28,34 @@ struct Diagnostic {
   std::string Text() const { return MessageText(id, args); }
 };
 
-// What a step that may fail returns: ok, or the failure to show. It has no conversion to bool on
-// purpose, so that it is never read the wrong way round.
+// What a step that may fail returns: ok, cancelled by the person (nothing to show), or what went
+// wrong, in the order it is to be shown (a failure of the card's link, then the upload's 111).
+// It has no conversion to bool on purpose, so that it is never read the wrong way round.
 class [[nodiscard]] Status {
  public:
   Status() = default;
-  Status(Diagnostic failure) : failure_(std::move(failure)) {}  // NOLINT: a failure is a Status
+  Status(Diagnostic failure) { failures_.push_back(std::move(failure)); }  // NOLINT: implicit
+  static Status Cancelled() {
+    Status s;
+    s.cancelled_ = true;
+    return s;
+  }
 
-  bool ok() const { return !failure_.has_value(); }
-  const Diagnostic& failure() const { return *failure_; }
+  bool ok() const { return failures_.empty() && !cancelled_; }
+  bool cancelled() const { return cancelled_; }
+  const std::vector<Diagnostic>& failures() const { return failures_; }
+  // The first thing that went wrong; only for a status that is neither ok nor cancelled.
+  const Diagnostic& failure() const { return failures_.front(); }
+
+  // Adds what follows from the failure (a general message after the detailed one).
+  Status& Then(Diagnostic next) {
+    failures_.push_back(std::move(next));
+    return *this;
+  }
 
  private:
-  std::optional<Diagnostic> failure_;
+  std::vector<Diagnostic> failures_;
+  bool cancelled_ = false;
 };
 
 // Shows `diagnostic` as its message box with an OK button.

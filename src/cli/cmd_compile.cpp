@@ -56,7 +56,7 @@ bool LoadMain(CompileContext& context, const std::string& path) {
 // temporary file, relocated by START_ADDRESS when that is set), or the robot's STARTUP.BIN patched
 // for the recognition word.
 bool WriteOutput(CompileContext& context, const std::string& path) {
-  if (!WriteImage(path, context, 0)) return false;
+  if (!ShowIfFailed(*context.ui, WriteImage(path, context, 0))) return false;
   ShowMessage(*context.ui, MessageId::BinaryWritten, Buttons::Ok, Icon::Warning);
   return true;
 }

@@ -27,7 +27,9 @@ int RunWrite(const WriteArgs& args) {
   session.ui.picker = WordAnswer(args.word, context);
 
   if (!ShowIfFailed(session.ui, LoadBinaryProgram(context, args.input))) return kExitFailure;
-  if (!WriteImage(args.destination, context, args.base)) return kExitFailure;
+  if (!ShowIfFailed(session.ui, WriteImage(args.destination, context, args.base))) {
+    return kExitFailure;
+  }
   ShowMessage(session.ui, MessageId::BinaryWritten, Buttons::Ok, Icon::Warning);
   return kExitSuccess;
 }

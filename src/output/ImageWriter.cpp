@@ -62,10 +62,13 @@ Bytes PlacedImage(const ImageStore& image, const std::vector<Relocation>& reloca
 }
 
 // Message 141 with the system's reason.
-void ReportFailure(CompileContext& context, const std::string& path, int error) {
-  ShowMessage(*context.ui, MessageId::BinaryNotWrittenReason, Buttons::Ok, Icon::Warning,
-              {path + " (" + std::strerror(error ? error : EIO) + ")"});
+Diagnostic WriteFailure(const std::string& path, int error) {
+  return {MessageId::BinaryNotWrittenReason, Icon::Warning,
+          {path + " (" + std::strerror(error ? error : EIO) + ")"}, std::nullopt};
 }
+
+// Message 108: the destination could not be opened or created at all.
+Diagnostic NotWritten() { return {MessageId::BinaryNotWritten, Icon::Warning, {}, std::nullopt}; }
 
 // Writes, flushes and reads back one piece; false with errno set.
 bool WriteChecked(OutputFiles& io, int fd, const Patch& patch) {
@@ -111,28 +114,24 @@ bool ApplyPatches(OutputFiles& io, int fd, const std::vector<Patch>& patches, in
 }
 
 // A stand-alone file: the image under a temporary name beside the destination, renamed over it.
-bool WriteStandAlone(CompileContext& context, const std::string& path, const Bytes& image) {
+Status WriteStandAlone(const std::string& path, const Bytes& image) {
   int error = 0;
   switch (ReplaceWholeFile(path, image.data(), image.size(), error)) {
-    case WholeFileResult::Written: return true;
-    case WholeFileResult::NotCreated:
-      ShowMessage(*context.ui, MessageId::BinaryNotWritten, Buttons::Ok, Icon::Warning);
-      return false;
+    case WholeFileResult::Written: return {};
+    case WholeFileResult::NotCreated: return NotWritten();
     case WholeFileResult::Failed: break;
   }
-  ReportFailure(context, path, error);
-  return false;
+  return WriteFailure(path, error);
 }
 
 // STARTUP.BIN: the patches into the existing file.
-bool PatchStartupImage(CompileContext& context, const std::string& path, int fd,
-                       const std::vector<Patch>& patches) {
+Status PatchStartupImage(const std::string& path, int fd, const std::vector<Patch>& patches) {
   OutputFiles& io = CurrentOutputFiles();
   int error = 0;
   const bool ok = ApplyPatches(io, fd, patches, error);
   io.Close(fd);  // everything written has been flushed and read back already
-  if (!ok) ReportFailure(context, path, error);
-  return ok;
+  if (!ok) return WriteFailure(path, error);
+  return {};
 }
 
 // Asks how the program goes into the area the lookup found; false when the user cancelled.
@@ -163,7 +162,7 @@ Bytes AreaHeader(int64_t position, int64_t areaSize) {
 
 }  // namespace
 
-bool WriteImage(const std::string& path, CompileContext& context, int32_t base) {
+Status WriteImage(const std::string& path, CompileContext& context, int32_t base) {
   const int32_t startAddress = context.settings.Number(SettingKey::StartAddress);
   context.replaceInPlace = false;
   OutputFiles& io = CurrentOutputFiles();
@@ -174,33 +173,28 @@ bool WriteImage(const std::string& path, CompileContext& context, int32_t base) 
   // written as it is and needs none.
   std::vector<Relocation> relocations;
   if (startup || standAloneBase > 0) {
-    if (!ShowIfFailed(*context.ui, CollectRelocations(context.image, relocations))) return false;
+    Status collected = CollectRelocations(context.image, relocations);
+    if (!collected.ok()) return collected;
   }
 
   if (!startup) {
     const int64_t effective = standAloneBase;
-    return WriteStandAlone(context, path, PlacedImage(context.image, relocations, effective));
+    return WriteStandAlone(path, PlacedImage(context.image, relocations, effective));
   }
 
   if (base > 0) {
     const int fd = io.Open(path, O_RDWR, 0);
-    if (fd < 0) {
-      ShowMessage(*context.ui, MessageId::BinaryNotWritten, Buttons::Ok, Icon::Warning);
-      return false;
-    }
-    return PatchStartupImage(context, path, fd, {Patch{base, PlacedImage(context.image, relocations, base)}});
+    if (fd < 0) return NotWritten();
+    return PatchStartupImage(path, fd, {Patch{base, PlacedImage(context.image, relocations, base)}});
   }
 
   const int32_t dispatchOperand = LookupDispatch(context, path);
-  if (dispatchOperand == 0) return false;
+  if (dispatchOperand == 0) return Status::Cancelled();  // the lookup has said why
   const int fd = io.Open(path, O_RDWR, 0);
-  if (fd < 0) {
-    ShowMessage(*context.ui, MessageId::BinaryNotWritten, Buttons::Ok, Icon::Warning);
-    return false;
-  }
+  if (fd < 0) return NotWritten();
   if (!SettlePlacement(context)) {
     io.Close(fd);
-    return false;
+    return Status::Cancelled();
   }
 
   const int64_t n = context.image.length;
@@ -214,8 +208,7 @@ bool WriteImage(const std::string& path, CompileContext& context, int32_t base) 
       error = EFBIG;
     if (error != 0) {
       io.Close(fd);
-      ReportFailure(context, path, error);
-      return false;
+      return WriteFailure(path, error);
     }
     // The new area first, the dispatch call last: until the area is complete on disk the robot
     // keeps calling the old program.
@@ -239,7 +232,7 @@ bool WriteImage(const std::string& path, CompileContext& context, int32_t base) 
       patches.push_back({area + kAreaHeaderSize, image});
     }
   }
-  return PatchStartupImage(context, path, fd, patches);
+  return PatchStartupImage(path, fd, patches);
 }
 
 }  // namespace zab

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/Diagnostic.h"
 #include "compiler/CompileContext.h"
 
 namespace zab {
@@ -10,7 +11,8 @@ namespace zab {
 // Writes the image to `path`. The last path component decides: STARTUP.BIN (any letter case)
 // is patched (through the dispatch lookup when base <= 0, at file position `base` otherwise);
 // any other name becomes a stand-alone file relocated by base, or by START_ADDRESS when base <= 0.
-// The ImageBuffer is the same afterwards. Returns false when the user cancelled or after a message.
-bool WriteImage(const std::string& path, CompileContext& context, int32_t base);
+// The ImageBuffer is the same afterwards. The questions (128, 129, the word picker) go to the
+// person on the way; what went wrong comes back for the caller to show.
+Status WriteImage(const std::string& path, CompileContext& context, int32_t base);
 
 }  // namespace zab

@@ -2,6 +2,7 @@
 // its folder or sent to it over Wi-Fi.
 #include "transfer/DirectRun.h"
 
+#include "base/Diagnostic.h"
 #include "base/MessageCatalogue.h"
 #include "output/ImageWriter.h"
 #include "platform/Paths.h"
@@ -20,7 +21,7 @@ bool FitsDirectRun(CompileContext& context) {
 // STARTUP.BIN on the card gets the program at 0x420000; REMOTE.LOG then tells the robot to run it.
 bool PlaceOnCard(CompileContext& context) {
   const std::string startup = context.run.remoteDirectory + "STARTUP.BIN";
-  if (!WriteImage(startup, context, kDirectRunBase)) return false;
+  if (!ShowIfFailed(*context.ui, WriteImage(startup, context, kDirectRunBase))) return false;
   std::string reason;
   if (!WriteRemoteCommandFile(context, &reason)) {
     // The card already holds the new program; the user must know it will not start by itself.
@@ -34,7 +35,7 @@ bool PlaceOnCard(CompileContext& context) {
 bool SendOverFlashAir(CompileContext& context, const std::string& host,
                       const HttpTimeouts& timeouts) {
   const std::string path = TempDirectory() + "TEMP.BIN";
-  if (!WriteImage(path, context, kDirectRunBase)) return false;
+  if (!ShowIfFailed(*context.ui, WriteImage(path, context, kDirectRunBase))) return false;
   return UploadTempImage(context, path, host, timeouts);
 }
 

@@ -57,7 +57,7 @@ TEST(ImageWriterFaults, StartupImageIsPutBackWhateverStepFails) {
     f.ui.answers = {c.answer};
     FailingFiles files = FaultOn(f.startup, c.step, c.nth);
     ScopedOutputFiles scope(files);
-    EXPECT_FALSE(WriteImage(f.startup, f.context, 0)) << c.name;
+    EXPECT_FALSE(WriteAndShow(f.startup, f.context, 0)) << c.name;
     ExpectReason(f.ui, f.startup, c.reason);
     EXPECT_EQ(ReadBytes(f.startup), image.bytes()) << c.name;
     EXPECT_EQ(f.Image(), SmallImage()) << c.name;
@@ -70,7 +70,7 @@ TEST(ImageWriterFaults, ExplicitBaseBeyondTheEndIsCutBackOnFailure) {
   WriteBytes(f.startup, before);
   FailingFiles files = FaultOn(f.startup, Step::WriteAt, 1);
   ScopedOutputFiles scope(files);
-  EXPECT_FALSE(WriteImage(f.startup, f.context, 100));
+  EXPECT_FALSE(WriteAndShow(f.startup, f.context, 100));
   ExpectReason(f.ui, f.startup, "No space left on device");
   EXPECT_EQ(ReadBytes(f.startup), before);
 }
@@ -82,7 +82,7 @@ TEST(ImageWriterFaults, StandAloneFileStaysWholeAndNoTemporaryIsLeft) {
     WriteBytes(out, Bytes{1, 2, 3});
     FailingFiles files = FaultOn(out, step, 1);
     ScopedOutputFiles scope(files);
-    EXPECT_FALSE(WriteImage(out, f.context, 0));
+    EXPECT_FALSE(WriteAndShow(out, f.context, 0));
     EXPECT_EQ(ReadBytes(out), (Bytes{1, 2, 3}));
     EXPECT_EQ(f.ui.Numbers(), std::vector<int>{141});
     size_t entries = 0;
@@ -95,7 +95,7 @@ TEST(ImageWriterFaults, StandAloneFileStaysWholeAndNoTemporaryIsLeft) {
 
 TEST(ImageWriterFaults, StandAloneIntoAMissingFolderShows108) {
   WriterFixture f;
-  EXPECT_FALSE(WriteImage(f.dir.File("nowhere/prog.bin"), f.context, 0));
+  EXPECT_FALSE(WriteAndShow(f.dir.File("nowhere/prog.bin"), f.context, 0));
   EXPECT_EQ(f.ui.Numbers(), std::vector<int>{108});
 }
 

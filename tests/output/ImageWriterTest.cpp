@@ -47,7 +47,7 @@ TEST(ImageWriter, StandAloneFilesHoldTheImageMovedByTheBase) {
     const std::string out = f.dir.File(c.name);
     WriteBytes(out, Bytes(40, 0x55));  // an older, longer file is replaced whole
     const size_t entries = EntriesIn(f.dir.path());
-    ASSERT_TRUE(WriteImage(out, f.context, c.base)) << c.name;
+    ASSERT_TRUE(WriteAndShow(out, f.context, c.base)) << c.name;
     EXPECT_EQ(ReadBytes(out), c.expected) << c.name << " " << c.base;
     EXPECT_EQ(f.Image(), SmallImage()) << c.name;
     EXPECT_EQ(EntriesIn(f.dir.path()), entries) << "no temporary file is left";
@@ -63,7 +63,7 @@ TEST(ImageWriter, ExplicitBaseIntoStartupImageInAnyLetterCase) {
   const std::string path = f.dir.File("card/startup.bin");
   const Bytes before(64, 0xEE);
   WriteBytes(path, before);
-  ASSERT_TRUE(WriteImage(path, f.context, 100));
+  ASSERT_TRUE(WriteAndShow(path, f.context, 100));
   // The file grows to 100 + 16; the gap reads as zero.
   EXPECT_EQ(ReadBytes(path), Concat({before, Bytes(36, 0x00), SmallImageAt(100)}));
   EXPECT_EQ(f.Image(), SmallImage());
@@ -71,14 +71,14 @@ TEST(ImageWriter, ExplicitBaseIntoStartupImageInAnyLetterCase) {
   EXPECT_EQ(f.ui.pickerCalls, 0);
 
   // Inside the file: only the image's bytes change.
-  ASSERT_TRUE(WriteImage(path, f.context, 8));
+  ASSERT_TRUE(WriteAndShow(path, f.context, 8));
   EXPECT_EQ(ReadBytes(path), Patched(Concat({before, Bytes(36, 0x00), SmallImageAt(100)}),
                                      {{8, SmallImageAt(8)}}));
 }
 
 TEST(ImageWriter, MissingStartupImageShows108) {
   WriterFixture f;
-  EXPECT_FALSE(WriteImage(f.startup, f.context, 0x420000));
+  EXPECT_FALSE(WriteAndShow(f.startup, f.context, 0x420000));
   ASSERT_EQ(f.ui.Numbers(), std::vector<int>{108});
   EXPECT_EQ(f.ui.boxes[0].icon, Icon::Warning);
   EXPECT_FALSE(Exists(f.startup));
@@ -89,7 +89,7 @@ TEST(ImageWriter, AppendsWhenTheProgramDoesNotFit) {
   const StartupImageBuilder image = WordImage(Concat({{0x81}, LE32(kArea + 9), LE32(8)}));
   image.WriteTo(f.startup);
   f.ui.answers = {Answer::Ok};
-  ASSERT_TRUE(WriteImage(f.startup, f.context, 0));
+  ASSERT_TRUE(WriteAndShow(f.startup, f.context, 0));
   ASSERT_EQ(f.ui.Numbers(), std::vector<int>{129});
   EXPECT_EQ(f.ui.boxes[0].text,
             "プログラム[16バイト]は元のプログラム領域[8バイト]に納まらないので最後に追加して書き込まれます。");
@@ -108,7 +108,7 @@ TEST(ImageWriter, AppendsWhenTheProgramDoesNotFit) {
 
   // The same word now finds the appended area: a program that fits goes in place unasked.
   f.ui.boxes.clear();
-  ASSERT_TRUE(WriteImage(f.startup, f.context, 0));
+  ASSERT_TRUE(WriteAndShow(f.startup, f.context, 0));
   EXPECT_TRUE(f.ui.boxes.empty());
   EXPECT_EQ(ReadBytes(f.startup), expected);  // the same image at the same place
   EXPECT_EQ(f.context.replacedOffset, 0x32000);
@@ -123,7 +123,7 @@ TEST(ImageWriter, FirstReplacementInPlaceWritesTheHeaderAndLeavesTheRest) {
   const StartupImageBuilder image = WordImage(program);
   image.WriteTo(f.startup);
   f.ui.answers = {Answer::Yes};
-  ASSERT_TRUE(WriteImage(f.startup, f.context, 0));
+  ASSERT_TRUE(WriteAndShow(f.startup, f.context, 0));
   ASSERT_EQ(f.ui.Numbers(), std::vector<int>{128});
   EXPECT_EQ(f.ui.boxes[0].buttons, Buttons::YesNoCancel);
   EXPECT_EQ(f.ui.boxes[0].icon, Icon::Information);
@@ -136,7 +136,7 @@ TEST(ImageWriter, FirstReplacementInPlaceWritesTheHeaderAndLeavesTheRest) {
   f.ui.boxes.clear();
   f.SetImage({0x82, 0x00, 0x00, 0x00, 0x00, 0x83});
   const Bytes afterFirst = ReadBytes(f.startup);
-  ASSERT_TRUE(WriteImage(f.startup, f.context, 0));
+  ASSERT_TRUE(WriteAndShow(f.startup, f.context, 0));
   EXPECT_TRUE(f.ui.boxes.empty());
   EXPECT_EQ(ReadBytes(f.startup),
             Patched(afterFirst, {{kArea + 9, Concat({{0x82}, LE32(kArea + 9), {0x83}})}}));
@@ -149,7 +149,7 @@ TEST(ImageWriter, ExactFitGoesInPlaceOneByteMoreIsAppended) {
     const StartupImageBuilder image = WordImage(Concat({Bytes(ops, 0xD0), {0x83}}));
     image.WriteTo(f.startup);
     f.ui.answers = {ops == 24 ? Answer::Yes : Answer::Ok};
-    ASSERT_TRUE(WriteImage(f.startup, f.context, 0));
+    ASSERT_TRUE(WriteAndShow(f.startup, f.context, 0));
     EXPECT_EQ(f.ui.Numbers(), std::vector<int>{ops == 24 ? 128 : 129});
     EXPECT_EQ(ReadBytes(f.startup).size(), ops == 24 ? 0x32000u : 0x32000u + 16 + 265);
   }
@@ -160,7 +160,7 @@ TEST(ImageWriter, AnsweringNoAppendsEvenThoughItFits) {
   const StartupImageBuilder image = WordImage(Concat({Bytes(40, 0xD0), {0x83}}));
   image.WriteTo(f.startup);
   f.ui.answers = {Answer::No};
-  ASSERT_TRUE(WriteImage(f.startup, f.context, 0));
+  ASSERT_TRUE(WriteAndShow(f.startup, f.context, 0));
   EXPECT_EQ(f.ui.Numbers(), std::vector<int>{128});
   EXPECT_EQ(ReadBytes(f.startup),
             Patched(image.bytes(), {{kDispatchOperand, LE32(0x32000)},
@@ -181,7 +181,7 @@ TEST(ImageWriter, CancelLeavesTheStartupImageUnchanged) {
     const StartupImageBuilder image = WordImage(c.program);
     image.WriteTo(f.startup);
     f.ui.answers = {Answer::Cancel};
-    EXPECT_FALSE(WriteImage(f.startup, f.context, 0)) << c.name;
+    EXPECT_FALSE(WriteAndShow(f.startup, f.context, 0)) << c.name;
     EXPECT_EQ(f.ui.Numbers(), std::vector<int>{c.box}) << c.name;
     EXPECT_EQ(ReadBytes(f.startup), image.bytes()) << c.name;
     EXPECT_EQ(f.Image(), SmallImage());
@@ -196,7 +196,7 @@ TEST(ImageWriter, AreaBeyondTheFilesEndIsAppendedAfter129) {
   image.Call(0x28200, 0x40000);  // the call's target lies beyond the file
   image.WriteTo(f.startup);
   f.ui.answers = {Answer::Ok};
-  ASSERT_TRUE(WriteImage(f.startup, f.context, 0));
+  ASSERT_TRUE(WriteAndShow(f.startup, f.context, 0));
   ASSERT_EQ(f.ui.Numbers(), std::vector<int>{129});
   EXPECT_NE(f.ui.boxes[0].text.find("[-9バイト]"), std::string::npos);
   EXPECT_EQ(ReadBytes(f.startup).size(), 0x32000u + 16 + 265);
@@ -211,7 +211,7 @@ TEST(ImageWriter, TooManyTargetsLeavesEveryDestinationAlone) {
     WriteFile(f.context.settings.path(), "[PROGRAM]\nSTART_ADDRESS=32768\n");
     const std::string out = f.dir.File("prog.bin");
     WriteBytes(out, Bytes{1, 2, 3});
-    EXPECT_FALSE(WriteImage(out, f.context, 0));
+    EXPECT_FALSE(WriteAndShow(out, f.context, 0));
     EXPECT_EQ(f.ui.Numbers(), std::vector<int>{114});
     EXPECT_EQ(ReadBytes(out), (Bytes{1, 2, 3}));
   }
@@ -220,7 +220,7 @@ TEST(ImageWriter, TooManyTargetsLeavesEveryDestinationAlone) {
     f.SetImage(jumps);
     const StartupImageBuilder image = WordImage(Concat({Bytes(4, 0xD0), {0x83}}));
     image.WriteTo(f.startup);
-    EXPECT_FALSE(WriteImage(f.startup, f.context, 0));
+    EXPECT_FALSE(WriteAndShow(f.startup, f.context, 0));
     EXPECT_EQ(f.ui.Numbers(), std::vector<int>{114});
     EXPECT_EQ(f.ui.pickerCalls, 0);  // refused before anything is asked
     EXPECT_EQ(ReadBytes(f.startup), image.bytes());

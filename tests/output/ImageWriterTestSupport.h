@@ -23,6 +23,11 @@ inline Bytes SmallImageAt(uint32_t base) {
   return Concat({{0x81}, LE32(10 + base), {0x82}, LE32(0xFFFFFFFFu), {0xE0}, LE32(256), {0x83}});
 }
 
+// A write as the window's Write does it: what went wrong is shown through the context's prompter.
+inline bool WriteAndShow(const std::string& path, CompileContext& context, int32_t base) {
+  return ShowIfFailed(*context.ui, WriteImage(path, context, base));
+}
+
 constexpr int64_t kDispatchOperand = 0x2820B;  // the call's target operand in WordImage()
 constexpr int64_t kArea = 0x31000;
 

@@ -59,7 +59,7 @@ Outcome RunRoad(const Road& road, int failAt, bool sticky) {
   bool ok;
   {
     ScopedOutputFiles scope(files);
-    ok = WriteImage(path, f.context, road.base);
+    ok = WriteAndShow(path, f.context, road.base);
   }
   // The settings file goes through the same file operations, so a failure may leave it unwritten
   // (message 140); what must never stay is a temporary file.
