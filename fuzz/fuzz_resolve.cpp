@@ -1,6 +1,7 @@
 // Resolves block names in a random text source. A ZM4 file of known content stands beside it
 // first: after the run it must be either that file untouched or a whole new one, and a run that
-// reports failure must leave it untouched.
+// reports failure must leave it untouched. A whole new one is the text with only block names
+// replaced (see KeepsEverythingButNames).
 //
 // Input: 1 byte n and n bytes of answers, then the text source.
 
@@ -13,10 +14,56 @@ using namespace zab::fuzz;
 
 namespace {
 
-size_t Count(std::string_view text, std::string_view what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1)) ++n;
-  return n;
+constexpr std::string_view kJump = "<jump adr=";
+
+// "0x" and eight hexadecimal digits, or ten zeros (offset 0): what a resolved target looks like.
+bool IsTarget(std::string_view t, uint32_t& value) {
+  if (t.size() < 10) return false;
+  if (t.substr(0, 10) == "0000000000") {
+    value = 0;
+    return true;
+  }
+  if (t.substr(0, 2) != "0x") return false;
+  value = 0;
+  for (char c : t.substr(2, 8)) {
+    const int digit = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
+    if (digit < 0) return false;
+    value = value * 16 + static_cast<uint32_t>(digit);
+  }
+  return true;
+}
+
+// What the resolver keeps: the ZM4 file is the text byte for byte, except that behind a
+// "<jump adr=" and its quote a block name up to its closing quote may stand replaced by a
+// ten-character target, which then points at a "<medit>" of the ZM4 file. (A name may itself hold
+// "<" or "<jump adr=": it goes whole, so counting tags is no invariant.)
+bool KeepsEverythingButNames(std::string_view text, std::string_view zm4) {
+  size_t i = 0;
+  size_t j = 0;
+  while (j < zm4.size()) {
+    if (zm4.substr(j, kJump.size() + 1) == text.substr(i, kJump.size() + 1) &&
+        zm4.substr(j, kJump.size()) == kJump && j + kJump.size() + 1 <= zm4.size()) {
+      i += kJump.size() + 1;
+      j += kJump.size() + 1;
+      uint32_t target = 0;
+      if (IsTarget(zm4.substr(j), target) && j + 10 < zm4.size() && zm4[j + 10] == '"') {
+        const size_t quote = text.find('"', i);
+        if (quote == std::string_view::npos) return false;
+        // A name replaced points at a block; a hexadecimal target left as the text had it need not.
+        const bool asItStands = quote == i + 10 && text.substr(i, 10) == zm4.substr(j, 10);
+        if (!asItStands && (target + 7 > zm4.size() || zm4.substr(target, 7) != "<medit>")) {
+          return false;
+        }
+        i = quote;
+        j += 10;
+      }
+      continue;
+    }
+    if (i >= text.size() || text[i] != zm4[j]) return false;
+    ++i;
+    ++j;
+  }
+  return i == text.size();
 }
 
 }  // namespace
@@ -49,10 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!ok) {
     Check(*written == oldZm4, "a failed run leaves the old ZM4 file whole");
   } else {
-    // Only jump targets are rewritten: every tag and every block is still there.
-    Check(Count(*written, "<") == Count(text, "<"),
-          "a resolved file keeps every tag");
-    Check(Count(*written, "<medit>") == Count(text, "<medit>"), "a resolved file keeps every block");
+    Check(KeepsEverythingButNames(text, *written),
+          "a resolved file is the text with block names replaced by targets of blocks");
   }
   return 0;
 }

@@ -47,6 +47,15 @@ class [[nodiscard]] Status {
   // The first thing that went wrong; only for a status that is neither ok nor cancelled.
   const Diagnostic& failure() const { return failures_.front(); }
 
+  // Names `path` as the file of every place that names none yet (steps that work on a text in
+  // memory know offsets, not files).
+  Status& InFile(const std::string& path) {
+    for (Diagnostic& d : failures_) {
+      if (d.where && d.where->path.empty()) d.where->path = path;
+    }
+    return *this;
+  }
+
   // Adds what follows from the failure (a general message after the detailed one).
   Status& Then(Diagnostic next) {
     failures_.push_back(std::move(next));

@@ -20,10 +20,12 @@ constexpr size_t kBlockReach = 16;
 
 enum class Look { Done, Failed };
 
+SourcePoint AtName(const NamedJump& jump) { return {"", int64_t(jump.source)}; }
+
 // Looks `jump.name` up over every "<block name=" of the text; `found` tells whether a block of
 // that name was met before the look ended.
-Look LookUp(UserInterface& ui, std::string& output, size_t end, const NamedJump& jump,
-            bool& found) {
+Look LookUp(std::string& output, size_t end, const NamedJump& jump, bool& found,
+            Status& status) {
   found = false;
   const std::string_view text(output);
   for (size_t tag = FindBefore(text, end, 0, kBlockName); tag != std::string_view::npos;
@@ -40,7 +42,8 @@ Look LookUp(UserInterface& ui, std::string& output, size_t end, const NamedJump&
     if (text.substr(name, jump.name.size()) != jump.name) continue;
 
     if (found) {
-      ShowMessage(ui, MessageId::BlockNameDuplicated, Buttons::Ok, Icon::Error, {Cp932ToUtf8(jump.name)});
+      status = Diagnostic{MessageId::BlockNameDuplicated, Icon::Error, {Cp932ToUtf8(jump.name)},
+                          AtName(jump)};
       return Look::Failed;
     }
     const std::string target = FormatTarget(block);
@@ -52,23 +55,27 @@ Look LookUp(UserInterface& ui, std::string& output, size_t end, const NamedJump&
 
 }  // namespace
 
-bool FillPlaceholders(UserInterface& ui, std::string& output, const std::vector<NamedJump>& jumps) {
+Status FillPlaceholders(std::string& output, const std::vector<NamedJump>& jumps) {
   // Placeholders hold no zero byte, so filling them in never moves where searches end.
   const size_t end = SearchEnd(output);
   for (const NamedJump& jump : jumps) {
     bool found = false;
-    const Look look = LookUp(ui, output, end, jump, found);
+    Status status;
+    const Look look = LookUp(output, end, jump, found, status);
+    const Diagnostic wrong{MessageId::TextProgramWrong, Icon::Error, {}, AtName(jump)};
     if (!found) {
-      ShowMessage(ui, MessageId::BlockNameMissing, Buttons::Ok, Icon::Error, {Cp932ToUtf8(jump.name)});
-      ShowMessage(ui, MessageId::TextProgramWrong, Buttons::Ok, Icon::Error);
-      return false;
+      Status missing(Diagnostic{MessageId::BlockNameMissing, Icon::Error,
+                                {Cp932ToUtf8(jump.name)}, AtName(jump)});
+      missing.Then(wrong);
+      return missing;
     }
     if (look == Look::Failed) {
-      ShowMessage(ui, MessageId::TextProgramWrong, Buttons::Ok, Icon::Error);
-      return false;
+      if (status.ok()) return wrong;
+      status.Then(wrong);
+      return status;
     }
   }
-  return true;
+  return {};
 }
 
 }  // namespace zab::resolver

@@ -25,38 +25,47 @@ bool IsSameFile(const std::string& textPath, const std::string& zm4Path) {
 
 }  // namespace
 
-bool ResolveBlockNames(CompileContext& context, const std::string& textPath) {
-  if (context.ui == nullptr) return false;
-  UserInterface& ui = *context.ui;
-
+Resolution ResolveText(UserInterface& ui, const std::string& textPath) {
+  Resolution r;
   std::string source;
   if (!ReadWholeFile(textPath, source, kLargestText) || source.empty()) {
-    ShowMessage(ui, MessageId::TextNotRead, Buttons::Ok, Icon::Warning);
-    return false;
+    r.status = Diagnostic{MessageId::TextNotRead, Icon::Warning, {}, std::nullopt};
+    return r;
   }
-  const std::string zm4Path = Zm4PathFor(textPath);
-  if (IsSameFile(textPath, zm4Path)) {
-    ShowMessage(ui, MessageId::Zm4IsTextSource, Buttons::Ok, Icon::Error, {zm4Path});
-    return false;
+  r.zm4Path = Zm4PathFor(textPath);
+  if (IsSameFile(textPath, r.zm4Path)) {
+    r.status = Diagnostic{MessageId::Zm4IsTextSource, Icon::Error, {r.zm4Path}, std::nullopt};
+    return r;
   }
 
   std::string output;
   std::vector<resolver::NamedJump> jumps;
-  if (!resolver::ReplaceNamedTargets(ui, source, output, jumps)) return false;
-  if (jumps.empty()) {
-    ShowMessage(ui, MessageId::NoJumpInText, Buttons::Ok, Icon::Warning);
-    return false;
+  r.status = resolver::ReplaceNamedTargets(ui, source, output, jumps);
+  if (r.status.ok() && jumps.empty()) {
+    r.status = Diagnostic{MessageId::NoJumpInText, Icon::Warning, {}, std::nullopt};
   }
-  if (!resolver::FillPlaceholders(ui, output, jumps)) return false;
+  if (r.status.ok()) r.status = resolver::FillPlaceholders(output, jumps);
+  if (!r.status.ok()) {
+    r.status.InFile(textPath);
+    return r;
+  }
   // The ZM4 file is either the old one or the whole new one, never half of it.
   int error = 0;
-  if (ReplaceWholeFile(zm4Path, output, error) != WholeFileResult::Written) {
-    ShowMessage(ui, MessageId::BinaryNotWrittenAt, Buttons::Ok, Icon::Error,
-                {zm4Path, std::strerror(error)});
-    return false;
+  if (ReplaceWholeFile(r.zm4Path, output, error) != WholeFileResult::Written) {
+    r.status = Diagnostic{MessageId::BinaryNotWrittenAt, Icon::Error,
+                          {r.zm4Path, std::strerror(error)}, std::nullopt};
+    return r;
   }
+  r.jumps = jumps.size();
+  return r;
+}
 
-  ShowMessage(ui, MessageId::Zm4Written, Buttons::Ok, Icon::Information, {std::to_string(jumps.size())});
+bool ResolveBlockNames(CompileContext& context, const std::string& textPath) {
+  if (context.ui == nullptr) return false;
+  const Resolution r = ResolveText(*context.ui, textPath);
+  if (!ShowIfFailed(*context.ui, r.status)) return false;
+  ShowMessage(*context.ui, MessageId::Zm4Written, Buttons::Ok, Icon::Information,
+              {std::to_string(r.jumps)});
   return true;
 }
 

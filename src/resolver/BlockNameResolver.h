@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/Diagnostic.h"
 #include "compiler/CompileContext.h"
 
 namespace zab {
@@ -11,8 +12,17 @@ namespace zab {
 // (".ZM4" appended when the name has no ".").
 std::string Zm4PathFor(const std::string& textPath);
 
+struct Resolution {
+  Status status;        // what went wrong; the places it names are offsets into the text source
+  size_t jumps = 0;     // named jumps resolved
+  std::string zm4Path;  // the file written
+};
+
 // Writes Zm4PathFor(textPath) with every named jump target replaced by the offset of its block.
-// Asks and reports through context.ui; returns false after a message of its own.
+// Question 121 goes to `ui`; what went wrong comes back, with its places in the text source.
+Resolution ResolveText(UserInterface& ui, const std::string& textPath);
+
+// The resolve command: ResolveText, then what went wrong or 126 shown through context.ui.
 bool ResolveBlockNames(CompileContext& context, const std::string& textPath);
 
 }  // namespace zab

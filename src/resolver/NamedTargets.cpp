@@ -15,15 +15,15 @@ constexpr std::string_view kJumpTarget = "<jump adr=";
 // quote and is skipped unread.
 constexpr size_t kTargetSkip = kJumpTarget.size() + 1;
 
-bool ShowWrongProgram(UserInterface& ui) {
-  ShowMessage(ui, MessageId::TextProgramWrong, Buttons::Ok, Icon::Error);
-  return false;
+// Message 125, pointing at `offset` of the text source.
+Diagnostic WrongProgram(size_t offset) {
+  return {MessageId::TextProgramWrong, Icon::Error, {}, SourcePoint{"", int64_t(offset)}};
 }
 
 }  // namespace
 
-bool ReplaceNamedTargets(UserInterface& ui, std::string_view source, std::string& output,
-                         std::vector<NamedJump>& jumps) {
+Status ReplaceNamedTargets(UserInterface& ui, std::string_view source, std::string& output,
+                           std::vector<NamedJump>& jumps) {
   output.clear();
   jumps.clear();
   const size_t end = SearchEnd(source);
@@ -51,18 +51,20 @@ bool ReplaceNamedTargets(UserInterface& ui, std::string_view source, std::string
         from = target;  // left as it stands; copied with the text around it
         continue;
       }
-      return ShowWrongProgram(ui);
+      return WrongProgram(target);
     }
 
     if (jumps.size() >= kNamedJumpMax) {
-      ShowMessage(ui, MessageId::TooManyJumpFixes, Buttons::Ok, Icon::Warning);
-      return ShowWrongProgram(ui);
+      Status tooMany(Diagnostic{MessageId::TooManyJumpFixes, Icon::Warning, {},
+                                SourcePoint{"", int64_t(jump)}});
+      tooMany.Then(WrongProgram(jump));
+      return tooMany;
     }
     const size_t quote = FindBefore(source, end, target, "\"");
-    if (quote == std::string_view::npos) return ShowWrongProgram(ui);
+    if (quote == std::string_view::npos) return WrongProgram(target);
 
     output.append(source.substr(copied, target - copied));
-    jumps.push_back({std::string(source.substr(target, quote - target)), output.size()});
+    jumps.push_back({std::string(source.substr(target, quote - target)), output.size(), target});
     output.append(kPlaceholder);
     // Go on after the name: a "<jump adr=" written inside a name is part of that name, and the
     // closing quote with what follows is copied with the next piece.
@@ -71,7 +73,7 @@ bool ReplaceNamedTargets(UserInterface& ui, std::string_view source, std::string
   }
 
   if (!jumps.empty()) output.append(source.substr(copied));
-  return true;
+  return {};
 }
 
 }  // namespace zab::resolver

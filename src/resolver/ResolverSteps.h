@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Diagnostic.h"
 #include "base/UserInterface.h"
 
 namespace zab::resolver {
@@ -16,6 +17,7 @@ namespace zab::resolver {
 struct NamedJump {
   std::string name;
   size_t placeholder = 0;
+  size_t source = 0;  // where the name stands in the text source
 };
 
 // Most named jumps one text source may hold.
@@ -39,13 +41,13 @@ std::string FormatTarget(size_t offset);
 
 // First pass: copies `source` into `output` with every named jump target replaced by a
 // placeholder and lists those jumps. Asks message 121 for hexadecimal targets until one Yes makes
-// every later target a name. False after its own messages (125, or 122 and 125).
-bool ReplaceNamedTargets(UserInterface& ui, std::string_view source, std::string& output,
-                         std::vector<NamedJump>& jumps);
+// every later target a name. Fails with 125, or 122 and 125, pointing at the jump.
+Status ReplaceNamedTargets(UserInterface& ui, std::string_view source, std::string& output,
+                           std::vector<NamedJump>& jumps);
 
 // Second pass: writes into each placeholder the offset of the "<medit>" that opens the block of
-// that name. False after its own messages (123/124 and 125).
-bool FillPlaceholders(UserInterface& ui, std::string& output, const std::vector<NamedJump>& jumps);
+// that name. Fails with 123 or 124, then 125, pointing at the jump's name in the text source.
+Status FillPlaceholders(std::string& output, const std::vector<NamedJump>& jumps);
 
 
 }  // namespace zab::resolver

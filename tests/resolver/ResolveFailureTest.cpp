@@ -132,3 +132,42 @@ TEST_F(ResolverTest, UnreadableOrEmptyTextShows120) {
 
 }  // namespace
 }  // namespace zab::test
+
+namespace zab::test {
+namespace {
+
+// The same failures as values: every message that is about a jump points into the text source,
+// at the name (or, for the limit, at the jump), so that an editor can show the place.
+TEST_F(ResolverTest, FailuresPointAtTheNameInTheTextSource) {
+  const struct {
+    const char* label;
+    std::string source;
+    std::vector<int> numbers;
+    int64_t offset;
+  } cases[] = {
+      {"name not found", "\n<jump adr=\"loop\"><medit><block name=\"loop2\"></medit>", {124, 125},
+       12},
+      {"name defined twice", "<medit><block name=\"a\"></medit><medit><block name=\"a\"></medit>"
+                             "<jump adr=\"a\">", {123, 125}, 73},
+      {"name without its quote", "<medit><block name=\"a\"></medit><jump adr=\"a>", {125}, 42},
+      {"one named jump too many", Jumps(1025), {122, 125}, 1024 * 15},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    WriteFile(textPath, c.source);
+    const Resolution r = ResolveText(ui, textPath);
+    ASSERT_FALSE(r.status.ok());
+    std::vector<int> numbers;
+    for (const Diagnostic& d : r.status.failures()) {
+      numbers.push_back(d.Number());
+      ASSERT_TRUE(d.where.has_value());
+      EXPECT_EQ(d.where->path, textPath);
+      EXPECT_EQ(d.where->offset, c.offset);
+    }
+    EXPECT_EQ(numbers, c.numbers);
+    EXPECT_TRUE(ui.boxes.empty());  // nothing shown: the command on top does that
+  }
+}
+
+}  // namespace
+}  // namespace zab::test
