@@ -51,9 +51,9 @@ void LoadCommand(CompileContext& context, WindowControls& window) {
   FileDialogRequest request;
   request.initialName = context.settings.Text(SettingKey::ReadPath);
   request.defaultExtension = "ZM4";
-  request.filters = {{"ザボプログラム", "*.ZM4"},
-                     {"バイナリーファイル", "*.BIN"},
-                     {"テキストファイル", "*.TXT"}};
+  request.filters = {{std::string(MessageText(MessageId::FilterProgram)), "*.ZM4"},
+                     {std::string(MessageText(MessageId::FilterBinary)), "*.BIN"},
+                     {std::string(MessageText(MessageId::FilterText)), "*.TXT"}};
   request.mustExist = true;
   const std::optional<std::string> chosen = ui.ChooseFile(request);
   if (!chosen) return;

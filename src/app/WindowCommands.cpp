@@ -38,7 +38,7 @@ bool WriteCommand(CompileContext& context) {
   FileDialogRequest request;
   request.initialName = context.settings.Text(SettingKey::WritePath);
   request.defaultExtension = "BIN";
-  request.filters = {{"バイナリーファイル", "*.BIN"}};
+  request.filters = {{std::string(MessageText(MessageId::FilterBinary)), "*.BIN"}};
   // The robot's STARTUP.BIN is picked as an existing file; a new .BIN name is accepted too.
   request.mustExist = false;
   const std::optional<std::string> chosen = context.ui->ChooseFile(request);
@@ -59,7 +59,7 @@ void FolderSettingCommand(CompileContext& context) {
   FileDialogRequest request;
   request.initialName = context.source.currentPath;
   request.defaultExtension = "ZM4";
-  request.filters = {{"ザボプログラム", "*.ZM4"}};
+  request.filters = {{std::string(MessageText(MessageId::FilterProgram)), "*.ZM4"}};
   request.mustExist = true;
   const std::optional<std::string> chosen = context.ui->ChooseFile(request);
   if (!chosen) return;

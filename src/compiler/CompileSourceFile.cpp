@@ -39,15 +39,9 @@ constexpr std::array<TagRow, 12> kStatementTags = {{
 }};
 
 const TagRow* MatchStatementTag(const CompileContext& context, int32_t at) {
-  // Most rows differ in the letter after "<": rows whose letter cannot match are not compared.
-  uint8_t second = context.SourceAt(int64_t{at} + 1);
-  if (second >= 'A' && second <= 'Z') second = static_cast<uint8_t>(second + 32);
-  for (const TagRow& row : kStatementTags) {
-    if (row.tag.second() == second && StartsWithNoCase(context, at, row.tag)) {
-      return &row;
-    }
-  }
-  return nullptr;
+  const int row = MatchTag(context, at, kStatementTags,
+                           [](const TagRow& r) -> const NoCaseMarker& { return r.tag; });
+  return row < 0 ? nullptr : &kStatementTags[static_cast<size_t>(row)];
 }
 
 // A "<medit>" block is the editor's own data: it is passed over whole, and only its position

@@ -27,10 +27,9 @@ uint8_t CallWaitCount(const CompileOptions& options, int32_t fileSize) {
 }  // namespace
 
 std::string FormatErrorPosition(int32_t offset, int32_t line) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%#010lx(%d行)",
-                static_cast<unsigned long>(static_cast<uint32_t>(offset)), line);
-  return text;
+  char text[32];
+  std::snprintf(text, sizeof text, "%#010lx", static_cast<unsigned long>(static_cast<uint32_t>(offset)));
+  return MessageText(MessageId::SourcePosition, {text, std::to_string(line)});
 }
 
 CompileResult CompileProgram(CompileContext& context, const CompileOptions& options) {

@@ -69,16 +69,9 @@ bool EncodeCalc(CompileContext& context) {
     if (tag == kNotFound || tag >= blockEnd) break;
     context.compile.cursor = tag;
 
-    // Rows whose letter after "<" cannot match are not compared.
-    uint8_t second = context.SourceAt(int64_t{tag} + 1);
-    if (second >= 'A' && second <= 'Z') second = static_cast<uint8_t>(second + 32);
-    int row = 0;
-    while (row < static_cast<int>(kOperatorMarkers.size()) &&
-           (kOperatorMarkers[row].second() != second ||
-            !StartsWithNoCase(context, tag, kOperatorMarkers[row]))) {
-      ++row;
-    }
-    if (row < static_cast<int>(kOperatorMarkers.size())) {
+    const int row = MatchTag(context, tag, kOperatorMarkers,
+                             [](const NoCaseMarker& m) -> const NoCaseMarker& { return m; });
+    if (row >= 0) {
       uint8_t op = static_cast<uint8_t>(OP_ADD + row);
       if (face != FaceState::Off && row == kRowSub) op = OP_DIV;
       if (face != FaceState::Off && row == kRowEq) op = ComparisonFor(face);

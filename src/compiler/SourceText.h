@@ -109,6 +109,23 @@ inline bool StartsWithNoCase(const CompileContext& context, int64_t pos,
   return StartsWithNoCase(context, pos, marker.text());
 }
 
+// The one way a tag is looked up in a table of tags (the statements, the operators of <calc>):
+// the index of the first row whose marker — `markerOf(row)`, written in lower case — the text at
+// `at` begins with, letters compared without case; -1 when none does. Rows whose letter after "<"
+// cannot match are not compared.
+template <typename Table, typename MarkerOf>
+inline int MatchTag(const CompileContext& context, int32_t at, const Table& table,
+                    MarkerOf markerOf) {
+  const uint8_t second = AsciiLower(context.SourceAt(int64_t{at} + 1));
+  for (size_t row = 0; row < table.size(); ++row) {
+    const NoCaseMarker& marker = markerOf(table[row]);
+    if (marker.second() == second && StartsWithNoCase(context, at, marker)) {
+      return static_cast<int>(row);
+    }
+  }
+  return -1;
+}
+
 // Number of line-feed bytes in [from, to).
 int32_t CountLineFeeds(const CompileContext& context, int64_t from, int64_t to);
 

@@ -47,7 +47,7 @@ bool EnsureRemoteDirectory(CompileContext& context, bool alwaysAsk) {
   FileDialogRequest request;
   request.initialName = path;
   request.defaultExtension = "LOG";
-  request.filters = {{"ﾘﾓｰﾄ接続ﾌｧｲﾙ", "REMOTE.LOG"}};
+  request.filters = {{std::string(MessageText(MessageId::FilterRemote)), "REMOTE.LOG"}};
   // A fresh card may not carry REMOTE.LOG yet; Direct run creates it.
   request.mustExist = false;
   const std::optional<std::string> chosen = context.ui->ChooseFile(request);
