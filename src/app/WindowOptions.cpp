@@ -6,7 +6,7 @@
 
 namespace zab {
 
-int32_t FieldNumber(const std::string& text) {
+int32_t FieldNumberOrZero(const std::string& text) {
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   size_t end = text.size();
@@ -30,10 +30,10 @@ CompileOptions ReadCompileOptions(const WindowControls& window, int32_t callRati
   o.moveLedAddresses = window.IsChecked(kCheckLedConvert);
   o.limitServoTorque = window.IsChecked(kCheckTorqueConvert);
   o.rewriteFaceTests = window.IsChecked(kCheckFaceConvert);
-  o.servoTorque = FieldNumber(window.FieldText(kFieldServoTorque));
+  o.servoTorque = FieldNumberOrZero(window.FieldText(kFieldServoTorque));
   o.callWait = window.IsChecked(kCheckCallWait);
   o.startWaitCheck = window.IsChecked(kCheckStartWait);
-  o.startWaitTime = FieldNumber(window.FieldText(kFieldStartWaitTime));
+  o.startWaitTime = FieldNumberOrZero(window.FieldText(kFieldStartWaitTime));
   o.callRatio = callRatio;
   return o;
 }

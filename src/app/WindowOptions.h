@@ -14,6 +14,6 @@ class WindowControls;
 CompileOptions ReadCompileOptions(const WindowControls& window, int32_t callRatio);
 
 // An edit field as a signed decimal integer; anything that is not a whole number reads as 0.
-int32_t FieldNumber(const std::string& text);
+int32_t FieldNumberOrZero(const std::string& text);
 
 }  // namespace zab

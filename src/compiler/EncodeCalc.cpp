@@ -96,7 +96,7 @@ bool EncodeCalc(CompileContext& context) {
     if (StartsWithNoCase(context, tag, kConstTag)) {
       if (!EmitByte(context, OP_CONST)) return false;
       context.compile.cursor += 13;  // onto the number
-      int32_t value = ParseNumber(context, context.compile.cursor);
+      int32_t value = ParseNumberClamped(context, context.compile.cursor);
       if (face != FaceState::Off) {
         if (value == 0) face = FaceState::Greater;
         else if (value == 1) face = FaceState::Equal;

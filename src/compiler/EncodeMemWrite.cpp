@@ -92,13 +92,13 @@ bool EncodeMemWrite(CompileContext& context) {
   const uint8_t c1 = context.SourceAt(int64_t{tagEnd} + 1);
   const uint8_t c7 = context.SourceAt(int64_t{tagEnd} + 7);
   if (c1 >= '0' && c1 <= '9' && c7 != ',') {
-    data.AddValue(ParseNumber(context, int64_t{tagEnd} + 1));
+    data.AddValue(ParseNumberClamped(context, int64_t{tagEnd} + 1));
   } else {
     // Items are "0x" and four digits plus a separator: the next "x" is seven on, so searching
     // from six on passes over none of them.
     for (int32_t x = NextValueMark(context, tagEnd + 1, closing); x != kNotFound && x < closing;
          x = NextValueMark(context, x + 6, closing)) {
-      data.AddValue(ParseNumber(context, int64_t{x} - 1));
+      data.AddValue(ParseNumberClamped(context, int64_t{x} - 1));
     }
   }
   if (data.count > kMaxData) {

@@ -24,7 +24,7 @@ bool EncodeWait(CompileContext& context, WaitKind kind) {
     return ReadAddressOperand(context, tagEnd);
   }
 
-  const int32_t count = ParseNumber(context, context.compile.cursor);
+  const int32_t count = ParseNumberClamped(context, context.compile.cursor);
   if (count <= 0) return true;  // no wait at all; the entry still marks the spot
   if (count <= 0xFF) return EmitBytes(context, {OP_WAIT8, static_cast<uint8_t>(count)});
   if (count <= 0xFFFF) {

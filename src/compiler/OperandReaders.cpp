@@ -37,12 +37,12 @@ std::optional<int32_t> FindAttributeValue(CompileContext& context, int64_t bound
   if (at == kNotFound || at > bound) return std::nullopt;
   context.compile.cursor = at + 5;  // "adr=" and the opening quote
   if (attributeAt) *attributeAt = at;
-  return ParseNumber(context, context.compile.cursor);
+  return ParseNumberClamped(context, context.compile.cursor);
 }
 
 }  // namespace
 
-int32_t ParseNumber(const CompileContext& context, int64_t pos) {
+int32_t ParseNumberClamped(const CompileContext& context, int64_t pos) {
   // Bytes read as zero at and after the fill level, as everywhere in the compiler; the text and
   // its length are taken once, since a list of values calls this for every item.
   const uint8_t* text = context.source.bytes.get();

@@ -11,7 +11,7 @@ namespace zab {
 
 // The signed 32-bit value of the literal at `pos`: "0x"/"0X" and up to eight hexadecimal digits,
 // otherwise a decimal number as strtol reads it, clamped to the int32 range. No digits read as 0.
-int32_t ParseNumber(const CompileContext& context, int64_t pos);
+int32_t ParseNumberClamped(const CompileContext& context, int64_t pos);
 
 // The LED address conversion: 0xA80..0xA8C move 16 lower when the switch is on.
 int32_t ConvertLedAddress(const CompileContext& context, int32_t address);

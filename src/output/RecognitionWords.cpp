@@ -38,7 +38,7 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 
 // The decimal number a field begins with, as a standard decimal conversion reads it: blanks, an
 // optional sign, digits; anything else gives 0. Kept in 32 bits as the conversion would.
-int32_t LeadingNumber(std::string_view field) {
+int32_t LeadingNumberWrapping(std::string_view field) {
   size_t i = 0;
   while (i < field.size() && (field[i] == ' ' || field[i] == '\t')) ++i;
   bool negative = false;
@@ -58,7 +58,7 @@ LineResult ParseLine(std::string_view line, RecognitionWord& entry) {
 
   size_t comma = line.find(',');
   const std::string_view flags = line.substr(0, comma);
-  if (!flags.empty() && (LeadingNumber(flags) & kWantedFlag) == 0) return LineResult::Dropped;
+  if (!flags.empty() && (LeadingNumberWrapping(flags) & kWantedFlag) == 0) return LineResult::Dropped;
 
   // Finds the comma that ends the field starting at `from`.
   auto endOfField = [&line](size_t from) { return line.find(',', from); };
@@ -75,7 +75,7 @@ LineResult ParseLine(std::string_view line, RecognitionWord& entry) {
   }
   const size_t numberStart = fieldEnd + 1;
   entry.number = static_cast<int16_t>(
-      static_cast<uint16_t>(static_cast<uint32_t>(LeadingNumber(line.substr(numberStart)))));
+      static_cast<uint16_t>(static_cast<uint32_t>(LeadingNumberWrapping(line.substr(numberStart)))));
   for (int field = 5; field <= 6; ++field) {
     fieldEnd = endOfField(fieldEnd + 1);
     if (fieldEnd == std::string_view::npos) return LineResult::Stop;

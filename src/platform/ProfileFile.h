@@ -16,7 +16,8 @@ std::string ReadProfileString(const std::string& path, const std::string& sectio
                               const std::string& key, const std::string& defaultValue);
 
 // The decimal number the value begins with (an optional sign, then digits; anything else reads as
-// 0), or `defaultValue` when the key is absent.
+// 0), or `defaultValue` when the key is absent. A number past 32 bits wraps, as the settings file
+// has always been read.
 int32_t ReadProfileInt(const std::string& path, const std::string& section, const std::string& key,
                        int32_t defaultValue);
 

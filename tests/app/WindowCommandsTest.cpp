@@ -2,12 +2,14 @@
 // store, every question answered from a script.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/WindowCommands.h"
 #include "app/WindowControls.h"
+#include "app/WindowOptions.h"
 #include "compiler/CompileContext.h"
 #include "platform/ProfileFile.h"
 #include "support/ScriptedUserInterface.h"
@@ -382,3 +384,22 @@ TEST_F(WindowCommandsTest, DirectRunTakesTheRoadOfTheFlashAirBoxAtTheClick) {
 
 }  // namespace
 }  // namespace zab::test
+
+namespace zab {
+namespace {
+
+// The window's number fields: a whole number in 32 bits, blanks around it allowed; anything else
+// (letters, an empty field, a number past 32 bits) reads as 0.
+TEST(WindowOptions, FieldNumberOrZeroReadsOnlyWholeNumbers) {
+  const struct {
+    const char* text;
+    int32_t value;
+  } cases[] = {{"80", 80},        {" 30 ", 30},      {"-2", -2},          {"+7", 7},
+               {"abc", 0},        {"", 0},           {"12abc", 0},        {"abc-9999", 0},
+               {"2147483647", 2147483647},            {"-2147483648", INT32_MIN},
+               {"2147483648", 0}, {"99999999999", 0}};
+  for (const auto& c : cases) EXPECT_EQ(FieldNumberOrZero(c.text), c.value) << c.text;
+}
+
+}  // namespace
+}  // namespace zab

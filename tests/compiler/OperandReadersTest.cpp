@@ -44,14 +44,14 @@ TEST_F(ReaderFixture, ParseNumberReadsHexAndDecimalLiterals) {
   };
   for (const Case& c : cases) {
     Load(c.text);
-    EXPECT_EQ(ParseNumber(context, 0), c.value) << c.text;
+    EXPECT_EQ(ParseNumberClamped(context, 0), c.value) << c.text;
   }
 }
 
 TEST_F(ReaderFixture, ParseNumberStopsAtTheFillLevel) {
   Load("12345");
   context.source.length = 3;  // the bytes behind the fill level are left from an earlier load
-  EXPECT_EQ(ParseNumber(context, 0), 123);
+  EXPECT_EQ(ParseNumberClamped(context, 0), 123);
 }
 
 TEST_F(ReaderFixture, AddressOperandAppliesTheLedConversionOnlyInItsRange) {

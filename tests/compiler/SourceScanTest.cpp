@@ -126,11 +126,11 @@ TEST_F(ScanFixture, HexNumbersFollowedByMoreTextReadTheirOwnDigitsOnly) {
   };
   for (const Case& c : cases) {
     Load(c.text, '7');
-    EXPECT_EQ(ParseNumber(context, 0), c.value) << c.text;
+    EXPECT_EQ(ParseNumberClamped(context, 0), c.value) << c.text;
   }
   // Digits that run up to the fill level: the bytes behind it read as zero, not as digits.
   Load("0x12", '7');
-  EXPECT_EQ(ParseNumber(context, 0), 0x12);
+  EXPECT_EQ(ParseNumberClamped(context, 0), 0x12);
 }
 
 }  // namespace
