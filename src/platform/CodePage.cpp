@@ -1,46 +1,26 @@
 #include "platform/CodePage.h"
 
-#include <iconv.h>
-
-#include <cerrno>
-#include <vector>
-
 namespace zab {
-namespace {
 
-std::string Convert(std::string_view text, const char* to, const char* from,
-                    std::string_view replacement) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(text);
-  std::string out;
-  std::vector<char> buffer(text.size() * 4 + 16);
-  char* in = const_cast<char*>(text.data());
-  size_t inLeft = text.size();
-  while (inLeft > 0) {
-    char* outPtr = buffer.data();
-    size_t outLeft = buffer.size();
-    size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    out.append(buffer.data(), buffer.size() - outLeft);
-    if (r == static_cast<size_t>(-1)) {
-      if (errno == E2BIG) continue;
-      // An invalid or cut-off sequence: show a replacement and go on after the byte.
-      out.append(replacement);
-      ++in;
-      --inLeft;
-      iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    }
+size_t Utf8SequenceLength(std::string_view text, size_t at) {
+  const uint8_t b = static_cast<uint8_t>(text[at]);
+  size_t length = 0;
+  uint32_t least = 0;
+  uint32_t value = 0;
+  if (b < 0x80) return 1;
+  if (b >= 0xC2 && b <= 0xDF) { length = 2; least = 0x80; value = b & 0x1F; }
+  else if (b >= 0xE0 && b <= 0xEF) { length = 3; least = 0x800; value = b & 0x0F; }
+  else if (b >= 0xF0 && b <= 0xF4) { length = 4; least = 0x10000; value = b & 0x07; }
+  else return 0;
+  if (at + length > text.size()) return 0;
+  for (size_t k = 1; k < length; ++k) {
+    const uint8_t c = static_cast<uint8_t>(text[at + k]);
+    if ((c & 0xC0) != 0x80) return 0;
+    value = (value << 6) | (c & 0x3F);
   }
-  iconv_close(cd);
-  return out;
+  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+  return length;
 }
-
-}  // namespace
-
-std::string Cp932ToUtf8(std::string_view text) {
-  return Convert(text, "UTF-8", "CP932", "\xEF\xBF\xBD");
-}
-
-std::string Utf8ToCp932(std::string_view text) { return Convert(text, "CP932", "UTF-8", "?"); }
 
 size_t FindLastCharacter(std::string_view text, char ch) {
   size_t found = std::string_view::npos;

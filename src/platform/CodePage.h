@@ -15,8 +15,13 @@ inline bool IsCp932TrailByte(uint8_t b) { return b >= 0x40 && b <= 0xFC && b != 
 // The code-page-932 text as UTF-8; bytes that do not convert become U+FFFD.
 std::string Cp932ToUtf8(std::string_view text);
 
-// The UTF-8 text as code page 932; characters that do not convert become "?".
+// The UTF-8 text as code page 932; each character that has no code-page-932 form, and each byte
+// that is not part of a well-formed character, becomes one "?".
 std::string Utf8ToCp932(std::string_view text);
+
+// The length of the well-formed UTF-8 character at `at` (1 to 4), or 0 when the bytes there do not
+// form one (a stray continuation byte, an overlong form, a surrogate, a cut-off sequence).
+size_t Utf8SequenceLength(std::string_view text, size_t at);
 
 // Position of the last `ch` that is a character of its own, treating double-byte characters as
 // units (so the 0x5C second byte of a character is never taken for a backslash); npos if none.

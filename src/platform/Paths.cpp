@@ -1,50 +1,34 @@
 #include "platform/Paths.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
-
 #include "platform/CodePage.h"
 #include "platform/Ascii.h"
 
 namespace zab {
+namespace {
 
-std::string ExecutableDirectory() {
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return ".";
-  return FolderOf(exe.string());
+size_t LastSeparator(const std::string& path) {
+  for (size_t i = path.size(); i > 0; --i) {
+    if (IsPathSeparator(path[i - 1])) return i - 1;
+  }
+  return std::string::npos;
 }
 
-std::string TempDirectory() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string dir = (tmp && *tmp) ? tmp : "/tmp";
-  if (dir.back() != '/') dir += '/';
-  return dir;
-}
+}  // namespace
 
 std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
+  size_t slash = LastSeparator(path);
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 std::string FileNameOf(const std::string& path) {
-  size_t slash = path.rfind('/');
+  size_t slash = LastSeparator(path);
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string JoinPath(const std::string& a, const std::string& b) {
   if (a.empty()) return b;
-  if (a.back() == '/') return a + b;
+  if (IsPathSeparator(a.back())) return a + b;
   return a + "/" + b;
-}
-
-bool FileExists(const std::string& path) {
-  struct stat st{};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 namespace {
@@ -84,12 +68,10 @@ std::string ResolveSourceName(const std::string& folder, const std::string& name
     const std::string full = JoinPath(folder, candidate);
     std::string dir = FolderOf(full);
     const std::string base = FileNameOf(full);
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.empty() ? "." : dir, ec)) {
-      const std::string entryName = entry.path().filename().string();
-      if (EqualsNoCase(entryName, base) && entry.is_regular_file(ec)) {
-        return dir.empty() ? entryName : JoinPath(dir, entryName);
-      }
+    for (const std::string& entryName : FolderEntries(dir.empty() ? "." : dir)) {
+      if (!EqualsNoCase(entryName, base)) continue;
+      const std::string path = dir.empty() ? entryName : JoinPath(dir, entryName);
+      if (FileExists(path)) return path;
     }
   }
   return written;

@@ -1,16 +1,26 @@
 #pragma once
-// Paths on this platform: native byte strings with "/" separators. Neither "/" nor "." can be the
-// second byte of a code-page-932 character, so cutting at them is safe for Japanese names too.
+// Paths: native byte strings with "/" separators on POSIX systems; UTF-8 on Windows, where a
+// backslash separates too and the text becomes UTF-16 only at the system call. Neither "/" nor "."
+// can be the second byte of a code-page-932 character, so cutting at them is safe for Japanese
+// names too.
 
 #include <string>
+#include <vector>
 
 namespace zab {
 
-// The folder that holds the running executable (from /proc/self/exe), without a trailing "/".
+// The folder that holds the running executable, without a trailing separator.
 std::string ExecutableDirectory();
 
-// The user's temporary-files folder with its trailing "/": $TMPDIR when set, else /tmp/.
+// The user's temporary-files folder with its trailing "/": $TMPDIR when set, else /tmp/ (on
+// Windows the system's answer, from TMP, TEMP or the user's profile).
 std::string TempDirectory();
+
+// True for a byte that separates folders in a path: "/" (and the backslash on Windows).
+bool IsPathSeparator(char c);
+
+// The names of the entries of a folder ("." and ".." left out); empty when it cannot be read.
+std::vector<std::string> FolderEntries(const std::string& folder);
 
 // The path cut just before its last "/" (empty when there is none).
 std::string FolderOf(const std::string& path);

@@ -1,0 +1,62 @@
+// The system-dependent part of the paths on Windows: UTF-8 inside, UTF-16 at the system call.
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/Paths.h"
+#include "platform/windows/Wide.h"
+
+namespace zab {
+namespace {
+
+std::string ForwardSlashes(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+}  // namespace
+
+std::string ExecutableDirectory() {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n == 0) return ".";
+    if (n < buffer.size()) {
+      buffer.resize(n);
+      break;
+    }
+    buffer.resize(buffer.size() * 2);  // cut off: a longer path than MAX_PATH
+  }
+  return FolderOf(ForwardSlashes(win::Narrow(buffer)));
+}
+
+std::string TempDirectory() {
+  wchar_t buffer[MAX_PATH + 2];
+  const DWORD n = GetTempPathW(MAX_PATH + 2, buffer);
+  std::string dir = (n == 0 || n > MAX_PATH + 1) ? std::string(".") : win::Narrow(buffer, n);
+  dir = ForwardSlashes(dir);
+  if (dir.back() != '/') dir += '/';
+  return dir;
+}
+
+bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
+
+bool FileExists(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(win::Widen(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found;
+  HANDLE h = FindFirstFileW(win::Widen(JoinPath(folder, "*")).c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") names.push_back(win::Narrow(name));
+  } while (FindNextFileW(h, &found));
+  FindClose(h);
+  return names;
+}
+
+}  // namespace zab
