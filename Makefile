@@ -3,6 +3,9 @@
 # make test-asan - the same suites built with AddressSanitizer + UndefinedBehaviorSanitizer (build-asan)
 # make fuzz  - build the libFuzzer targets with clang (build-fuzz), run each FUZZ_SECONDS seconds
 # make bench - build and run the benchmarks (build-bench, optimised)
+# make windows      - cross-build zabc.exe and the core's tests for Windows (build-windows) and
+#                     pack the download, build-windows/ZabCompiler-windows.zip
+# make test-windows - the same, then every core suite under Wine, headless
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -13,6 +16,7 @@ endif
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
+WINDOWS_BUILD ?= build-windows
 FUZZ_SECONDS ?= 20
 FUZZ_TARGETS = fuzz_compile fuzz_resolve fuzz_listing fuzz_settings fuzz_recognition_words \
                fuzz_dispatch_write
@@ -22,7 +26,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initial
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
                 LSAN_OPTIONS=suppressions=$(CURDIR)/.ci/lsan.supp:print_suppressions=0
 
-.PHONY: all deps configure build test run clean test-asan fuzz bench
+.PHONY: all deps configure build test run clean test-asan fuzz bench windows test-windows
 
 all: build
 
@@ -65,5 +69,19 @@ bench: deps
 	@cmake --build $(BENCH_BUILD) -j$(JOBS) --target zab_bench
 	@$(BENCH_BUILD)/bin/zab_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
+windows: deps
+	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j$(JOBS)
+	@cmake --build $(WINDOWS_BUILD) --target windows-zip
+
+# The Wine prefix is made once, before the suites start side by side; its server is stopped at
+# the end so that no Wine process outlives the run.
+test-windows: windows
+	@bash scripts/wine-run.sh $(WINDOWS_BUILD)/bin/zabc.exe --help >/dev/null
+	@cd $(WINDOWS_BUILD) && status=0; ctest --output-on-failure -j$(JOBS) || status=$$?; \
+	  WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD)/wine-prefix wineserver -k 2>/dev/null || true; \
+	  exit $$status
+
 clean:
-	@rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	@rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WINDOWS_BUILD)

@@ -1,15 +1,24 @@
 // zabc: the command line over the same core as the window.
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "cli/Command.h"
+#include "platform/ProgramArguments.h"
 
 int main(int argc, char** argv) {
+  zab::PrepareConsole();
+  // UTF-8 arguments whatever the system's code page, handed to the parser in main's own form.
+  std::vector<std::string> arguments = zab::ProgramArguments(argc, argv);
+  std::vector<char*> pointers;
+  for (std::string& a : arguments) pointers.push_back(a.data());
+  pointers.push_back(nullptr);
   CLI::App app{"zabc - compile ZM4 programs into binary programs and send them to the robot"};
   app.require_subcommand(1);
   int exitCode = zab::cli::kExitSuccess;
   for (zab::cli::SetupFn setup : zab::cli::RegisteredCommands()) setup(app, exitCode);
   try {
-    app.parse(argc, argv);
+    app.parse(static_cast<int>(arguments.size()), pointers.data());
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::CallForAllHelp& e) {

@@ -1,35 +1,84 @@
 #include "support/LoopbackHttpServer.h"
 
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <cctype>
+#include <mutex>
 #include <cstdlib>
 #include <stdexcept>
 
 namespace zab::test {
 namespace {
 
+// The few socket calls the server makes, on Winsock or on BSD sockets. Socket handles fit an int
+// on both in practice.
+#ifdef _WIN32
+int NetSocket() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+  });
+  const SOCKET s = ::socket(AF_INET, SOCK_STREAM, 0);
+  return s == INVALID_SOCKET ? -1 : static_cast<int>(s);
+}
+void NetClose(int fd) { ::closesocket(static_cast<SOCKET>(fd)); }
+int NetWaitReadable(int fd, int ms) {
+  WSAPOLLFD p{static_cast<SOCKET>(fd), POLLRDNORM, 0};
+  return ::WSAPoll(&p, 1, ms);
+}
+int NetAccept(int fd) {
+  const SOCKET s = ::accept(static_cast<SOCKET>(fd), nullptr, nullptr);
+  return s == INVALID_SOCKET ? -1 : static_cast<int>(s);
+}
+long NetRecv(int fd, char* buf, size_t n) {
+  return ::recv(static_cast<SOCKET>(fd), buf, static_cast<int>(n), 0);
+}
+long NetSend(int fd, const char* buf, size_t n) {
+  return ::send(static_cast<SOCKET>(fd), buf, static_cast<int>(n), 0);
+}
+void NetShutdownSending(int fd) { ::shutdown(static_cast<SOCKET>(fd), SD_SEND); }
+using NetLength = int;
+#else
+int NetSocket() { return ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0); }
+void NetClose(int fd) { NetClose(fd); }
+int NetWaitReadable(int fd, int ms) {
+  pollfd p{fd, POLLIN, 0};
+  return ::poll(&p, 1, ms);
+}
+int NetAccept(int fd) { return ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC); }
+long NetRecv(int fd, char* buf, size_t n) { return ::recv(fd, buf, n, 0); }
+long NetSend(int fd, const char* buf, size_t n) { return ::send(fd, buf, n, MSG_NOSIGNAL); }
+void NetShutdownSending(int fd) { NetShutdownSending(fd); }
+using NetLength = socklen_t;
+#endif
+
 constexpr int kTickMs = 20;                 // how often the loops look at the stop flag
 constexpr size_t kRequestLimit = 8 << 20;  // no test sends more than this
 
 int OpenLoopbackListener(int& port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int fd = NetSocket();
   if (fd < 0) throw std::runtime_error("socket failed");
   int one = 1;
-  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&one), sizeof one);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   addr.sin_port = 0;
   if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 8) != 0) {
-    ::close(fd);
+    NetClose(fd);
     throw std::runtime_error("bind/listen on 127.0.0.1 failed");
   }
-  socklen_t len = sizeof addr;
+  NetLength len = sizeof addr;
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
   port = ntohs(addr.sin_port);
   return fd;
@@ -70,7 +119,7 @@ LoopbackHttpServer::LoopbackHttpServer(std::vector<LoopbackReply> replies,
 LoopbackHttpServer::~LoopbackHttpServer() {
   stop_ = true;
   if (thread_.joinable()) thread_.join();
-  if (listenFd_ >= 0) ::close(listenFd_);
+  if (listenFd_ >= 0) NetClose(listenFd_);
 }
 
 std::string LoopbackHttpServer::HostPort() const {
@@ -85,15 +134,14 @@ std::vector<std::string> LoopbackHttpServer::Requests() const {
 void LoopbackHttpServer::Run() {
   size_t served = 0;
   while (!stop_ && std::chrono::steady_clock::now() < deadline_) {
-    pollfd p{listenFd_, POLLIN, 0};
-    if (::poll(&p, 1, kTickMs) <= 0) continue;
-    int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (NetWaitReadable(listenFd_, kTickMs) <= 0) continue;
+    int fd = NetAccept(listenFd_);
     if (fd < 0) continue;
     if (served < replies_.size()) {
       Serve(fd, replies_[served]);
     }
     ++served;
-    ::close(fd);
+    NetClose(fd);
   }
 }
 
@@ -102,9 +150,8 @@ void LoopbackHttpServer::Serve(int fd, const LoopbackReply& reply) {
   char buf[65536];
   while (!stop_ && std::chrono::steady_clock::now() < deadline_ && !RequestComplete(data) &&
          data.size() < kRequestLimit) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, kTickMs) <= 0) continue;
-    ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    if (NetWaitReadable(fd, kTickMs) <= 0) continue;
+    const long n = NetRecv(fd, buf, sizeof buf);
     if (n <= 0) break;  // the client gave up or closed
     data.append(buf, static_cast<size_t>(n));
   }
@@ -116,11 +163,11 @@ void LoopbackHttpServer::Serve(int fd, const LoopbackReply& reply) {
     case LoopbackReply::Kind::Answer: {
       size_t sent = 0;
       while (sent < reply.raw.size()) {
-        ssize_t n = ::send(fd, reply.raw.data() + sent, reply.raw.size() - sent, MSG_NOSIGNAL);
+        const long n = NetSend(fd, reply.raw.data() + sent, reply.raw.size() - sent);
         if (n <= 0) break;
         sent += static_cast<size_t>(n);
       }
-      ::shutdown(fd, SHUT_WR);
+      NetShutdownSending(fd);
       break;
     }
     case LoopbackReply::Kind::CloseEarly:
@@ -128,9 +175,8 @@ void LoopbackHttpServer::Serve(int fd, const LoopbackReply& reply) {
     case LoopbackReply::Kind::Silent:
       // Hold the connection until the client hangs up or the server stops.
       while (!stop_ && std::chrono::steady_clock::now() < deadline_) {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, kTickMs) <= 0) continue;
-        if (::recv(fd, buf, sizeof buf, 0) <= 0) break;
+        if (NetWaitReadable(fd, kTickMs) <= 0) continue;
+        if (NetRecv(fd, buf, sizeof buf) <= 0) break;
       }
       break;
   }
@@ -139,7 +185,7 @@ void LoopbackHttpServer::Serve(int fd, const LoopbackReply& reply) {
 int UnusedLoopbackPort() {
   int port = 0;
   int fd = OpenLoopbackListener(port);
-  ::close(fd);
+  NetClose(fd);
   return port;
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+// The command line as UTF-8 texts. On Windows the arguments are taken from the system's UTF-16
+// command line, so a Japanese file name arrives intact on any system locale; elsewhere they are
+// the bytes given to main.
+
+#include <string>
+#include <vector>
+
+namespace zab {
+
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+// Makes the terminal show UTF-8 output as UTF-8 (a no-op where it always does).
+void PrepareConsole();
+
+}  // namespace zab

@@ -1,0 +1,406 @@
+// The HTTP client on Windows, spoken over Winsock by the tool itself: the card gets the very bytes
+// it gets from the other systems' client (request line, header lines and their order), the same
+// proxy rules from the environment apply, and a failure is described in the same words.
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/HttpClient.h"
+
+namespace zab {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Url {
+  std::string host;
+  std::string port = "80";
+  bool portGiven = false;
+  std::string target;  // path and query, "/" at least
+};
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool ParseUrl(const std::string& url, Url& out, std::string& error) {
+  const std::string scheme = "http://";
+  if (Lower(url.substr(0, scheme.size())) != scheme) {
+    error = "Protocol \"" + url.substr(0, url.find(':')) + "\" not supported";
+    return false;
+  }
+  const size_t hostStart = scheme.size();
+  const size_t pathStart = url.find_first_of("/?", hostStart);
+  const std::string authority =
+      url.substr(hostStart, pathStart == std::string::npos ? std::string::npos : pathStart - hostStart);
+  const size_t colon = authority.rfind(':');
+  out.host = authority.substr(0, colon);
+  if (colon != std::string::npos) {
+    out.port = authority.substr(colon + 1);
+    out.portGiven = true;
+    if (out.port.empty() || out.port.find_first_not_of("0123456789") != std::string::npos) {
+      error = "Port number was not a decimal number between 0 and 65535";
+      return false;
+    }
+  }
+  if (out.host.empty()) {
+    error = "No host part in the URL";
+    return false;
+  }
+  out.target = pathStart == std::string::npos ? "/" : url.substr(pathStart);
+  if (out.target[0] == '?') out.target = "/" + out.target;
+  return true;
+}
+
+// The proxy for `host` from http_proxy, unless no_proxy (or NO_PROXY) names the host: "*", the
+// host itself or a domain it belongs to.
+std::string ProxyFor(const std::string& host) {
+  const char* proxy = std::getenv("http_proxy");
+  if (!proxy || !*proxy) return {};
+  const char* noProxy = std::getenv("no_proxy");
+  if (!noProxy || !*noProxy) noProxy = std::getenv("NO_PROXY");
+  if (noProxy) {
+    const std::string list = noProxy;
+    const std::string name = Lower(host);
+    size_t start = 0;
+    while (start <= list.size()) {
+      size_t end = list.find(',', start);
+      if (end == std::string::npos) end = list.size();
+      std::string entry = list.substr(start, end - start);
+      entry.erase(0, entry.find_first_not_of(' '));
+      entry.erase(entry.find_last_not_of(' ') + 1);
+      if (!entry.empty() && entry[0] == '.') entry.erase(0, 1);
+      entry = Lower(entry);
+      if (entry == "*") return {};
+      if (!entry.empty() && (name == entry || (name.size() > entry.size() &&
+                                               name.compare(name.size() - entry.size(),
+                                                            entry.size(), entry) == 0 &&
+                                               name[name.size() - entry.size() - 1] == '.'))) {
+        return {};
+      }
+      start = end + 1;
+    }
+  }
+  return proxy;
+}
+
+std::string HeaderName(const std::string& line) {
+  const size_t colon = line.find(':');
+  return Lower(line.substr(0, colon));
+}
+
+// The request head: the built-in lines a custom line of the same name does not replace, the
+// custom lines that carry a value, and the body's length.
+std::string RequestHead(const HttpRequest& request, const Url& url, bool viaProxy) {
+  std::vector<std::string> custom;
+  auto overridden = [&](const std::string& name) {
+    return std::any_of(request.headers.begin(), request.headers.end(),
+                       [&](const std::string& line) { return HeaderName(line) == name; });
+  };
+  std::string head = request.post ? "POST " : "GET ";
+  head += viaProxy ? request.url : url.target;
+  head += request.http10 ? " HTTP/1.0\r\n" : " HTTP/1.1\r\n";
+  if (!overridden("host")) head += "Host: " + url.host + (url.portGiven ? ":" + url.port : "") + "\r\n";
+  if (!overridden("user-agent")) head += std::string("User-Agent: ") + kHttpUserAgent + "\r\n";
+  if (!overridden("accept")) head += "Accept: */*\r\n";
+  if (viaProxy && !request.http10 && !overridden("proxy-connection")) {
+    head += "Proxy-Connection: Keep-Alive\r\n";
+  }
+  for (const std::string& line : request.headers) {
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    const size_t value = line.find_first_not_of(' ', colon + 1);
+    if (value == std::string::npos) continue;  // "Name:" alone only drops a built-in line
+    head += line + "\r\n";
+  }
+  if (request.post) {
+    if (!overridden("content-length")) {
+      head += "Content-Length: " + std::to_string(request.body.size()) + "\r\n";
+    }
+    if (!overridden("content-type")) head += "Content-Type: application/x-www-form-urlencoded\r\n";
+  }
+  head += "\r\n";
+  return head;
+}
+
+void StartWinsockOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+  });
+}
+
+struct Socket {
+  SOCKET s = INVALID_SOCKET;
+  ~Socket() {
+    if (s != INVALID_SOCKET) closesocket(s);
+  }
+};
+
+long long MsSince(Clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+}
+
+class Exchange {
+ public:
+  Exchange(const HttpTimeouts& timeouts, HttpResult& result, const HttpProgress& progress,
+           bool post, size_t limit)
+      : timeouts_(timeouts), result_(result), progress_(progress), post_(post), limit_(limit) {}
+
+  bool Run(const HttpRequest& request);
+
+ private:
+  bool Connect(const std::string& host, const std::string& port);
+  // Waits until the socket can be written (or read); false with result_.error set on a time-out.
+  bool Wait(bool forWriting);
+  bool SendAll(const std::string& bytes, bool isBody);
+  bool ReadAnswer();
+  void Report(long long done, long long total);
+
+  const HttpTimeouts& timeouts_;
+  HttpResult& result_;
+  const HttpProgress& progress_;
+  bool post_;
+  size_t limit_;
+  Socket socket_;
+  Clock::time_point start_ = Clock::now();
+  Clock::time_point lastMovement_ = Clock::now();
+  long long received_ = 0;
+  long long lastDone_ = -1;
+  long long lastTotal_ = -1;
+};
+
+void Exchange::Report(long long done, long long total) {
+  if (!progress_ || (done == lastDone_ && total == lastTotal_)) return;
+  lastDone_ = done;
+  lastTotal_ = total;
+  progress_(done, total);
+}
+
+bool Exchange::Connect(const std::string& host, const std::string& port) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_protocol = IPPROTO_TCP;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0 || !found) {
+    result_.error = "Could not resolve host: " + host;
+    return false;
+  }
+  bool connected = false;
+  bool timedOut = false;
+  for (addrinfo* a = found; a && !connected && !timedOut; a = a->ai_next) {
+    Socket s;
+    s.s = socket(a->ai_family, a->ai_socktype, a->ai_protocol);
+    if (s.s == INVALID_SOCKET) continue;
+    u_long nonBlocking = 1;
+    ioctlsocket(s.s, FIONBIO, &nonBlocking);
+    if (connect(s.s, a->ai_addr, static_cast<int>(a->ai_addrlen)) != 0 &&
+        WSAGetLastError() != WSAEWOULDBLOCK) {
+      continue;
+    }
+    const long long left = timeouts_.connectMs - MsSince(start_);
+    fd_set writable, failed;
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    FD_SET(s.s, &writable);
+    FD_SET(s.s, &failed);
+    timeval tv{static_cast<long>(std::max(0LL, left) / 1000),
+               static_cast<long>(std::max(0LL, left) % 1000 * 1000)};
+    const int ready = select(0, nullptr, &writable, &failed, &tv);
+    if (ready == 0) {
+      timedOut = true;
+    } else if (ready > 0 && FD_ISSET(s.s, &writable)) {
+      connected = true;
+      socket_.s = s.s;
+      s.s = INVALID_SOCKET;
+    }
+  }
+  freeaddrinfo(found);
+  if (connected) {
+    lastMovement_ = Clock::now();
+    return true;
+  }
+  if (timedOut) {
+    result_.error = "Connection timed out after " + std::to_string(MsSince(start_)) + " milliseconds";
+  } else {
+    result_.error = "Failed to connect to " + host + " port " + port + " after " +
+                    std::to_string(MsSince(start_)) + " ms: Couldn't connect to server";
+  }
+  return false;
+}
+
+bool Exchange::Wait(bool forWriting) {
+  for (;;) {
+    const long long stallLeft = timeouts_.stallMs - MsSince(lastMovement_);
+    const long long totalLeft = timeouts_.totalMs - MsSince(start_);
+    if (totalLeft <= 0) {
+      result_.error = "Operation timed out after " + std::to_string(MsSince(start_)) +
+                      " milliseconds with " + std::to_string(received_) + " bytes received";
+      return false;
+    }
+    if (stallLeft <= 0) {
+      result_.error = "Operation timed out: nothing received for " +
+                      std::to_string(timeouts_.stallMs) + " milliseconds";
+      return false;
+    }
+    // Wake at least once a second, as the other systems' client does, to report progress.
+    const long long wait = std::min({stallLeft, totalLeft, 1000LL});
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(socket_.s, &set);
+    timeval tv{static_cast<long>(wait / 1000), static_cast<long>(wait % 1000 * 1000)};
+    const int ready = forWriting ? select(0, nullptr, &set, nullptr, &tv)
+                                 : select(0, &set, nullptr, nullptr, &tv);
+    if (ready > 0) return true;
+    if (ready < 0) {
+      result_.error = forWriting ? "Send failure: Connection was reset"
+                                 : "Recv failure: Connection was reset";
+      return false;
+    }
+  }
+}
+
+bool Exchange::SendAll(const std::string& bytes, bool isBody) {
+  const long long total = static_cast<long long>(bytes.size());
+  size_t done = 0;
+  if (isBody) Report(0, total);
+  while (done < bytes.size()) {
+    if (!Wait(true)) return false;
+    const int chunk = static_cast<int>(std::min<size_t>(bytes.size() - done, 64 * 1024));
+    const int put = send(socket_.s, bytes.data() + done, chunk, 0);
+    if (put == SOCKET_ERROR) {
+      if (WSAGetLastError() == WSAEWOULDBLOCK) continue;
+      result_.error = "Send failure: Connection was reset";
+      return false;
+    }
+    done += static_cast<size_t>(put);
+    lastMovement_ = Clock::now();
+    if (isBody) Report(static_cast<long long>(done), total);
+  }
+  return true;
+}
+
+bool Exchange::ReadAnswer() {
+  std::string head;
+  std::string body;
+  bool headDone = false;
+  bool chunked = false;
+  long long contentLength = -1;
+  char buffer[16 * 1024];
+  for (;;) {
+    if (headDone && !chunked && contentLength >= 0 &&
+        static_cast<long long>(body.size()) >= contentLength) {
+      break;
+    }
+    if (headDone && !chunked && body.size() >= limit_) break;  // the caller has all it looks at
+    if (!Wait(false)) return false;
+    const int got = recv(socket_.s, buffer, sizeof buffer, 0);
+    if (got == SOCKET_ERROR) {
+      if (WSAGetLastError() == WSAEWOULDBLOCK) continue;
+      result_.error = "Recv failure: Connection was reset";
+      return false;
+    }
+    if (got == 0) {
+      if (!headDone) {
+        result_.error = head.empty() ? "Empty reply from server"
+                                     : "Weird server reply";
+        return false;
+      }
+      if (contentLength >= 0 && static_cast<long long>(body.size()) < contentLength &&
+          body.size() < limit_) {
+        result_.error = "transfer closed with " +
+                        std::to_string(contentLength - static_cast<long long>(body.size())) +
+                        " bytes remaining to read";
+        return false;
+      }
+      break;
+    }
+    received_ += got;
+    lastMovement_ = Clock::now();
+    if (headDone) {
+      body.append(buffer, static_cast<size_t>(got));
+    } else {
+      head.append(buffer, static_cast<size_t>(got));
+      const size_t end = head.find("\r\n\r\n");
+      if (end == std::string::npos) continue;
+      body = head.substr(end + 4);
+      head.resize(end + 2);
+      headDone = true;
+      // "HTTP/1.x NNN reason"
+      const size_t space = head.find(' ');
+      if (head.compare(0, 5, "HTTP/") != 0 || space == std::string::npos) {
+        result_.error = "Unsupported HTTP version in response";
+        return false;
+      }
+      result_.status = std::strtol(head.c_str() + space + 1, nullptr, 10);
+      size_t line = head.find("\r\n") + 2;
+      while (line < head.size()) {
+        const size_t next = head.find("\r\n", line);
+        const std::string field = head.substr(line, next - line);
+        const std::string name = HeaderName(field);
+        std::string value = field.substr(std::min(field.size(), field.find(':') + 1));
+        value.erase(0, value.find_first_not_of(" \t"));
+        if (name == "content-length") contentLength = std::strtoll(value.c_str(), nullptr, 10);
+        if (name == "transfer-encoding" && Lower(value).find("chunked") != std::string::npos) {
+          chunked = true;
+        }
+        line = next + 2;
+      }
+    }
+    if (!post_) Report(static_cast<long long>(body.size()), std::max(0LL, contentLength));
+    if (chunked && body.find("\r\n0\r\n") != std::string::npos) break;
+    if (chunked && body.compare(0, 3, "0\r\n") == 0) break;
+  }
+  if (chunked) {
+    std::string plain;
+    size_t at = 0;
+    while (at < body.size()) {
+      const size_t lineEnd = body.find("\r\n", at);
+      if (lineEnd == std::string::npos) break;
+      const size_t size = std::strtoul(body.c_str() + at, nullptr, 16);
+      if (size == 0) break;
+      plain.append(body, lineEnd + 2, size);
+      at = lineEnd + 2 + size + 2;
+    }
+    body.swap(plain);
+  }
+  if (body.size() > limit_) body.resize(limit_);
+  result_.answer = body;
+  return true;
+}
+
+bool Exchange::Run(const HttpRequest& request) {
+  Url url;
+  if (!ParseUrl(request.url, url, result_.error)) return false;
+  const std::string proxy = ProxyFor(url.host);
+  Url peer = url;
+  if (!proxy.empty()) {
+    const std::string proxyUrl = proxy.find("://") == std::string::npos ? "http://" + proxy : proxy;
+    if (!ParseUrl(proxyUrl, peer, result_.error)) return false;
+    if (!peer.portGiven) peer.port = "1080";  // the proxy port when none is named
+  }
+  if (!Connect(peer.host, peer.port)) return false;
+  if (!SendAll(RequestHead(request, url, !proxy.empty()), false)) return false;
+  if (request.post && !SendAll(request.body, true)) return false;
+  return ReadAnswer();
+}
+
+}  // namespace
+
+bool HttpPerform(const HttpRequest& request, const HttpTimeouts& timeouts, HttpResult& result,
+                 const HttpProgress& progress) {
+  StartWinsockOnce();
+  result = HttpResult{};
+  Exchange exchange(timeouts, result, progress, request.post, request.answerLimit);
+  return exchange.Run(request);
+}
+
+}  // namespace zab

@@ -1,0 +1,24 @@
+#include <windows.h>
+#include <shellapi.h>
+
+#include "platform/ProgramArguments.h"
+#include "platform/windows/Wide.h"
+
+namespace zab {
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!wide) return std::vector<std::string>(argv, argv + argc);
+  std::vector<std::string> arguments;
+  for (int i = 0; i < count; ++i) arguments.push_back(win::Narrow(std::wstring(wide[i])));
+  LocalFree(wide);
+  return arguments;
+}
+
+void PrepareConsole() {
+  SetConsoleOutputCP(CP_UTF8);
+  SetConsoleCP(CP_UTF8);
+}
+
+}  // namespace zab
