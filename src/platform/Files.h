@@ -33,6 +33,9 @@ class OutputFiles {
   virtual bool SetMode(int fd, unsigned mode);
 };
 
+// The permission bits a new file gets (read and write for all, less the umask on POSIX systems).
+unsigned NewFileMode();
+
 // The operations in force.
 OutputFiles& CurrentOutputFiles();
 

@@ -2,12 +2,17 @@
 // Real files in a temporary folder that is removed with the object.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace zab::test {
 
 using Bytes = std::vector<uint8_t>;
+
+// A path of the tool (UTF-8 text) as the file system library takes it, and back with "/".
+std::filesystem::path NativePath(const std::string& path);
+std::string PathText(const std::filesystem::path& path);
 
 class TempDir {
  public:
@@ -29,11 +34,12 @@ std::string ReadText(const std::string& path);
 Bytes ReadBytes(const std::string& path);
 bool Exists(const std::string& path);
 
-// Runs a command line through the shell; returns its exit status and fills out/err.
+// Runs a command line (through the shell; on Windows directly); returns its exit status and fills
+// out/err.
 int RunCommand(const std::string& commandLine, std::string* out = nullptr,
                std::string* err = nullptr);
 
-// Quotes an argument for the shell.
+// Quotes an argument for the shell (on Windows, for the C runtime's argument parser).
 std::string ShellQuote(const std::string& arg);
 
 // Little-endian 32-bit value as 4 bytes, for expectations written out by hand.

@@ -1,0 +1,151 @@
+// The real file operations on Windows: C runtime descriptors opened in binary mode from UTF-16
+// names, positioned reads and writes on their handles, and a rename that replaces the old file in
+// one step (std::rename refuses to on Windows) and reaches the disk before it returns.
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <random>
+
+#include "platform/Files.h"
+#include "platform/windows/Wide.h"
+
+namespace zab {
+namespace {
+
+HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
+
+OVERLAPPED At(int64_t position) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(static_cast<uint64_t>(position) & 0xFFFFFFFFu);
+  at.OffsetHigh = static_cast<DWORD>(static_cast<uint64_t>(position) >> 32);
+  return at;
+}
+
+bool Failed() {
+  errno = win::ErrnoFromLastError();
+  return false;
+}
+
+}  // namespace
+
+int OutputFiles::Open(const std::string& path, int flags, unsigned mode) {
+  // The C runtime knows only the owner's write bit; everything is opened as bytes.
+  const int permission = (mode & 0200) ? (_S_IREAD | _S_IWRITE) : _S_IREAD;
+  return _wopen(win::Widen(path).c_str(), flags | _O_BINARY | _O_NOINHERIT, permission);
+}
+
+int OutputFiles::MakeTemp(std::string& nameTemplate) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  const size_t x = nameTemplate.size() >= 6 ? nameTemplate.size() - 6 : nameTemplate.size();
+  if (nameTemplate.compare(x, std::string::npos, "XXXXXX") != 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  std::random_device seed;
+  std::mt19937 pick(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    for (size_t i = x; i < nameTemplate.size(); ++i) nameTemplate[i] = kLetters[pick() % 36];
+    const int fd = _wopen(win::Widen(nameTemplate).c_str(),
+                          _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                          _S_IREAD | _S_IWRITE);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+bool OutputFiles::WriteAt(int fd, int64_t position, const uint8_t* data, size_t size) {
+  HANDLE h = HandleOf(fd);
+  if (h == INVALID_HANDLE_VALUE) {
+    errno = EBADF;
+    return false;
+  }
+  size_t done = 0;
+  while (done < size) {
+    OVERLAPPED at = At(position + static_cast<int64_t>(done));
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - done, 1u << 30));
+    DWORD put = 0;
+    if (!WriteFile(h, data + done, chunk, &put, &at)) return Failed();
+    if (put == 0) {
+      errno = EIO;
+      return false;
+    }
+    done += put;
+  }
+  return true;
+}
+
+int64_t OutputFiles::ReadAt(int fd, int64_t position, uint8_t* data, size_t size) {
+  HANDLE h = HandleOf(fd);
+  if (h == INVALID_HANDLE_VALUE) {
+    errno = EBADF;
+    return -1;
+  }
+  size_t done = 0;
+  while (done < size) {
+    OVERLAPPED at = At(position + static_cast<int64_t>(done));
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - done, 1u << 30));
+    DWORD got = 0;
+    if (!ReadFile(h, data + done, chunk, &got, &at)) {
+      if (GetLastError() == ERROR_HANDLE_EOF) break;
+      Failed();
+      return -1;
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  return static_cast<int64_t>(done);
+}
+
+bool OutputFiles::Size(int fd, int64_t& size) {
+  LARGE_INTEGER value;
+  if (!GetFileSizeEx(HandleOf(fd), &value)) return Failed();
+  size = value.QuadPart;
+  return true;
+}
+
+bool OutputFiles::Truncate(int fd, int64_t size) { return _chsize_s(fd, size) == 0; }
+
+bool OutputFiles::Sync(int fd) {
+  if (!FlushFileBuffers(HandleOf(fd))) return Failed();
+  return true;
+}
+
+bool OutputFiles::Close(int fd) { return _close(fd) == 0; }
+
+bool OutputFiles::Rename(const std::string& from, const std::string& to) {
+  if (!MoveFileExW(win::Widen(from).c_str(), win::Widen(to).c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return Failed();
+  }
+  return true;
+}
+
+bool OutputFiles::Remove(const std::string& path) {
+  if (!DeleteFileW(win::Widen(path).c_str())) return Failed();
+  return true;
+}
+
+bool OutputFiles::Mode(const std::string& path, unsigned& mode) {
+  const DWORD attributes = GetFileAttributesW(win::Widen(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return Failed();
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    errno = EISDIR;
+    return false;
+  }
+  mode = (attributes & FILE_ATTRIBUTE_READONLY) ? 0444u : 0666u;
+  return true;
+}
+
+// Windows keeps no permission bits beyond read-only, and a read-only replacement could not be
+// renamed over the old file: the new file keeps the ordinary attributes it was made with.
+bool OutputFiles::SetMode(int, unsigned) { return true; }
+
+unsigned NewFileMode() { return 0666u; }
+
+}  // namespace zab
