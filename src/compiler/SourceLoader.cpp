@@ -1,53 +1,13 @@
 #include "compiler/SourceLoader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <algorithm>
 
 #include "base/MessageCatalogue.h"
 #include "compiler/DisplayPath.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 
 namespace zab {
-namespace {
-
-// An open regular file; directories and other special files count as "cannot be opened".
-class InputFile {
- public:
-  explicit InputFile(const std::string& path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st{};
-    if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) Close();
-    if (fd_ >= 0) size_ = st.st_size;
-  }
-  ~InputFile() { Close(); }
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
-
-  bool IsOpen() const { return fd_ >= 0; }
-  int64_t Size() const { return size_; }
-
-  // Reads up to `count` bytes from the start; the number actually read.
-  int64_t ReadAll(uint8_t* into, int64_t count) {
-    int64_t done = 0;
-    while (done < count) {
-      const ssize_t got = ::pread(fd_, into + done, static_cast<size_t>(count - done), done);
-      if (got <= 0) break;
-      done += got;
-    }
-    return done;
-  }
-
- private:
-  void Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-  int fd_ = -1;
-  int64_t size_ = 0;
-};
-
-}  // namespace
 
 Status LoadSourceFile(CompileContext& context, const std::string* fallbackName,
                       const std::string& path) {
@@ -79,7 +39,9 @@ Status LoadSourceFile(CompileContext& context, const std::string* fallbackName,
   }
 
   // Only what was actually read counts as text (a file that shrank while it was read).
-  const int64_t read = file->ReadAll(context.source.bytes.get() + context.source.length, file->Size());
+  const int64_t read = std::max<int64_t>(
+      0, file->ReadAt(0, context.source.bytes.get() + context.source.length,
+                      static_cast<size_t>(file->Size())));
   context.compile.lastFileSize = static_cast<int32_t>(read);
   context.compile.fileStart = context.source.length;
   context.compile.cursor = context.source.length;
@@ -107,7 +69,8 @@ Status LoadBinaryProgram(CompileContext& context, const std::string& path) {
   context.EnsureImageBuffer();
   // A longer file is cut at the ImageBuffer's size, as the robot's loader would.
   const int64_t want = file.Size() < kImageBufferSize ? file.Size() : kImageBufferSize;
-  context.image.length = static_cast<int32_t>(file.ReadAll(context.image.bytes.get(), want));
+  context.image.length = static_cast<int32_t>(std::max<int64_t>(
+      0, file.ReadAt(0, context.image.bytes.get(), static_cast<size_t>(want))));
   return {};
 }
 

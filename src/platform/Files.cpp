@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -33,35 +35,48 @@ bool WriteVerified(OutputFiles& io, int fd, int64_t position, const uint8_t* dat
   return true;
 }
 
+InputFile::InputFile(const std::string& path) {
+  OutputFiles& io = RealFiles();
+  unsigned mode = 0;
+  if (!io.Mode(path, mode)) return;
+  fd_ = io.Open(path, O_RDONLY, 0);
+  if (fd_ >= 0 && !io.Size(fd_, size_)) {
+    const int saved = errno;
+    io.Close(fd_);
+    fd_ = -1;
+    errno = saved;
+  }
+}
+
+InputFile::~InputFile() {
+  if (fd_ >= 0) RealFiles().Close(fd_);
+}
+
+int64_t InputFile::ReadAt(int64_t position, uint8_t* data, size_t size) {
+  return RealFiles().ReadAt(fd_, position, data, size);
+}
+
 bool ReadWholeFile(const std::string& path, std::string& bytes, size_t limit) {
   bytes.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0;
-  if (ok && !S_ISREG(st.st_mode)) {
-    errno = EISDIR;
-    ok = false;
-  }
-  // Read to the end rather than to the size fstat gave: the file may grow while it is read.
-  char chunk[64 * 1024];
-  while (ok) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) ok = false;
-    if (got <= 0) break;
-    if (static_cast<size_t>(got) > limit - bytes.size()) {
-      errno = EFBIG;
-      ok = false;
-      break;
+  InputFile file(path);
+  if (!file.IsOpen()) return false;
+  // Read to the end rather than to the size found at the start: the file may grow while it is
+  // read.
+  uint8_t chunk[64 * 1024];
+  for (;;) {
+    const int64_t got = file.ReadAt(static_cast<int64_t>(bytes.size()), chunk, sizeof chunk);
+    if (got < 0) {
+      bytes.clear();
+      return false;
     }
-    bytes.append(chunk, static_cast<size_t>(got));
+    if (got == 0) return true;
+    if (static_cast<size_t>(got) > limit - bytes.size()) {
+      bytes.clear();
+      errno = EFBIG;
+      return false;
+    }
+    bytes.append(reinterpret_cast<const char*>(chunk), static_cast<size_t>(got));
   }
-  const int saved = errno;
-  ::close(fd);
-  errno = saved;
-  if (!ok) bytes.clear();
-  return ok;
 }
 
 WholeFileResult ReplaceWholeFile(const std::string& path, std::string_view bytes, int& error) {

@@ -28,7 +28,8 @@ class OutputFiles {
   virtual bool Close(int fd);
   virtual bool Rename(const std::string& from, const std::string& to);
   virtual bool Remove(const std::string& path);
-  // The permission bits of an existing file; false when there is none.
+  // The permission bits of an existing regular file; false when there is none (errno set, EISDIR
+  // for a folder or another special file).
   virtual bool Mode(const std::string& path, unsigned& mode);
   virtual bool SetMode(int fd, unsigned mode);
 };
@@ -42,6 +43,27 @@ OutputFiles& CurrentOutputFiles();
 // Writes `size` bytes at `position`, flushes them to the disk and reads them back to compare;
 // false with errno set (EIO when what came back differs).
 bool WriteVerified(OutputFiles& io, int fd, int64_t position, const uint8_t* data, size_t size);
+
+// A regular file opened for reading, with the real operations (no replacement applies): what the
+// compiler and the start-up image lookup read from. Folders and other special files do not open.
+class InputFile {
+ public:
+  explicit InputFile(const std::string& path);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  // False (errno set) when the file could not be opened or is not a regular file.
+  bool IsOpen() const { return fd_ >= 0; }
+  // The size when it was opened.
+  int64_t Size() const { return size_; }
+  // Reads up to `size` bytes at `position`; the number read (fewer at the end) or -1.
+  int64_t ReadAt(int64_t position, uint8_t* data, size_t size);
+
+ private:
+  int fd_ = -1;
+  int64_t size_ = 0;
+};
 
 // The whole of a regular file, read as bytes. False (errno set) when it cannot be opened, is not a
 // regular file (a folder opens but does not read), is longer than `limit` bytes (EFBIG) or a read

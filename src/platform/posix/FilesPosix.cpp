@@ -71,7 +71,11 @@ bool OutputFiles::Remove(const std::string& path) { return ::unlink(path.c_str()
 
 bool OutputFiles::Mode(const std::string& path, unsigned& mode) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (::stat(path.c_str(), &st) != 0) return false;
+  if (!S_ISREG(st.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
   mode = st.st_mode & 07777;
   return true;
 }
