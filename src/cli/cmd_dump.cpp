@@ -6,6 +6,7 @@
 #include "cli/Command.h"
 #include "compiler/Listing.h"
 #include "compiler/SourceLoader.h"
+#include "platform/Paths.h"
 
 namespace zab::cli {
 namespace {
@@ -18,7 +19,7 @@ int RunDump(const std::string& path) {
   std::cout << ListImage(context.image.bytes.get(), context.image.length);
   // A program is at most 1 MiB; say so rather than let a longer file look complete.
   std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
+  const auto size = std::filesystem::file_size(FsPath(path), ec);
   if (!ec && size > static_cast<uintmax_t>(context.image.length)) {
     std::cerr << path << ": only the first " << context.image.length << " of " << size
               << " bytes are a program and are listed" << std::endl;

@@ -8,6 +8,7 @@
 #include "cli/Command.h"
 #include "compiler/SourceLoader.h"
 #include "transfer/DirectRun.h"
+#include "platform/Paths.h"
 
 namespace zab::cli {
 namespace {
@@ -31,7 +32,7 @@ int RunRun(const RunOptions& options) {
   CommandSession session("run", options.common);
   if (!session.ok()) return kExitUsage;
   std::error_code ec;
-  if (byCard && !std::filesystem::is_directory(options.card, ec)) {
+  if (byCard && !std::filesystem::is_directory(FsPath(options.card), ec)) {
     std::cerr << "zabc run: the card folder " << options.card << " does not exist" << std::endl;
     return kExitUsage;
   }

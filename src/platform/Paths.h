@@ -4,6 +4,7 @@
 // can be the second byte of a code-page-932 character, so cutting at them is safe for Japanese
 // names too.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ std::string ExecutableDirectory();
 // The user's temporary-files folder with its trailing "/": $TMPDIR when set, else /tmp/ (on
 // Windows the system's answer, from TMP, TEMP or the user's profile).
 std::string TempDirectory();
+
+// A path of the tool as the file system library takes it (its bytes on POSIX systems, UTF-8 read
+// as UTF-8 on Windows), and a library path back as the tool's text with "/" separators.
+std::filesystem::path FsPath(const std::string& path);
+std::string FsText(const std::filesystem::path& path);
 
 // True for a byte that separates folders in a path: "/" (and the backslash on Windows).
 bool IsPathSeparator(char c);

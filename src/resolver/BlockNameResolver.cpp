@@ -9,6 +9,7 @@
 #include "base/MessageCatalogue.h"
 #include "resolver/ResolverSteps.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
 
 namespace zab {
 namespace {
@@ -20,7 +21,7 @@ constexpr size_t kLargestText = 0x7FFFFFFF;
 // (the text was given a .ZM4 name, or the two names lead to one file) is refused.
 bool IsSameFile(const std::string& textPath, const std::string& zm4Path) {
   std::error_code ec;
-  return textPath == zm4Path || std::filesystem::equivalent(textPath, zm4Path, ec);
+  return textPath == zm4Path || std::filesystem::equivalent(FsPath(textPath), FsPath(zm4Path), ec);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/WindowOptions.h"
 #include "compiler/CompileContext.h"
 #include "platform/ProfileFile.h"
+#include "support/Environment.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestFiles.h"
 
@@ -368,11 +369,12 @@ TEST_F(WindowCommandsTest, DirectRunTakesTheRoadOfTheFlashAirBoxAtTheClick) {
   EXPECT_EQ(ui.fileRequests.size(), 2u);
 
   // Box on: TEMP.BIN in the temporary folder, then the upload to a card that does not answer.
-  ASSERT_EQ(setenv("TMPDIR", dir.path().c_str(), 1), 0);
-  WriteProfileString(settings, "REMOTE", "FLASHAIR_HOST", "127.0.0.1:1");
-  controls.SetChecked(kCheckFlashAir, true);
-  EXPECT_FALSE(DirectRunCommand(context, controls));
-  unsetenv("TMPDIR");
+  {
+    test::ScopedEnv temp(test::kTempFolderVariable, dir.path());
+    WriteProfileString(settings, "REMOTE", "FLASHAIR_HOST", "127.0.0.1:1");
+    controls.SetChecked(kCheckFlashAir, true);
+    EXPECT_FALSE(DirectRunCommand(context, controls));
+  }
   EXPECT_TRUE(context.run.flashAir);
   EXPECT_EQ(ReadBytes(dir.File("TEMP.BIN")), Bytes{0x83});
   EXPECT_EQ(ui.Numbers().back(), 111);

@@ -15,19 +15,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/Paths.h"
+
 namespace zab::test {
-
-std::filesystem::path NativePath(const std::string& path) {
-  return std::filesystem::u8path(path);
-}
-
-std::string PathText(const std::filesystem::path& path) {
-  std::string text = path.u8string();
-#ifdef _WIN32
-  std::replace(text.begin(), text.end(), '\\', '/');
-#endif
-  return text;
-}
 
 TempDir::TempDir() {
 #ifdef _WIN32
@@ -37,7 +27,7 @@ TempDir::TempDir() {
   for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
     const std::filesystem::path candidate = base / ("zabtest-" + std::to_string(pick()));
     std::error_code ec;
-    if (std::filesystem::create_directory(candidate, ec)) path_ = PathText(candidate);
+    if (std::filesystem::create_directory(candidate, ec)) path_ = FsText(candidate);
   }
   if (path_.empty()) throw std::runtime_error("no temporary folder could be made");
 #else
@@ -51,23 +41,23 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
   std::error_code ec;
-  std::filesystem::permissions(NativePath(path_), std::filesystem::perms::owner_all,
+  std::filesystem::permissions(FsPath(path_), std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add, ec);
-  std::filesystem::remove_all(NativePath(path_), ec);
+  std::filesystem::remove_all(FsPath(path_), ec);
 }
 
 void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream out(NativePath(path), std::ios::binary | std::ios::trunc);
+  std::ofstream out(FsPath(path), std::ios::binary | std::ios::trunc);
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 void WriteBytes(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(NativePath(path), std::ios::binary | std::ios::trunc);
+  std::ofstream out(FsPath(path), std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string ReadText(const std::string& path) {
-  std::ifstream in(NativePath(path), std::ios::binary);
+  std::ifstream in(FsPath(path), std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
@@ -78,7 +68,7 @@ Bytes ReadBytes(const std::string& path) {
   return Bytes(t.begin(), t.end());
 }
 
-bool Exists(const std::string& path) { return std::filesystem::exists(NativePath(path)); }
+bool Exists(const std::string& path) { return std::filesystem::exists(FsPath(path)); }
 
 #ifdef _WIN32
 // Quoted as the C runtime's argument parser reads it back (backslashes doubled before a quote).
@@ -108,7 +98,7 @@ int RunCommand(const std::string& commandLine, std::string* out, std::string* er
   TempDir dir;
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   auto open = [&](const std::string& path, DWORD access, DWORD disposition) {
-    return CreateFileW(NativePath(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    return CreateFileW(FsPath(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
                        &inherit, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   };
   HANDLE outFile = open(dir.File("out"), GENERIC_WRITE, CREATE_ALWAYS);
@@ -122,7 +112,7 @@ int RunCommand(const std::string& commandLine, std::string* out, std::string* er
   startup.hStdOutput = outFile;
   startup.hStdError = errFile;
   PROCESS_INFORMATION process{};
-  std::wstring line = NativePath(commandLine).wstring();
+  std::wstring line = FsPath(commandLine).wstring();
   DWORD status = static_cast<DWORD>(-1);
   if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                      &process)) {

@@ -2,17 +2,12 @@
 // Real files in a temporary folder that is removed with the object.
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace zab::test {
 
 using Bytes = std::vector<uint8_t>;
-
-// A path of the tool (UTF-8 text) as the file system library takes it, and back with "/".
-std::filesystem::path NativePath(const std::string& path);
-std::string PathText(const std::filesystem::path& path);
 
 class TempDir {
  public:

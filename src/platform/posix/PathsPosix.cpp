@@ -23,6 +23,10 @@ std::string TempDirectory() {
   return dir;
 }
 
+std::filesystem::path FsPath(const std::string& path) { return std::filesystem::path(path); }
+
+std::string FsText(const std::filesystem::path& path) { return path.string(); }
+
 bool IsPathSeparator(char c) { return c == '/'; }
 
 bool FileExists(const std::string& path) {

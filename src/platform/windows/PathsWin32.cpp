@@ -39,6 +39,10 @@ std::string TempDirectory() {
   return dir;
 }
 
+std::filesystem::path FsPath(const std::string& path) { return std::filesystem::path(win::Widen(path)); }
+
+std::string FsText(const std::filesystem::path& path) { return ForwardSlashes(win::Narrow(path.wstring())); }
+
 bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
 
 bool FileExists(const std::string& path) {
