@@ -15,6 +15,9 @@ int main(int argc, char** argv) {
   pointers.push_back(nullptr);
   CLI::App app{"zabc - compile ZM4 programs into binary programs and send them to the robot"};
   app.require_subcommand(1);
+  // Options are written -x and --name everywhere; on Windows a path such as /work/a.ZM4 stays a
+  // path instead of being read as an option.
+  app.allow_windows_style_options(false);
   int exitCode = zab::cli::kExitSuccess;
   for (zab::cli::SetupFn setup : zab::cli::RegisteredCommands()) setup(app, exitCode);
   try {

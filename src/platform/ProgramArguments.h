@@ -10,7 +10,8 @@ namespace zab {
 
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
-// Makes the terminal show UTF-8 output as UTF-8 (a no-op where it always does).
+// Makes the terminal show UTF-8 output as UTF-8 and keeps "\n" line ends as they are (a no-op
+// where that is always so).
 void PrepareConsole();
 
 }  // namespace zab

@@ -28,7 +28,7 @@ struct WriteCommand {
   int Run(const std::string& destination, const std::string& extra) {
     return RunCommand(std::string(ZABC_PATH) + " write " + ShellQuote(input) + " " +
                           ShellQuote(destination) + " --settings " + ShellQuote(settings) + " " +
-                          extra + " </dev/null",
+                          extra,
                       nullptr, &err);
   }
 };

@@ -27,11 +27,23 @@ TEST(Paths, SourceNamesWrittenOnAnotherDesktopAreFound) {
   test::TempDir dir;
   test::WriteFile(dir.File("Sub.zm4"), "x");
   test::WriteFile(dir.File("ループ.ZM4"), "y");
+#ifdef _WIN32
+  // The file system itself matches names without regard to letter case: the name is kept.
+  const std::string otherCase = "SUB.ZM4";
+  const std::string otherCaseJapanese = "ループ.zm4";
+#else
+  const std::string otherCase = "Sub.zm4";
+  const std::string otherCaseJapanese = "ループ.ZM4";
+#endif
   EXPECT_EQ(ResolveSourceName(dir.path(), "Sub.zm4"), dir.File("Sub.zm4"));
-  EXPECT_EQ(ResolveSourceName(dir.path(), "SUB.ZM4"), dir.File("Sub.zm4"));
+  EXPECT_EQ(ResolveSourceName(dir.path(), "SUB.ZM4"), dir.File(otherCase));
   EXPECT_EQ(ResolveSourceName(dir.path(), "\x83\x8B\x81\x5B\x83\x76.ZM4"), dir.File("ループ.ZM4"));
-  EXPECT_EQ(ResolveSourceName(dir.path(), "\x83\x8B\x81\x5B\x83\x76.zm4"), dir.File("ループ.ZM4"));
+  EXPECT_EQ(ResolveSourceName(dir.path(), "\x83\x8B\x81\x5B\x83\x76.zm4"),
+            dir.File(otherCaseJapanese));
   EXPECT_EQ(ResolveSourceName(dir.path(), "none.ZM4"), dir.File("none.ZM4"));
+  // Either way, what comes back opens the file meant.
+  EXPECT_EQ(test::ReadText(ResolveSourceName(dir.path(), "SUB.ZM4")), "x");
+  EXPECT_EQ(test::ReadText(ResolveSourceName(dir.path(), "\x83\x8B\x81\x5B\x83\x76.zm4")), "y");
 }
 
 TEST(MessageCatalogue, ReplacesPlaceholdersInExactTexts) {

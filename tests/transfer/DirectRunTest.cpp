@@ -123,7 +123,7 @@ TEST_F(DirectRunTest, AnImageOfUpTo0x60000BytesIsSentOneByteMoreIsRefused) {
 class FlashAirRoad : public DirectRunTest {
  protected:
   FlashAirRoad() { context.run.flashAir = true; }
-  test::ScopedEnv tmpdir{"TMPDIR", dir.path()};
+  test::ScopedEnv tmpdir{test::kTempFolderVariable, dir.path()};
 };
 
 TEST_F(FlashAirRoad, WritesTempBinRelocatedAndUploadsIt) {

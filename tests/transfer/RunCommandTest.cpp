@@ -30,7 +30,7 @@ class RunCommand : public ::testing::Test {
 
   test::DirectLoopback direct;
   test::TempDir dir;
-  test::ScopedEnv tmpdir{"TMPDIR", dir.path()};
+  test::ScopedEnv tmpdir{test::kTempFolderVariable, dir.path()};
   std::string out, err;
 };
 

@@ -1,6 +1,11 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+
 #include "platform/ProgramArguments.h"
 #include "platform/windows/Wide.h"
 
@@ -19,6 +24,10 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 void PrepareConsole() {
   SetConsoleOutputCP(CP_UTF8);
   SetConsoleCP(CP_UTF8);
+  // Lines end in "\n" as on the other systems, so that listings and messages read by scripts
+  // are the same bytes everywhere.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
 }
 
 }  // namespace zab
