@@ -1,0 +1,69 @@
+# Packs the Windows download (cmake -P, called by the windows-zip target):
+#   zabc.exe (stripped), zabc.txt (the README's command-line section), the example programs and a
+#   sample ZabCompiler.ini made from the settings table, in ZabCompiler-windows.zip.
+# Variables: EXE, STRIP, SOURCE_DIR, OUT_DIR.
+set(stage ${OUT_DIR}/ZabCompiler-windows)
+file(REMOVE_RECURSE ${stage})
+file(MAKE_DIRECTORY ${stage}/examples)
+
+execute_process(COMMAND ${STRIP} -o ${stage}/zabc.exe ${EXE} RESULT_VARIABLE stripped)
+if(NOT stripped EQUAL 0)
+  message(FATAL_ERROR "could not strip ${EXE}")
+endif()
+
+# The command-line section of the README, up to the next section, with Windows line ends.
+file(READ ${SOURCE_DIR}/README.md readme)
+string(FIND "${readme}" "\n## Command line" start)
+if(start LESS 0)
+  message(FATAL_ERROR "README.md has no \"## Command line\" section")
+endif()
+math(EXPR start "${start} + 1")
+string(SUBSTRING "${readme}" ${start} -1 section)
+string(FIND "${section}" "\n## " end)
+if(end GREATER 0)
+  string(SUBSTRING "${section}" 0 ${end} section)
+endif()
+string(REPLACE "\n" "\r\n" section "${section}\n")
+file(WRITE ${stage}/zabc.txt "${section}")
+
+file(GLOB examples ${SOURCE_DIR}/examples/*)
+file(COPY ${examples} DESTINATION ${stage}/examples)
+
+# A sample settings file: every key whose default says something, as the tool reads it when the
+# key is missing. Keys that default to an empty text or to 0 are left out.
+file(STRINGS ${SOURCE_DIR}/src/base/SettingsKeys.def lines REGEX "^SETTING\\(")
+set(section_now "")
+set(ini "")
+foreach(line IN LISTS lines)
+  if(NOT line MATCHES "^SETTING\\([A-Za-z]+, *\"([A-Z]+)\", *\"([A-Z_]+)\", *\"([^\"]*)\", *(-?[0-9]+)\\)")
+    message(FATAL_ERROR "unexpected settings line: ${line}")
+  endif()
+  set(sec ${CMAKE_MATCH_1})
+  set(key ${CMAKE_MATCH_2})
+  set(text "${CMAKE_MATCH_3}")
+  set(number ${CMAKE_MATCH_4})
+  if(NOT text STREQUAL "")
+    set(value "${text}")
+  elseif(NOT number EQUAL 0)
+    set(value ${number})
+  else()
+    continue()
+  endif()
+  if(NOT sec STREQUAL section_now)
+    if(NOT ini STREQUAL "")
+      string(APPEND ini "\r\n")
+    endif()
+    string(APPEND ini "[${sec}]\r\n")
+    set(section_now ${sec})
+  endif()
+  string(APPEND ini "${key}=${value}\r\n")
+endforeach()
+file(WRITE ${stage}/ZabCompiler.ini.sample "${ini}")
+
+file(REMOVE ${OUT_DIR}/ZabCompiler-windows.zip)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${OUT_DIR}/ZabCompiler-windows.zip --format=zip
+                        ZabCompiler-windows
+                WORKING_DIRECTORY ${OUT_DIR} RESULT_VARIABLE zipped)
+if(NOT zipped EQUAL 0)
+  message(FATAL_ERROR "could not write ZabCompiler-windows.zip")
+endif()
