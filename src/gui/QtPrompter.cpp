@@ -73,7 +73,10 @@ QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogRequest& request) {
   dialog->setDefaultSuffix(QString::fromUtf8(request.defaultExtension.data(),
                                              static_cast<qsizetype>(request.defaultExtension.size())));
   if (!request.initialName.empty()) {
-    const QString initial = QFile::decodeName(request.initialName.c_str());
+    // The core's paths are UTF-8 on every system (QFile::decodeName would read them in the
+    // ANSI code page on Windows).
+    const QString initial = QString::fromUtf8(request.initialName.data(),
+                                              static_cast<qsizetype>(request.initialName.size()));
     const QFileInfo info(initial);
     if (info.isDir()) {
       dialog->setDirectory(info.absoluteFilePath());
@@ -116,7 +119,7 @@ std::optional<std::string> QtPrompter::ChooseFile(const FileDialogRequest& reque
   QFileDialog* dialog = MakeFileDialog(Parent(), request);
   std::optional<std::string> chosen;
   if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
-    chosen = QFile::encodeName(dialog->selectedFiles().first()).toStdString();
+    chosen = dialog->selectedFiles().first().toUtf8().toStdString();
   }
   delete dialog;
   return chosen;
