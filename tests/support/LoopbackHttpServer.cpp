@@ -50,7 +50,7 @@ void NetShutdownSending(int fd) { ::shutdown(static_cast<SOCKET>(fd), SD_SEND); 
 using NetLength = int;
 #else
 int NetSocket() { return ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0); }
-void NetClose(int fd) { NetClose(fd); }
+void NetClose(int fd) { ::close(fd); }
 int NetWaitReadable(int fd, int ms) {
   pollfd p{fd, POLLIN, 0};
   return ::poll(&p, 1, ms);
@@ -58,7 +58,7 @@ int NetWaitReadable(int fd, int ms) {
 int NetAccept(int fd) { return ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC); }
 long NetRecv(int fd, char* buf, size_t n) { return ::recv(fd, buf, n, 0); }
 long NetSend(int fd, const char* buf, size_t n) { return ::send(fd, buf, n, MSG_NOSIGNAL); }
-void NetShutdownSending(int fd) { NetShutdownSending(fd); }
+void NetShutdownSending(int fd) { ::shutdown(fd, SHUT_WR); }
 using NetLength = socklen_t;
 #endif
 
