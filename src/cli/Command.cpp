@@ -1,10 +1,9 @@
 #include "cli/Command.h"
 
-#include <unistd.h>
-
 #include <iostream>
 
 #include "platform/Paths.h"
+#include "platform/ProgramArguments.h"
 #include "platform/Ascii.h"
 
 namespace zab::cli {
@@ -108,7 +107,7 @@ Answer TerminalUserInterface::ShowMessage(int number, const std::string& text, B
   if (it != answers_.end() && Allowed(buttons, it->second)) return it->second;
 
   if (!interactiveChecked_) {
-    interactive_ = ::isatty(STDIN_FILENO) != 0;
+    interactive_ = InputIsTerminal();
     interactiveChecked_ = true;
   }
   if (interactive_) {

@@ -14,4 +14,8 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 // where that is always so).
 void PrepareConsole();
 
+// True when the standard input is a terminal a person types into (on Windows a console; the NUL
+// device and pipes are not).
+bool InputIsTerminal();
+
 }  // namespace zab

@@ -1,5 +1,7 @@
 #include "platform/ProgramArguments.h"
 
+#include <unistd.h>
+
 namespace zab {
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
@@ -7,5 +9,7 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 }
 
 void PrepareConsole() {}
+
+bool InputIsTerminal() { return ::isatty(STDIN_FILENO) != 0; }
 
 }  // namespace zab

@@ -30,4 +30,9 @@ void PrepareConsole() {
   _setmode(_fileno(stderr), _O_BINARY);
 }
 
+bool InputIsTerminal() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+}
+
 }  // namespace zab
