@@ -1,0 +1,72 @@
+// The HTTP client against a real loopback server: how an answer's body is taken in, the same on
+// every system (the Windows client is the tool's own, the others' is libcurl).
+#include <gtest/gtest.h>
+
+#include "platform/HttpClient.h"
+#include "support/Environment.h"
+#include "support/LoopbackHttpServer.h"
+
+namespace zab {
+namespace {
+
+using test::LoopbackHttpServer;
+using test::LoopbackReply;
+
+TEST(HttpClient, TheAnswerBodyIsTakenInWhateverItsFramingUpToTheLimit) {
+  test::ScopedEnv noProxy("no_proxy", std::string("127.0.0.1"));
+  test::ScopedEnv noProxyUpper("NO_PROXY", std::string("127.0.0.1"));
+  const struct {
+    const char* what;
+    std::string raw;
+    size_t limit;
+    long status;
+    std::string answer;
+  } cases[] = {
+      {"length given", "HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\nSUCCESS", 64, 200, "SUCCESS"},
+      {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nSUC\r\n4\r\nCESS\r\n0\r\n\r\n",
+       64, 200, "SUCCESS"},
+      {"until closed", "HTTP/1.0 404 Not Found\r\n\r\nno such page", 64, 404, "no such page"},
+      {"cut at the limit", "HTTP/1.0 200 OK\r\nContent-Length: 26\r\n\r\nabcdefghijklmnopqrstuvwxyz", 16,
+       200, "abcdefghijklmnop"},
+      {"empty body", "HTTP/1.1 204 No Content\r\nContent-Length: 0\r\n\r\n", 64, 204, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoopbackHttpServer server({LoopbackReply{LoopbackReply::Kind::Answer, c.raw}});
+    HttpRequest request;
+    request.url = "http://" + server.HostPort() + "/command.cgi?op=100";
+    request.answerLimit = c.limit;
+    HttpResult result;
+    ASSERT_TRUE(HttpPerform(request, HttpTimeouts{2000, 1000, 8000}, result)) << result.error;
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.answer, c.answer);
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0].rfind("GET /command.cgi?op=100 HTTP/1.1\r\n", 0), 0u);
+  }
+}
+
+TEST(HttpClient, AServerThatSendsNothingUsableIsAFailureWithAReason) {
+  test::ScopedEnv noProxy("no_proxy", std::string("127.0.0.1"));
+  test::ScopedEnv noProxyUpper("NO_PROXY", std::string("127.0.0.1"));
+  const struct {
+    const char* what;
+    LoopbackReply reply;
+  } cases[] = {
+      {"closed at once", LoopbackReply::Close()},
+      {"silent", LoopbackReply::NoAnswer()},
+      {"body shorter than announced",
+       LoopbackReply{LoopbackReply::Kind::Answer, "HTTP/1.0 200 OK\r\nContent-Length: 50\r\n\r\nshort"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoopbackHttpServer server({c.reply});
+    HttpRequest request;
+    request.url = "http://" + server.HostPort() + "/upload.cgi";
+    HttpResult result;
+    EXPECT_FALSE(HttpPerform(request, HttpTimeouts{2000, 500, 8000}, result));
+    EXPECT_FALSE(result.error.empty());
+  }
+}
+
+}  // namespace
+}  // namespace zab
