@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/Paths.h"
+
 namespace zab {
 namespace {
 
@@ -89,7 +91,7 @@ WholeFileResult ReplaceWholeFile(const std::string& path, const uint8_t* data, s
   OutputFiles& io = CurrentOutputFiles();
   unsigned mode = 0;
   if (!io.Mode(path, mode)) mode = NewFileMode();
-  const size_t slash = path.rfind('/');
+  const size_t slash = LastSeparator(path);
   std::string temp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
                      "." + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
   const int fd = io.MakeTemp(temp);

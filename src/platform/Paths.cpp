@@ -4,7 +4,6 @@
 #include "platform/Ascii.h"
 
 namespace zab {
-namespace {
 
 size_t LastSeparator(const std::string& path) {
   for (size_t i = path.size(); i > 0; --i) {
@@ -12,8 +11,6 @@ size_t LastSeparator(const std::string& path) {
   }
   return std::string::npos;
 }
-
-}  // namespace
 
 std::string FolderOf(const std::string& path) {
   size_t slash = LastSeparator(path);

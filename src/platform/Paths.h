@@ -25,6 +25,9 @@ std::string FsText(const std::filesystem::path& path);
 // True for a byte that separates folders in a path: "/" (and the backslash on Windows).
 bool IsPathSeparator(char c);
 
+// The position of the last separator in `path`; npos when there is none.
+size_t LastSeparator(const std::string& path);
+
 // The names of the entries of a folder ("." and ".." left out); empty when it cannot be read.
 std::vector<std::string> FolderEntries(const std::string& folder);
 

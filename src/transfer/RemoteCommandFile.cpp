@@ -19,7 +19,7 @@ constexpr uint8_t kRemoteCommandRecord[16] = {0xFE, 0xFF, 0x88, 0x03, 0, 0, 0, 0
 // keeping the separator. A REMOTE.LOG that lies directly in the root leaves nothing.
 std::string CardRootOf(const std::string& chosen) {
   const std::string folder = FolderOf(chosen);
-  const size_t slash = folder.rfind('/');
+  const size_t slash = LastSeparator(folder);
   return slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
 }
 

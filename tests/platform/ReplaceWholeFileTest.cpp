@@ -1,0 +1,44 @@
+// The atomic replace on the real file system: an existing file is replaced whole (on Windows the
+// rename must replace it, which std::rename refuses to do), also when the path is written with
+// the system's own separators, and nothing else is left in the folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "support/TestFiles.h"
+
+namespace zab {
+namespace {
+
+std::set<std::string> Entries(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(FsPath(folder))) {
+    names.insert(FsText(e.path().filename()));
+  }
+  return names;
+}
+
+TEST(ReplaceWholeFile, AnExistingFileIsReplacedWholeAndNoTemporaryStays) {
+  test::TempDir dir;
+  const std::string folder = dir.File("カード");
+  std::filesystem::create_directory(FsPath(folder));
+  std::string path = JoinPath(folder, "STARTUP.BIN");
+#ifdef _WIN32
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+#endif
+  test::WriteFile(path, std::string(300, 'o'));  // an older, longer file
+  int error = -1;
+  EXPECT_EQ(ReplaceWholeFile(path, std::string_view("new\0bytes", 9), error),
+            WholeFileResult::Written);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(test::ReadText(path), std::string("new\0bytes", 9));
+  EXPECT_EQ(Entries(folder), std::set<std::string>{"STARTUP.BIN"});
+}
+
+}  // namespace
+}  // namespace zab
