@@ -42,7 +42,9 @@ LoadKind LoadKindOf(const std::string& path) {
 bool LoadTextSource(CompileContext& context, const std::string& textPath) {
   if (ShowMessage(*context.ui, MessageId::ConvertTextSource, Buttons::YesNo, Icon::Information) != Answer::Yes) return false;
   if (!ResolveBlockNames(context, textPath)) return false;
-  return ShowIfFailed(*context.ui, LoadMainProgram(context, Zm4PathFor(textPath)));
+  if (!ShowIfFailed(*context.ui, LoadMainProgram(context, Zm4PathFor(textPath)))) return false;
+  context.source.textPath = textPath;
+  return true;
 }
 
 void LoadCommand(CompileContext& context, WindowControls& window) {
@@ -66,6 +68,8 @@ void LoadCommand(CompileContext& context, WindowControls& window) {
   // From here the old program is gone; every early end leaves all three buttons off.
   context.NewSourceBuffer();
   context.source.mainPath.clear();
+  context.source.textPath.clear();
+  context.source.calledPaths.clear();
   window.SetEnabled(kButtonConvert, false);
   window.SetEnabled(kButtonWrite, false);
   window.SetEnabled(kButtonDirectRun, false);

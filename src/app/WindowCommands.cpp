@@ -18,6 +18,8 @@ namespace zab {
 void StartWindow(CompileContext& context, WindowControls& window) { LoadSettings(context, window); }
 
 bool ConvertCommand(CompileContext& context, WindowControls& window) {
+  // Nothing is compiled, and the last image stays as it was, until the fields can be read.
+  if (!OptionFieldsUsable(window, *context.ui)) return false;
   const CompileResult result =
       CompileProgram(context, ReadCompileOptions(window, context.compile.options.callRatio));
   Show(*context.ui, result.diagnostics);

@@ -46,6 +46,10 @@ class UserInterface {
   // Front ends without a progress display ignore both.
   virtual void Progress(const std::string& /*label*/, long long /*done*/, long long /*total*/) {}
   virtual void ProgressDone() {}
+  // Asked repeatedly while the progress display is up (about once a second at least, whether or
+  // not anything moved): true once the person has asked to stop. A front end with a display keeps
+  // it answering to the person here.
+  virtual bool ProgressCancelled() { return false; }
 };
 
 }  // namespace zab

@@ -93,12 +93,15 @@ void Setup(CLI::App& root, int& exitCode) {
   sub->add_option("--face", args->face, "Face-direction conversion (default 1)")->check(flag);
   sub->add_option("--torque-convert", args->limitServoTorque, "Servo torque conversion (default 1)")
       ->check(flag);
-  sub->add_option("--servo-torque", args->servoTorque, "Servo torque percent (default 80)");
+  // Counts and percentages go into the program as bytes: a negative one would wrap.
+  sub->add_option("--servo-torque", args->servoTorque, "Servo torque percent (default 80)")
+      ->check(CLI::NonNegativeNumber);
   sub->add_option("--call-wait", args->callWait, "Wait before each file's code (default 0)")
       ->check(flag);
   sub->add_option("--start-wait-check", args->startWaitCheck, "Wait at the start (default 0)")
       ->check(flag);
-  sub->add_option("--start-wait-time", args->startWaitTime, "Count of the start wait (default 30)");
+  sub->add_option("--start-wait-time", args->startWaitTime, "Count of the start wait (default 30)")
+      ->check(CLI::NonNegativeNumber);
   sub->add_option("--program-dir", args->programDir,
                   "Folder of called files (default: the main program's folder)");
   sub->add_option("--call-retio", args->callRatio,

@@ -44,7 +44,8 @@ void Setup(CLI::App& root, int& exitCode) {
       ->required();
   sub->add_option("--base", args->base,
                   "Position the program is placed at (default 0: START_ADDRESS for a "
-                  "stand-alone file, the recognition word's program in STARTUP.BIN)");
+                  "stand-alone file, the recognition word's program in STARTUP.BIN)")
+      ->check(CLI::NonNegativeNumber);
   AddWordOption(*sub, args->word);
   AddCommonOptions(*sub, args->common);
   sub->callback([args, &exitCode] { exitCode = RunWrite(*args); });

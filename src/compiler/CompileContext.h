@@ -48,6 +48,8 @@ struct LoadedSource {
   int32_t mainLength = 0;            // the main program's own bytes at the start
   std::string mainPath;              // the path recorded by Load; every compile starts from it
   std::string currentPath;           // the file the compile is in, for messages
+  std::string textPath;              // the text source the main program was made from, if any
+  std::vector<std::string> calledPaths;  // the files the last compile read for its calls
 };
 
 // What one compile works with and throws away: where it reads, the jump operands it has still to

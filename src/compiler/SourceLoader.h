@@ -17,7 +17,8 @@ Status LoadSourceFile(CompileContext& context, const std::string* fallbackName,
 // fallback name, mainLength and mainProgramPath recorded on success.
 Status LoadMainProgram(CompileContext& context, const std::string& path);
 
-// Reads up to 1 MiB of a .BIN file into the ImageBuffer; fails with 104 when it cannot be opened.
+// Reads a .BIN file into the ImageBuffer; fails with 104 when it cannot be opened, with 174 when it
+// is longer than the ImageBuffer (the ImageBuffer is untouched then).
 Status LoadBinaryProgram(CompileContext& context, const std::string& path);
 
 }  // namespace zab

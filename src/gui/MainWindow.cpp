@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <algorithm>
 
@@ -75,6 +77,11 @@ QLineEdit* MainWindow::AddField(int id, int x, int y, int w, int h) {
   field->setGeometry(DialogUnits(font()).Rect(x, y, w, h));
   field->setObjectName(QStringLiteral("control%1").arg(id));
   field->setProperty("controlId", id);
+  // Both fields hold counts: a sign or a letter typed there would end up in the program as a
+  // wrapped byte or a silent 0. Text set from the settings file is not filtered; the compile
+  // says so when it cannot use it.
+  field->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
   controls_[id] = field;
   return field;
 }

@@ -133,11 +133,14 @@ void QtPrompter::Progress(const std::string& label, long long done, long long to
     progress_ = new QProgressDialog(Parent());
     progress_->setWindowTitle(kMessageTitle);
     progress_->setWindowModality(Qt::WindowModal);
-    progress_->setCancelButton(nullptr);  // the transfer cannot be stopped half-way
+    // Its Cancel button, Escape and the close box all stop the transfer (ProgressCancelled).
+    QObject::connect(progress_, &QDialog::rejected, progress_, &QProgressDialog::cancel);
     progress_->setMinimumDuration(0);
     progress_->setAutoClose(false);
     progress_->setAutoReset(false);
   }
+  // Stopped: the dialog has gone and stays away until the transfer has ended.
+  if (progress_->wasCanceled()) return;
   progress_->setLabelText(QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));
   if (total <= 0) {
     progress_->setRange(0, 0);  // size not known yet: a busy bar
@@ -148,7 +151,14 @@ void QtPrompter::Progress(const std::string& label, long long done, long long to
     progress_->setValue(static_cast<int>((done < total ? done : total) / scale));
   }
   progress_->show();
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  // The person's clicks and keys reach the dialog only (it is modal over the window).
+  QApplication::processEvents();
+}
+
+bool QtPrompter::ProgressCancelled() {
+  if (!progress_) return false;
+  QApplication::processEvents();
+  return progress_ && progress_->wasCanceled();
 }
 
 void QtPrompter::ProgressDone() {

@@ -36,6 +36,7 @@ class QtPrompter : public UserInterface {
   bool PickRecognitionWord(RecognitionPicker& picker) override;
   void Progress(const std::string& label, long long done, long long total) override;
   void ProgressDone() override;
+  bool ProgressCancelled() override;
 
   QProgressDialog* progressDialog() const { return progress_; }
 

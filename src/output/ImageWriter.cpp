@@ -18,6 +18,8 @@
 #include "compiler/InstructionSet.h"
 #include "base/Diagnostic.h"
 #include "compiler/WalkImage.h"
+#include "output/BaseCheck.h"
+#include "output/DestinationCheck.h"
 #include "output/DispatchLookup.h"
 #include "platform/Ascii.h"
 #include "platform/Files.h"
@@ -166,6 +168,7 @@ Status WriteImage(const std::string& path, CompileContext& context, int32_t base
   const int32_t startAddress = context.settings.Number(SettingKey::StartAddress);
   context.replaceInPlace = false;
   OutputFiles& io = CurrentOutputFiles();
+  if (Status allowed = DestinationAllowed(context, path); !allowed.ok()) return allowed;
   const bool startup = IsStartupImage(path);
   const int64_t standAloneBase = base > 0 ? base : startAddress;
   // Targets are collected before the destination is touched or the user is asked anything, so a
@@ -179,10 +182,16 @@ Status WriteImage(const std::string& path, CompileContext& context, int32_t base
 
   if (!startup) {
     const int64_t effective = standAloneBase;
+    if (effective > 0) {
+      if (Status fits = BaseFitsTargets(context, relocations, effective); !fits.ok()) return fits;
+    }
     return WriteStandAlone(path, PlacedImage(context.image, relocations, effective));
   }
 
   if (base > 0) {
+    if (Status allowed = StartupBaseAllowed(context, path, relocations, base); !allowed.ok()) {
+      return allowed;
+    }
     const int fd = io.Open(path, O_RDWR, 0);
     if (fd < 0) return NotWritten();
     return PatchStartupImage(path, fd, {Patch{base, PlacedImage(context.image, relocations, base)}});

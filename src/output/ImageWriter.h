@@ -12,7 +12,8 @@ namespace zab {
 // is patched (through the dispatch lookup when base <= 0, at file position `base` otherwise);
 // any other name becomes a stand-alone file relocated by base, or by START_ADDRESS when base <= 0.
 // The ImageBuffer is the same afterwards. The questions (128, 129, the word picker) go to the
-// person on the way; what went wrong comes back for the caller to show.
+// person on the way; what went wrong comes back for the caller to show. Nothing is written over a
+// file the image was made from, over a read-only file, or at a base the robot could not use.
 Status WriteImage(const std::string& path, CompileContext& context, int32_t base);
 
 }  // namespace zab

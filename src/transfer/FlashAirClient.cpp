@@ -94,8 +94,9 @@ bool RequestUploadDirectory(UserInterface& ui, const std::string& url, std::stri
   return true;
 }
 
-bool PostUploadFile(UserInterface& ui, const std::string& baseUrl, const std::string& fileName,
-                    const uint8_t* data, size_t length, const HttpTimeouts& timeouts) {
+UploadOutcome PostUploadFile(UserInterface& ui, const std::string& baseUrl,
+                             const std::string& fileName, const uint8_t* data, size_t length,
+                             const HttpTimeouts& timeouts) {
   HttpRequest request;
   request.url = baseUrl;
   request.post = true;
@@ -109,29 +110,36 @@ bool PostUploadFile(UserInterface& ui, const std::string& baseUrl, const std::st
 
   const std::string label = MessageText(MessageId::FlashAirSending, {fileName});
   HttpResult result;
-  const bool completed = HttpPerform(request, timeouts, result, [&](long long done,
-                                                                    long long total) {
-    ui.Progress(label, done, total);
-  });
+  const bool completed = HttpPerform(
+      request, timeouts, result,
+      [&](long long done, long long total) { ui.Progress(label, done, total); },
+      [&] { return ui.ProgressCancelled(); });
   ui.ProgressDone();
+  if (result.cancelled) {
+    ShowMessage(ui, MessageId::FlashAirCancelled, Buttons::Ok, Icon::Information);
+    return UploadOutcome::Cancelled;
+  }
   if (!completed) {
     ShowCommunicationFailure(ui, result.error);
-    return false;
+    return UploadOutcome::Failed;
   }
-  return UploadAccepted(result);
+  return UploadAccepted(result) ? UploadOutcome::Sent : UploadOutcome::Failed;
 }
 
-bool UploadToFlashAir(UserInterface& ui, const std::string& host, const std::string& fileName,
-                      const uint8_t* data, size_t length, const HttpTimeouts& timeouts) {
+UploadOutcome UploadToFlashAir(UserInterface& ui, const std::string& host,
+                               const std::string& fileName, const uint8_t* data, size_t length,
+                               const HttpTimeouts& timeouts) {
   if (!IsValidFlashAirHost(host)) {
     ShowMessage(ui, MessageId::FlashAirHostInvalid, Buttons::Ok, Icon::Warning, {Cp932ToUtf8(host)});
-    return false;
+    return UploadOutcome::Failed;
   }
   const std::string baseUrl = FlashAirBaseUrl(host);
   std::string answer;
-  if (!RequestUploadDirectory(ui, baseUrl + kUploadDirectoryQuery, answer, timeouts)) return false;
+  if (!RequestUploadDirectory(ui, baseUrl + kUploadDirectoryQuery, answer, timeouts)) {
+    return UploadOutcome::Failed;
+  }
   // Exact letter case; anything may follow the word.
-  if (answer.compare(0, 7, kAcknowledgement) != 0) return false;
+  if (answer.compare(0, 7, kAcknowledgement) != 0) return UploadOutcome::Failed;
   return PostUploadFile(ui, baseUrl, fileName, data, length, timeouts);
 }
 

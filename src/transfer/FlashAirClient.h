@@ -29,21 +29,30 @@ std::string CommunicationFailureDetail(const std::string& clientError);
 // "http://" + host + "/upload.cgi".
 std::string FlashAirBaseUrl(const std::string& host);
 
-// Sends `data` as `fileName` into the card's ADDON folder. False when the upload did not happen:
+// How an upload ended.
+enum class UploadOutcome {
+  Sent,
+  Failed,     // the caller follows it with its own message
+  Cancelled,  // the person stopped it in the progress display; message 175 has said so
+};
+
+// Sends `data` as `fileName` into the card's ADDON folder. Failed when the upload did not happen:
 // the communication-failure box has been shown when the HTTP client failed, nothing when the card
-// refused; the caller follows every false with its own message.
-bool UploadToFlashAir(UserInterface& ui, const std::string& host, const std::string& fileName,
-                      const uint8_t* data, size_t length, const HttpTimeouts& timeouts = {});
+// refused.
+UploadOutcome UploadToFlashAir(UserInterface& ui, const std::string& host,
+                               const std::string& fileName, const uint8_t* data, size_t length,
+                               const HttpTimeouts& timeouts = {});
 
 // The GET of `url`; `answer` receives at most the first 16 bytes of the answer. False (after the
 // communication-failure box) when the HTTP client failed.
 bool RequestUploadDirectory(UserInterface& ui, const std::string& url, std::string& answer,
                             const HttpTimeouts& timeouts = {});
 
-// The POST of the file to `baseUrl`. False after the communication-failure box when the HTTP
-// client failed, and false without a box when the card answered with an error (status 400 or
-// above, or an answer that says ERROR and not SUCCESS).
-bool PostUploadFile(UserInterface& ui, const std::string& baseUrl, const std::string& fileName,
+// The POST of the file to `baseUrl`, with the progress display, whose Cancel ends it within about
+// a second (Cancelled, after message 175). Failed after the communication-failure box when the
+// HTTP client failed, and Failed without a box when the card answered with an error (status 400
+// or above, or an answer that says ERROR and not SUCCESS).
+UploadOutcome PostUploadFile(UserInterface& ui, const std::string& baseUrl, const std::string& fileName,
                     const uint8_t* data, size_t length, const HttpTimeouts& timeouts = {});
 
 }  // namespace zab

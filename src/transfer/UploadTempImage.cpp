@@ -23,11 +23,14 @@ bool UploadTempImage(CompileContext& context, const std::string& path, const std
     ShowMessage(*context.ui, MessageId::TempBinNotRead, Buttons::Ok, Icon::Warning);
     return false;
   }
-  if (!UploadToFlashAir(*context.ui, host, "TEMP.BIN", reinterpret_cast<const uint8_t*>(data.data()), data.size(), timeouts)) {
-    ShowMessage(*context.ui, MessageId::FlashAirUnreachable, Buttons::Ok, Icon::Warning);
-    return false;
+  switch (UploadToFlashAir(*context.ui, host, "TEMP.BIN",
+                           reinterpret_cast<const uint8_t*>(data.data()), data.size(), timeouts)) {
+    case UploadOutcome::Sent: return true;
+    case UploadOutcome::Cancelled: return false;  // stopped on purpose: the card is not to blame
+    case UploadOutcome::Failed: break;
   }
-  return true;
+  ShowMessage(*context.ui, MessageId::FlashAirUnreachable, Buttons::Ok, Icon::Warning);
+  return false;
 }
 
 }  // namespace zab

@@ -25,7 +25,7 @@ std::string GetRequest(const std::string& hostPort) {
 
 bool Upload(test::ScriptedUserInterface& ui, const std::string& host, const std::string& data) {
   return UploadToFlashAir(ui, host, "TEMP.BIN", reinterpret_cast<const uint8_t*>(data.data()),
-                          data.size(), test::QuickTimeouts());
+                          data.size(), test::QuickTimeouts()) == UploadOutcome::Sent;
 }
 
 class FlashAirClient : public ::testing::Test {
