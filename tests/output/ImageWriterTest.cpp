@@ -61,19 +61,20 @@ TEST(ImageWriter, ExplicitBaseIntoStartupImageInAnyLetterCase) {
   WriteFile(f.context.settings.path(), "[PROGRAM]\nSTART_ADDRESS=32768\n");
   std::filesystem::create_directory(f.dir.File("card"));
   const std::string path = f.dir.File("card/startup.bin");
-  const Bytes before(64, 0xEE);
+  // Behind the dispatch area of 0x30000 bytes, which no explicit base may reach.
+  const Bytes before(0x30040, 0xEE);
   WriteBytes(path, before);
-  ASSERT_TRUE(WriteAndShow(path, f.context, 100));
-  // The file grows to 100 + 16; the gap reads as zero.
-  EXPECT_EQ(ReadBytes(path), Concat({before, Bytes(36, 0x00), SmallImageAt(100)}));
+  ASSERT_TRUE(WriteAndShow(path, f.context, 0x30064));
+  // The file grows to 0x30064 + 16; the gap reads as zero.
+  EXPECT_EQ(ReadBytes(path), Concat({before, Bytes(36, 0x00), SmallImageAt(0x30064)}));
   EXPECT_EQ(f.Image(), SmallImage());
   EXPECT_TRUE(f.ui.boxes.empty());
   EXPECT_EQ(f.ui.pickerCalls, 0);
 
   // Inside the file: only the image's bytes change.
-  ASSERT_TRUE(WriteAndShow(path, f.context, 8));
-  EXPECT_EQ(ReadBytes(path), Patched(Concat({before, Bytes(36, 0x00), SmallImageAt(100)}),
-                                     {{8, SmallImageAt(8)}}));
+  ASSERT_TRUE(WriteAndShow(path, f.context, 0x30008));
+  EXPECT_EQ(ReadBytes(path), Patched(Concat({before, Bytes(36, 0x00), SmallImageAt(0x30064)}),
+                                     {{0x30008, SmallImageAt(0x30008)}}));
 }
 
 TEST(ImageWriter, MissingStartupImageShows108) {
