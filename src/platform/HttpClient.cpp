@@ -6,8 +6,10 @@
 #include <linux/sockios.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <unistd.h>
 #elif !defined(_WIN32)
 #include <sys/socket.h>
+#include <unistd.h>
 #endif
 
 #include <chrono>
@@ -24,11 +26,9 @@ void InitialiseCurlOnce() {
 using Clock = std::chrono::steady_clock;
 
 struct Transfer {
-  CURL* easy;
   HttpResult* result;
   size_t limit;
   const HttpProgress* progress;
-  const HttpCancelled* cancelled;
   bool post;
   long long bodySize;
   long stallMs;
@@ -37,7 +37,7 @@ struct Transfer {
   bool stalled = false;         // aborted because nothing moved for stallMs
   bool stalledSending = false;  // ... while the peer had not yet taken the whole body
   bool answerLate = false;      // aborted because the answer took longer than answerMs
-  bool stopped = false;         // aborted because the caller asked for it
+  bool stopped = false;         // ended because the caller asked for it
   long long lastDone = -1;
   long long lastTotal = -1;
   long long taken = 0;          // body bytes the peer has taken so far
@@ -45,6 +45,7 @@ struct Transfer {
   Clock::time_point lastMovement = Clock::now();
   bool answerDue = false;       // the whole request is with the peer: the answer clock runs
   Clock::time_point answerSince{};
+  curl_socket_t socket = CURL_SOCKET_BAD;  // the connection's socket, while it is open
 };
 
 size_t OnAnswerBytes(char* data, size_t size, size_t count, void* user) {
@@ -65,40 +66,44 @@ size_t OnAnswerBytes(char* data, size_t size, size_t count, void* user) {
 // whole program, so counting what curl handed over would show a slow card as finished at once
 // and then as stalled. Where the system cannot tell, a small send buffer keeps the difference
 // small (OnSocketCreated).
-long long UnsentBytes(CURL* easy) {
+long long UnsentBytes(curl_socket_t socket) {
 #if defined(__linux__)
-  curl_socket_t socket = CURL_SOCKET_BAD;
-  if (curl_easy_getinfo(easy, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK ||
-      socket == CURL_SOCKET_BAD) {
-    return 0;
-  }
   int unsent = 0;
-  if (::ioctl(socket, SIOCOUTQ, &unsent) != 0 || unsent < 0) return 0;
+  if (socket == CURL_SOCKET_BAD || ::ioctl(socket, SIOCOUTQ, &unsent) != 0 || unsent < 0) return 0;
   return unsent;
 #else
-  (void)easy;
+  (void)socket;
   return 0;
 #endif
 }
 
-int OnSocketCreated(void* /*user*/, curl_socket_t socket, curlsocktype /*purpose*/) {
+int OnSocketCreated(void* user, curl_socket_t socket, curlsocktype purpose) {
+  if (purpose == CURLSOCKTYPE_IPCXN) static_cast<Transfer*>(user)->socket = socket;
 #if !defined(__linux__)
   const int size = 16 * 1024;
   ::setsockopt(socket, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&size), sizeof size);
-#else
-  (void)socket;
 #endif
   return CURL_SOCKOPT_OK;
 }
 
-// Reports progress, watches for a stall and for an answer that takes too long, and asks whether
-// to stop. curl calls this at least about once a second even when nothing moves, so a peer that
-// accepted the connection but never answers is noticed, and a request to stop is honoured.
+int OnSocketClosing(void* user, curl_socket_t socket) {
+  auto* t = static_cast<Transfer*>(user);
+  if (t->socket == socket) t->socket = CURL_SOCKET_BAD;
+#if defined(_WIN32)
+  return ::closesocket(socket);
+#else
+  return ::close(socket);
+#endif
+}
+
+// Reports progress and watches for a stall and for an answer that takes too long. curl calls this
+// at least about once a second even when nothing moves, so a peer that accepted the connection
+// but never answers is noticed.
 int OnProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal,
                curl_off_t ulNow) {
   auto* t = static_cast<Transfer*>(user);
   if (t->post) {
-    const long long taken = static_cast<long long>(ulNow) - UnsentBytes(t->easy);
+    const long long taken = static_cast<long long>(ulNow) - UnsentBytes(t->socket);
     if (taken > t->taken) t->taken = taken;
   }
   const long long done = t->post ? t->taken : dlNow;
@@ -107,10 +112,6 @@ int OnProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTo
     t->lastDone = done;
     t->lastTotal = total;
     (*t->progress)(done, total);
-  }
-  if (*t->cancelled && (*t->cancelled)()) {
-    t->stopped = true;
-    return 1;
   }
   const Clock::time_point now = Clock::now();
   const bool bodyTaken = !t->post || t->taken >= t->bodySize;
@@ -135,12 +136,41 @@ int OnProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTo
 
 struct CurlHandles {
   CURL* easy = nullptr;
+  CURLM* multi = nullptr;
+  bool added = false;
   curl_slist* headers = nullptr;
   ~CurlHandles() {
+    if (added) curl_multi_remove_handle(multi, easy);
+    if (multi) curl_multi_cleanup(multi);
     if (headers) curl_slist_free_all(headers);
     if (easy) curl_easy_cleanup(easy);
   }
 };
+
+// How often the exchange looks up from waiting: a request to stop is honoured within this.
+constexpr int kPollMs = 100;
+
+// Runs the transfer to its end, or until `cancelled` asks to stop (t.stopped set).
+CURLcode RunTransfer(CurlHandles& h, Transfer& t, const HttpCancelled& cancelled) {
+  h.multi = curl_multi_init();
+  if (!h.multi || curl_multi_add_handle(h.multi, h.easy) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+  h.added = true;
+  for (;;) {
+    int running = 0;
+    if (curl_multi_perform(h.multi, &running) != CURLM_OK) return CURLE_FAILED_INIT;
+    if (running == 0) break;
+    if (t.stopped || (cancelled && cancelled())) {
+      t.stopped = true;
+      return CURLE_ABORTED_BY_CALLBACK;
+    }
+    if (curl_multi_poll(h.multi, nullptr, 0, kPollMs, nullptr) != CURLM_OK) return CURLE_FAILED_INIT;
+  }
+  int queued = 0;
+  while (CURLMsg* message = curl_multi_info_read(h.multi, &queued)) {
+    if (message->msg == CURLMSG_DONE && message->easy_handle == h.easy) return message->data.result;
+  }
+  return CURLE_FAILED_INIT;
+}
 
 }  // namespace
 
@@ -157,11 +187,9 @@ bool HttpPerform(const HttpRequest& request, const HttpTimeouts& timeouts, HttpR
   }
   CURL* c = h.easy;
   char errorText[CURL_ERROR_SIZE] = {};
-  Transfer transfer{c,
-                    &result,
+  Transfer transfer{&result,
                     request.answerLimit,
                     &progress,
-                    &cancelled,
                     request.post,
                     static_cast<long long>(request.post ? request.body.size() : 0),
                     timeouts.stallMs,
@@ -184,6 +212,9 @@ bool HttpPerform(const HttpRequest& request, const HttpTimeouts& timeouts, HttpR
   curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
   curl_easy_setopt(c, CURLOPT_SOCKOPTFUNCTION, OnSocketCreated);
+  curl_easy_setopt(c, CURLOPT_SOCKOPTDATA, &transfer);
+  curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, OnSocketClosing);
+  curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, &transfer);
   for (const std::string& line : request.headers) {
     curl_slist* next = curl_slist_append(h.headers, line.c_str());
     if (!next) {
@@ -200,7 +231,7 @@ bool HttpPerform(const HttpRequest& request, const HttpTimeouts& timeouts, HttpR
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.data());
   }
 
-  const CURLcode code = curl_easy_perform(c);
+  const CURLcode code = RunTransfer(h, transfer, cancelled);
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
   if (code == CURLE_OK || (code == CURLE_WRITE_ERROR && transfer.stoppedReading)) {
     // The peer answered, so it has taken the whole body, whether or not the last look at the
