@@ -251,6 +251,61 @@ TEST_F(WindowCommandsTest, FailedOrCancelledWriteKeepsTheImageUnsaved) {
   EXPECT_EQ(Setting("PROGRAM", "WRITE_PATH"), "<absent>");
 }
 
+TEST_F(WindowCommandsTest, WriteNeverReplacesAFileTheProgramWasMadeFrom) {
+  context.programDirectory = dir.path();
+  WriteFile(dir.File("SUB.ZM4"), kGoodSource);
+  const std::string text = dir.File("walk.TXT");
+  WriteFile(text, "<medit><block name=\"top\"></medit>\n<call filename=\"sub.zm4\">\n"
+                  "<jump adr=\"top\">\n");
+  Load(text, {Answer::Yes});
+  ASSERT_TRUE(ConvertCommand(context, controls));
+  // The text source, the ZM4 made from it, and the called file found in another letter case.
+  for (const char* name : {"walk.TXT", "walk.ZM4", "SUB.ZM4"}) {
+    const Bytes before = ReadBytes(dir.File(name));
+    ui.files.push_back(dir.File(name));
+    EXPECT_FALSE(WriteCommand(context)) << name;
+    EXPECT_EQ(ReadBytes(dir.File(name)), before) << name;
+    EXPECT_EQ(ui.boxes.back().number, 170);
+    EXPECT_EQ(ui.boxes.back().text,
+              "書き込み先がプログラムのソースファイルと同じファイルになるため書き込めません。\n" +
+                  dir.File(name));
+  }
+  EXPECT_TRUE(context.imageUnsaved);
+  EXPECT_EQ(Setting("PROGRAM", "WRITE_PATH"), "<absent>");
+}
+
+TEST_F(WindowCommandsTest, ConvertTakesOnlyCountsFromTheFieldsOfCheckedBoxes) {
+  WriteFile(dir.File("MAIN.ZM4"), kGoodSource);
+  Load(dir.File("MAIN.ZM4"));
+  const struct {
+    const char* text;
+    bool usable;
+  } cases[] = {{"-7", false},         {"abc-999", false},   {"", false},      {"+5", false},
+               {"2147483648", false}, {"0", true},          {" 30 ", true},   {"2147483647", true}};
+  for (const int box : {kCheckTorqueConvert, kCheckStartWait}) {
+    const int field = box == kCheckTorqueConvert ? kFieldServoTorque : kFieldStartWaitTime;
+    controls.SetChecked(kCheckTorqueConvert, false);
+    controls.SetChecked(kCheckStartWait, false);
+    for (const auto& c : cases) {
+      controls.SetFieldText(field, c.text);
+      // An unchecked box's field is not read.
+      ui.boxes.clear();
+      EXPECT_TRUE(ConvertCommand(context, controls)) << c.text;
+      controls.SetChecked(box, true);
+      ui.boxes.clear();
+      EXPECT_EQ(ConvertCommand(context, controls), c.usable) << c.text;
+      if (!c.usable) {
+        ASSERT_EQ(ui.Numbers(), std::vector<int>{176}) << c.text;
+        EXPECT_EQ(ui.boxes[0].text, std::string(box == kCheckTorqueConvert ? "サーボトルク変更"
+                                                                           : "開始時間調整") +
+                                        "の値[" + c.text + "]は使えません。\n0以上の整数を入力してください。");
+      }
+      controls.SetChecked(box, false);
+    }
+    controls.SetFieldText(field, "30");
+  }
+}
+
 TEST_F(WindowCommandsTest, CloseWithNothingUnsavedSavesSettingsAndReleases) {
   controls.SetFieldText(kFieldServoTorque, "55");
   ASSERT_TRUE(CloseCommand(context, controls));

@@ -163,6 +163,39 @@ TEST_F(MainWindowTest, ClickingTheOptionBoxesSwitchesTheirFields) {
   }
 }
 
+TEST_F(MainWindowTest, NumberFieldsTakeDigitsOnlyAndConvertRefusesAStoredValueTheyCannotHold) {
+  WriteFile(settings, "[PROGRAM]\nTORQUE_CONVERT=1\nSERVO_TORQUE=-5\nSTART_WAIT_CHECK=1\n");
+  Open();
+  // The stored value is shown as it was read.
+  EXPECT_EQ(Field(kFieldServoTorque)->text(), QStringLiteral("-5"));
+
+  // Typed keys other than digits do not reach either field.
+  for (const int id : {kFieldServoTorque, kFieldStartWaitTime}) {
+    Field(id)->clear();
+    Field(id)->setFocus();
+    for (const QChar c : QStringLiteral("abc-99+9 9")) {
+      QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(Field(id), &key);
+    }
+    EXPECT_EQ(Field(id)->text(), QStringLiteral("9999")) << id;
+  }
+
+  // A value the field cannot hold stops Convert with a message naming the field; nothing compiles.
+  Field(kFieldServoTorque)->setText(QStringLiteral("-5"));
+  WriteFile(dir.File("MAIN.ZM4"), "<medit></medit>\n");
+  ui.files.push_back(dir.File("MAIN.ZM4"));
+  Button(kButtonLoad)->click();
+  Button(kButtonConvert)->click();
+  ASSERT_EQ(ui.Numbers(), std::vector<int>{176});
+  EXPECT_EQ(ui.boxes[0].text, "サーボトルク変更の値[-5]は使えません。\n0以上の整数を入力してください。");
+  EXPECT_FALSE(Button(kButtonWrite)->isEnabled());
+
+  Field(kFieldServoTorque)->setText(QStringLiteral("65"));
+  Button(kButtonConvert)->click();
+  EXPECT_EQ(ui.Numbers(), (std::vector<int>{176, 109}));
+  EXPECT_TRUE(Button(kButtonWrite)->isEnabled());
+}
+
 TEST_F(MainWindowTest, EachButtonRunsItsCommand) {
   Open();
   LoadAndConvert();

@@ -169,6 +169,31 @@ TEST_F(QtPrompterTest, ProgressShowsWhileTheUploadRunsAndGoesAway) {
   EXPECT_EQ(prompter.progressDialog(), nullptr);
 }
 
+TEST_F(QtPrompterTest, TheProgressDialogsCancelButtonAndEscapeStopTheTransfer) {
+  owner.show();
+  EXPECT_FALSE(prompter.ProgressCancelled());  // nothing running
+  prompter.Progress("TEMP.BINをFlashAirに転送しています。", 1200, 1200);
+  ASSERT_NE(prompter.progressDialog(), nullptr);
+  EXPECT_FALSE(prompter.ProgressCancelled());
+  auto* cancel = prompter.progressDialog()->findChild<QPushButton*>();
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_TRUE(cancel->isVisible());
+  EXPECT_EQ(cancel->text(), QStringLiteral("キャンセル"));
+  cancel->click();
+  EXPECT_TRUE(prompter.ProgressCancelled());
+  // The stopped dialog stays away while the transfer winds down.
+  prompter.Progress("TEMP.BINをFlashAirに転送しています。", 1200, 1200);
+  EXPECT_FALSE(prompter.progressDialog()->isVisible());
+  prompter.ProgressDone();
+
+  prompter.Progress("TEMP.BINをFlashAirに転送しています。", 0, 0);
+  EXPECT_FALSE(prompter.ProgressCancelled());  // a new transfer starts afresh
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(prompter.progressDialog(), &escape);
+  EXPECT_TRUE(prompter.ProgressCancelled());
+  prompter.ProgressDone();
+}
+
 // The picker over a real list file beside the settings file.
 class PickerTest : public QtPrompterTest {
  protected:
