@@ -252,7 +252,7 @@ TEST_F(WindowCommandsTest, FailedOrCancelledWriteKeepsTheImageUnsaved) {
 }
 
 TEST_F(WindowCommandsTest, WriteNeverReplacesAFileTheProgramWasMadeFrom) {
-  context.programDirectory = dir.path();
+  context.run.programDirectory = dir.path();
   WriteFile(dir.File("SUB.ZM4"), kGoodSource);
   const std::string text = dir.File("walk.TXT");
   WriteFile(text, "<medit><block name=\"top\"></medit>\n<call filename=\"sub.zm4\">\n"
@@ -270,7 +270,7 @@ TEST_F(WindowCommandsTest, WriteNeverReplacesAFileTheProgramWasMadeFrom) {
               "書き込み先がプログラムのソースファイルと同じファイルになるため書き込めません。\n" +
                   dir.File(name));
   }
-  EXPECT_TRUE(context.imageUnsaved);
+  EXPECT_TRUE(context.image.unsaved);
   EXPECT_EQ(Setting("PROGRAM", "WRITE_PATH"), "<absent>");
 }
 
