@@ -106,12 +106,15 @@ Status LoadMainProgram(CompileContext& context, const std::string& path) {
   return {};
 }
 
-Status LoadBinaryProgram(CompileContext& context, const std::string& path) {
+Status LoadBinaryProgram(CompileContext& context, const std::string& path, LongBinary longer) {
   InputFile file(path);
   if (!file.IsOpen()) return Diagnostic{MessageId::BinaryNotRead, Icon::Error, {}, {}};
-  if (Status fits = BinaryFitsImage(context, path, file.Size()); !fits.ok()) return fits;
+  if (longer == LongBinary::Refuse) {
+    if (Status fits = BinaryFitsImage(context, path, file.Size()); !fits.ok()) return fits;
+  }
   context.EnsureImageBuffer();
-  context.image.length = static_cast<int32_t>(file.ReadAll(context.image.bytes.get(), file.Size()));
+  const int64_t want = file.Size() < kImageBufferSize ? file.Size() : kImageBufferSize;
+  context.image.length = static_cast<int32_t>(file.ReadAll(context.image.bytes.get(), want));
   return {};
 }
 

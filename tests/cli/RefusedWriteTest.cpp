@@ -132,6 +132,14 @@ TEST_F(RefusedWrite, TheLimitsThemselvesAreStillWritten) {
   ASSERT_EQ(Zabc("write P.BIN STARTUP.BIN --base 0x420000"), 0) << err;
   EXPECT_EQ(ReadBytes(dir.File("STARTUP.BIN")).size(), 0x420000u + kImage.size());
 
+  // A listing still shows the first 1 MiB of a longer file, and says so.
+  ASSERT_EQ(RunCommand(std::string(ZABC_PATH) + " dump " + ShellQuote(dir.File("BIG.BIN")) +
+                           " >/dev/null",
+                       nullptr, &err),
+            0);
+  EXPECT_EQ(err, dir.File("BIG.BIN") +
+                     ": only the first 1048576 of 1048577 bytes are a program and are listed\n");
+
   // Exactly 1 MiB loads whole.
   WriteBytes(dir.File("BIG.BIN"), Bytes(1024 * 1024, 0x83));
   ASSERT_EQ(Zabc("write BIG.BIN OUT.BIN"), 0) << err;

@@ -49,6 +49,10 @@ TEST_F(LoaderFixture, BinaryProgramLongerThan1MiBIsRefusedWhole) {
   EXPECT_EQ(status.failure().icon, Icon::Error);
   EXPECT_EQ(context.image.length, 1);
   EXPECT_EQ(context.image.bytes[0], 0x83);
+
+  // Only a listing takes its first 1 MiB.
+  ASSERT_TRUE(LoadBinaryProgram(context, dir.File("BIG.BIN"), LongBinary::FirstPart).ok());
+  EXPECT_EQ(context.image.length, kImageBufferSize);
 }
 
 TEST_F(LoaderFixture, BinaryProgramThatCannotBeOpenedFailsWith104AndKeepsTheImage) {
