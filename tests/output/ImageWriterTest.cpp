@@ -102,17 +102,17 @@ TEST(ImageWriter, AppendsWhenTheProgramDoesNotFit) {
                                                  {0x32019, Bytes(256, 0x00)}});
   ASSERT_EQ(expected.size(), 0x32000u + 16 + 265);
   EXPECT_EQ(ReadBytes(f.startup), expected);
-  EXPECT_EQ(f.context.replacedSize, 272);
   EXPECT_EQ(f.Image(), SmallImage());
   EXPECT_EQ(ReadProfileString(f.context.settings.path(), "PROGRAM", "BINARY_DISPATCH", ""), "23");
 
   // The same word now finds the appended area: a program that fits goes in place unasked.
   f.ui.boxes.clear();
-  ASSERT_TRUE(WriteAndShow(f.startup, f.context, 0));
+  WriteReport report;
+  ASSERT_TRUE(WriteImage(f.startup, f.context, 0, {.report = &report}));
   EXPECT_TRUE(f.ui.boxes.empty());
   EXPECT_EQ(ReadBytes(f.startup), expected);  // the same image at the same place
-  EXPECT_EQ(f.context.replacedOffset, 0x32000);
-  EXPECT_EQ(f.context.replacedSize, 272);
+  EXPECT_EQ(report.slot, (DispatchSlot{23, kDispatchOperand, 0x32000, 272, true}));
+  EXPECT_EQ(report.kind, WriteKind::StartupInPlace);
 }
 
 TEST(ImageWriter, FirstReplacementInPlaceWritesTheHeaderAndLeavesTheRest) {
