@@ -256,7 +256,7 @@ bool WriteImage(const std::string& path, CompileContext& context, int32_t base,
                                 report);
     }
 
-    const std::optional<DispatchSlot> slot = LookupDispatch(context, path);
+    const std::optional<DispatchSlot> slot = LookupDispatch(context, path, !request.dryRun);
     if (!slot) return false;
     report.slot = slot;
     const int fd = io.Open(path, O_RDWR, 0);
