@@ -141,11 +141,16 @@ std::vector<StartupBackup> ListBackups() {
 }
 
 bool RestoreBackup(const std::string& backupPath, const std::string& startupPath,
-                   std::string& reason) {
+                   std::string& reason,
+                   const std::function<bool(const std::string&)>& beforeChange) {
   int error = 0;
   const auto content = ReadFileContents(backupPath, error);
   if (!content) {
     reason = Reason(backupPath, error);
+    return false;
+  }
+  if (beforeChange && FileExists(startupPath) && !beforeChange(startupPath)) {
+    reason.clear();
     return false;
   }
   if (ReplaceWholeFile(startupPath, content->data(), content->size(), error) !=

@@ -34,9 +34,13 @@ bool BackUpStartupImage(const std::string& startupPath, std::string& made, std::
 // Every backup in the folder, oldest first.
 std::vector<StartupBackup> ListBackups();
 
-// Puts the content of `backupPath` in place of `startupPath` through the atomic replace.
+// Puts the content of `backupPath` in place of `startupPath` through the atomic replace. The
+// backup is read before `beforeChange` (when given) runs on an existing `startupPath`, so a backup
+// that the hook's own backup pushes out of the latest 20 is still put back. False with `reason`
+// set (empty when the hook stopped it).
 bool RestoreBackup(const std::string& backupPath, const std::string& startupPath,
-                   std::string& reason);
+                   std::string& reason,
+                   const std::function<bool(const std::string&)>& beforeChange = {});
 
 // The writer's hook that backs up a STARTUP.BIN before it changes: on failure message 190 with the
 // reason, and the write stops. `made` (when given) receives the backup's path.
