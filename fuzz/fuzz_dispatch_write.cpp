@@ -95,7 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t base = (road & 3) == 0 ? 0 : static_cast<int32_t>(kWindowStart + road * 97);
   if ((road & 3) == 3) base = static_cast<int32_t>(before.size() + road);  // behind the end
   WriteReport report;
-  const bool ok = WriteImage(path, context, base, {.report = &report});
+  WriteRequest request;
+  request.report = &report;
+  const bool ok = WriteImage(path, context, base, request);
   const int64_t slotArea = report.slot ? report.slot->area : -1;
   if (std::getenv("ZAB_FUZZ_VERBOSE")) {
     std::fprintf(stderr, "base %d ok %d boxes %d last %d area %d header %d\n", base, ok, ui.boxes,
