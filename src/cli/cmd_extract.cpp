@@ -4,10 +4,10 @@
 #include <cstring>
 #include <iostream>
 
+#include "base/Diagnostic.h"
 #include "base/MessageCatalogue.h"
 #include "cli/Command.h"
 #include "cli/WriteSupport.h"
-#include "compiler/InstructionSet.h"
 #include "output/ImageWriter.h"
 #include "output/ProgramExtract.h"
 #include "output/RecognitionPicker.h"
@@ -22,15 +22,6 @@ struct ExtractArgs {
   int word = 0;
   std::string output;
 };
-
-MessageId WarningFor(TargetBeforeProgram::Kind kind) {
-  switch (kind) {
-    case TargetBeforeProgram::Kind::Fixed: return MessageId::TargetBeforeProgramFixed;
-    case TargetBeforeProgram::Kind::Moves: return MessageId::TargetBeforeProgramMoves;
-    case TargetBeforeProgram::Kind::Lost: break;
-  }
-  return MessageId::TargetBeforeProgramLost;
-}
 
 int RunExtract(const ExtractArgs& args) {
   if (IsStartupImagePath(args.output)) {
@@ -52,17 +43,13 @@ int RunExtract(const ExtractArgs& args) {
     ShowMessage(ui, MessageId::DispatchNotFound, Buttons::Ok, Icon::Error);
     return kExitFailure;
   }
-  MessageId failure = MessageId::NoProgramInArea;
+  Diagnostic failure{MessageId::NoProgramInArea, Icon::Error, {}, {}};
   const std::optional<ExtractedProgram> program = ExtractProgram(*image, *slot, failure);
   if (!program) {
-    ShowMessage(ui, failure, Buttons::Ok, Icon::Error, {std::to_string(args.word)});
+    Show(ui, failure);
     return kExitFailure;
   }
-  for (const TargetBeforeProgram& t : program->before) {
-    const std::string where = Hex(t.offset) + " " + std::string(InfoOf(t.opcode).name);
-    ShowMessage(ui, WarningFor(t.kind), Buttons::Ok, Icon::Warning,
-                {where, Hex(static_cast<uint32_t>(t.stored))});
-  }
+  Show(ui, TargetWarnings(*program));
   switch (ReplaceWholeFile(args.output, program->bytes.data(), program->bytes.size(), error)) {
     case WholeFileResult::Written: break;
     case WholeFileResult::NotCreated:

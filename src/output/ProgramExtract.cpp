@@ -1,6 +1,7 @@
 #include "output/ProgramExtract.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "compiler/CompileContext.h"
 #include "compiler/InstructionSet.h"
@@ -45,10 +46,29 @@ int64_t WithoutPadding(const std::vector<uint8_t>& bytes) {
   return std::min(start, length);
 }
 
+std::string Hex(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%X", value);
+  return text;
+}
+
 }  // namespace
 
+std::vector<Diagnostic> TargetWarnings(const ExtractedProgram& program) {
+  std::vector<Diagnostic> warnings;
+  for (const TargetBeforeProgram& t : program.before) {
+    MessageId id = MessageId::TargetBeforeProgramLost;
+    if (t.kind == TargetBeforeProgram::Kind::Fixed) id = MessageId::TargetBeforeProgramFixed;
+    if (t.kind == TargetBeforeProgram::Kind::Moves) id = MessageId::TargetBeforeProgramMoves;
+    const std::string where = Hex(static_cast<uint32_t>(t.offset)) + " " + std::string(InfoOf(t.opcode).name);
+    warnings.push_back(Diagnostic{id, Icon::Warning, {where, Hex(static_cast<uint32_t>(t.stored))},
+                                  std::nullopt});
+  }
+  return warnings;
+}
+
 std::optional<ExtractedProgram> ExtractProgram(std::span<const uint8_t> image,
-                                               const DispatchSlot& slot, MessageId& failure) {
+                                               const DispatchSlot& slot, Diagnostic& failure) {
   ExtractedProgram program;
   int64_t length = 0;
   if (slot.hasHeader) {
@@ -67,12 +87,9 @@ std::optional<ExtractedProgram> ExtractProgram(std::span<const uint8_t> image,
   program.bytes.resize(static_cast<size_t>(WithoutPadding(program.bytes)));
 
   const int64_t n = static_cast<int64_t>(program.bytes.size());
-  if (n == 0) {
-    failure = MessageId::NoProgramInArea;
-    return std::nullopt;
-  }
-  if (n > kImageBufferSize) {
-    failure = MessageId::ExtractTooLarge;
+  if (n == 0 || n > kImageBufferSize) {
+    failure = Diagnostic{n == 0 ? MessageId::NoProgramInArea : MessageId::ExtractTooLarge,
+                         Icon::Error, {std::to_string(slot.number)}, std::nullopt};
     return std::nullopt;
   }
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "base/MessageCatalogue.h"
+#include "base/Diagnostic.h"
 #include "output/DispatchLookup.h"
 
 namespace zab {
@@ -34,8 +34,13 @@ struct ExtractedProgram {
 // area's first byte, the measured room plus the header's 9 bytes. Zero bytes at the end that stand
 // where an instruction would start are dropped. Targets into the program become offsets into it;
 // every other target gets the value that the writer's relocation turns back into the stored one.
-// Nothing, with `failure` set (196, 197), when the area holds no program or one above 1 MiB.
+// Nothing, with `failure` set (196, 197, the error icon, the word's number), when the area holds
+// no program or one above 1 MiB.
 std::optional<ExtractedProgram> ExtractProgram(std::span<const uint8_t> image,
-                                               const DispatchSlot& slot, MessageId& failure);
+                                               const DispatchSlot& slot, Diagnostic& failure);
+
+// One warning (193, 194 or 195) for each target before the program, naming the instruction's
+// offset and opcode and the target as stored.
+std::vector<Diagnostic> TargetWarnings(const ExtractedProgram& program);
 
 }  // namespace zab

@@ -12,8 +12,8 @@ using Kind = TargetBeforeProgram::Kind;
 
 constexpr uint32_t P = kArea + 9;  // where a program behind an area header starts
 
-std::optional<ExtractedProgram> Extract(const Bytes& image, int32_t word, MessageId* failure = nullptr) {
-  MessageId why = MessageId::BinaryNotRead;
+std::optional<ExtractedProgram> Extract(const Bytes& image, int32_t word, Diagnostic* failure = nullptr) {
+  Diagnostic why{MessageId::BinaryNotRead, Icon::Error, {}, {}};
   const auto slot = FindDispatchSlot(image, word);
   if (!slot) return std::nullopt;
   auto program = ExtractProgram(image, *slot, why);
@@ -116,6 +116,12 @@ TEST(ProgramExtract, TargetsBeforeAProgramNearTheFileStartAreNamed) {
   EXPECT_EQ(program->before[1].offset, 5);
   EXPECT_EQ(program->before[1].stored, static_cast<int32_t>(Q - 1));
   EXPECT_EQ(program->before[1].kind, Kind::Lost);
+  const std::vector<Diagnostic> warnings = TargetWarnings(*program);
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings[0].Text(), "0x0 OP_JUMPのジャンプ先0x5はプログラムの前を指しています。"
+                                "プログラムを別の位置に書き込むとジャンプ先が変わります。");
+  EXPECT_EQ(warnings[1].Text(), "0x5 OP_JUMPのジャンプ先0x18はプログラムの前を指しています。"
+                                "書き戻すとジャンプ先なし(-1)になります。");
 }
 
 TEST(ProgramExtract, OnlyZerosWhereAnInstructionWouldStartAreDropped) {
@@ -137,11 +143,12 @@ TEST(ProgramExtract, OnlyZerosWhereAnInstructionWouldStartAreDropped) {
     StartupImageBuilder image(0);
     image.Put(0, Bytes(kArea, 0xEE)).Put(0x28100 - 8, Bytes(0x200, 0));
     image.Pattern(0x28100, 23, 0x28200).Call(0x28200, kArea).Header(kArea, c.room).Put(P, c.area);
-    MessageId failure = MessageId::BinaryNotRead;
+    Diagnostic failure{MessageId::BinaryNotRead, Icon::Error, {}, {}};
     const auto program = Extract(image.bytes(), 23, &failure);
     if (c.expected.empty()) {
       EXPECT_FALSE(program) << c.name;
-      EXPECT_EQ(failure, MessageId::NoProgramInArea) << c.name;
+      EXPECT_EQ(failure.Text(), "認識番号23のプログラム領域にプログラムがありません。") << c.name;
+      EXPECT_EQ(failure.icon, Icon::Error) << c.name;
     } else {
       ASSERT_TRUE(program) << c.name;
       EXPECT_EQ(program->bytes, c.expected) << c.name;
