@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteReport report;
   WriteRequest request;
   request.report = &report;
-  const bool ok = WriteImage(path, context, base, request);
+  const bool ok = WriteImage(path, context, base, request).ok();
   const int64_t slotArea = report.slot ? report.slot->area : -1;
   if (std::getenv("ZAB_FUZZ_VERBOSE")) {
     std::fprintf(stderr, "base %d ok %d boxes %d last %d area %d header %d\n", base, ok, ui.boxes,

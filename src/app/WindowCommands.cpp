@@ -47,8 +47,8 @@ bool WriteCommand(CompileContext& context) {
   // The STARTUP.BIN about to change is copied to the backups first; the success box says where.
   std::string backup;
   WriteRequest write;
-  if (IsStartupImagePath(*chosen)) write.beforeStartupChange = BackupBeforeChange(*context.ui, &backup);
-  if (!WriteImage(*chosen, context, 0, write)) return false;
+  if (IsStartupImagePath(*chosen)) write.beforeStartupChange = BackupBeforeChange(&backup);
+  if (!ShowIfFailed(*context.ui, WriteImage(*chosen, context, 0, write))) return false;
   context.settings.Write(SettingKey::WritePath, *chosen, context.ui);
   if (backup.empty()) {
     ShowMessage(*context.ui, MessageId::BinaryWritten, Buttons::Ok, Icon::Warning);
@@ -65,7 +65,7 @@ bool DirectRunCommand(CompileContext& context, const WindowControls& window) {
   // told where once the program is on the card.
   std::string backup;
   WriteRequest request;
-  request.beforeStartupChange = BackupBeforeChange(*context.ui, &backup);
+  request.beforeStartupChange = BackupBeforeChange(&backup);
   if (!DirectRun(context, request)) return false;
   if (!backup.empty()) {
     ShowMessage(*context.ui, MessageId::BackupMade, Buttons::Ok, Icon::Information, {backup});

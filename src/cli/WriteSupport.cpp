@@ -14,11 +14,11 @@ void AddDryRunOption(CLI::App& sub, bool& dryRun) {
                "nothing is written, sent or backed up");
 }
 
-CommandWrite::CommandWrite(UserInterface& ui, const std::string& destination, bool dryRun) {
+CommandWrite::CommandWrite(const std::string& destination, bool dryRun) {
   request.dryRun = dryRun;
   request.report = &report;
   if (!dryRun && IsStartupImagePath(destination)) {
-    request.beforeStartupChange = BackupBeforeChange(ui, &backup);
+    request.beforeStartupChange = BackupBeforeChange(&backup);
   }
 }
 

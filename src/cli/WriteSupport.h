@@ -17,7 +17,7 @@ void AddDryRunOption(CLI::App& sub, bool& dryRun);
 struct CommandWrite {
   // `destination` decides whether a backup is taken: a STARTUP.BIN is backed up before it changes
   // (never in a dry run).
-  CommandWrite(UserInterface& ui, const std::string& destination, bool dryRun);
+  CommandWrite(const std::string& destination, bool dryRun);
   CommandWrite(const CommandWrite&) = delete;
   CommandWrite& operator=(const CommandWrite&) = delete;
 

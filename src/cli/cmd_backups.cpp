@@ -42,12 +42,7 @@ int RunRestore(const RestoreArgs& args) {
   TerminalUserInterface ui;
   // The image being replaced is itself backed up first, so that a wrong restore can be undone.
   std::string made;
-  std::string reason;
-  if (!RestoreBackup(args.backup, args.startup, reason, BackupBeforeChange(ui, &made))) {
-    // An empty reason: the backup of the current image failed and has said why (190).
-    if (!reason.empty()) {
-      ShowMessage(ui, MessageId::BackupNotRestored, Buttons::Ok, Icon::Warning, {reason});
-    }
+  if (!ShowIfFailed(ui, RestoreBackup(args.backup, args.startup, BackupBeforeChange(&made)))) {
     return kExitFailure;
   }
   if (!made.empty()) ShowMessage(ui, MessageId::BackupMade, Buttons::Ok, Icon::Information, {made});

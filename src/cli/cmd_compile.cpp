@@ -59,8 +59,8 @@ bool LoadMain(CompileContext& context, const std::string& path) {
 // for the recognition word.
 // A STARTUP.BIN is backed up before it changes; a dry run reports instead of writing.
 bool WriteOutput(CompileContext& context, const std::string& path, bool dryRun) {
-  CommandWrite write(*context.ui, path, dryRun);
-  if (!WriteImage(path, context, 0, write.request)) return false;
+  CommandWrite write(path, dryRun);
+  if (!ShowIfFailed(*context.ui, WriteImage(path, context, 0, write.request))) return false;
   if (dryRun) {
     std::cout << DescribeWrite(write.report, path);
     return true;

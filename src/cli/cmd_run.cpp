@@ -51,7 +51,7 @@ int RunRun(const RunOptions& options) {
     if (context.run.remoteDirectory.back() != '/') context.run.remoteDirectory += '/';
     context.run.flashAir = false;
     const std::string startup = context.run.remoteDirectory + "STARTUP.BIN";
-    CommandWrite write(session.ui, startup, options.dryRun);
+    CommandWrite write(startup, options.dryRun);
     if (!DirectRunThroughFolder(context, write.request)) return kExitFailure;
     if (options.dryRun) {
       std::cout << DescribeWrite(write.report, startup) << "card road: " << startup
@@ -69,7 +69,7 @@ int RunRun(const RunOptions& options) {
       options.flashAirHost.empty() ? FlashAirHost(context) : options.flashAirHost;
   context.run.flashAir = true;
   const std::string temp = TempDirectory() + "TEMP.BIN";
-  CommandWrite write(session.ui, temp, options.dryRun);
+  CommandWrite write(temp, options.dryRun);
   if (!DirectRunOverFlashAir(context, host, HttpTimeouts{}, write.request)) return kExitFailure;
   if (options.dryRun) {
     std::cout << DescribeWrite(write.report, temp) << "FlashAir road: " << temp << " uploaded to "

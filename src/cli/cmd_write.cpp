@@ -29,8 +29,10 @@ int RunWrite(const WriteArgs& args) {
   session.ui.picker = WordAnswer(args.word, context);
 
   if (!ShowIfFailed(session.ui, LoadBinaryProgram(context, args.input))) return kExitFailure;
-  CommandWrite write(session.ui, args.destination, args.dryRun);
-  if (!WriteImage(args.destination, context, args.base, write.request)) return kExitFailure;
+  CommandWrite write(args.destination, args.dryRun);
+  if (!ShowIfFailed(session.ui, WriteImage(args.destination, context, args.base, write.request))) {
+    return kExitFailure;
+  }
   if (args.dryRun) {
     std::cout << DescribeWrite(write.report, args.destination);
     return kExitSuccess;

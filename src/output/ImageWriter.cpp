@@ -178,16 +178,14 @@ int32_t MovedTargets(const std::vector<Relocation>& relocations, int64_t base) {
 
 // The last step of every STARTUP.BIN patch: the caller's hook (the backup), then the patches;
 // in a dry run neither.
-bool FinishStartupPatch(CompileContext& context, const std::string& path, int fd,
-                        const std::vector<Patch>& patches, const WriteRequest& request,
-                        WriteReport& report) {
+Status FinishStartupPatch(const std::string& path, int fd, const std::vector<Patch>& patches,
+                          const WriteRequest& request, WriteReport& report) {
   OutputFiles& io = CurrentOutputFiles();
   int64_t end = 0;
   if (!io.Size(fd, end)) {
     const int error = errno;
     io.Close(fd);
-    ReportFailure(context, path, error);
-    return false;
+    return WriteFailure(path, error);
   }
   report.fileLengthBefore = end;
   report.fileLengthAfter = end;
@@ -197,13 +195,16 @@ bool FinishStartupPatch(CompileContext& context, const std::string& path, int fd
   }
   if (request.dryRun) {
     io.Close(fd);
-    return true;
+    return {};
   }
-  if (request.beforeStartupChange && !request.beforeStartupChange(path)) {
-    io.Close(fd);
-    return false;
+  if (request.beforeStartupChange) {
+    Status ready = request.beforeStartupChange(path);
+    if (!ready.ok()) {
+      io.Close(fd);
+      return ready;
+    }
   }
-  return PatchStartupImage(context, path, fd, patches);
+  return PatchStartupImage(path, fd, patches);
 }
 
 Bytes AreaHeader(int64_t position, int64_t areaSize) {
@@ -215,8 +216,8 @@ Bytes AreaHeader(int64_t position, int64_t areaSize) {
 
 }  // namespace
 
-bool WriteImage(const std::string& path, CompileContext& context, int32_t base,
-                const WriteRequest& request) {
+Status WriteImage(const std::string& path, CompileContext& context, int32_t base,
+                  const WriteRequest& request) {
   const int32_t startAddress = context.settings.Number(SettingKey::StartAddress);
   OutputFiles& io = CurrentOutputFiles();
   const bool startup = IsStartupImagePath(path);
@@ -231,43 +232,36 @@ bool WriteImage(const std::string& path, CompileContext& context, int32_t base,
   }
   WriteReport report;
   report.length = context.image.length;
-  const bool ok = [&] {
+  Status status = [&]() -> Status {
     if (!startup) {
       const int64_t effective = standAloneBase;
       report.kind = WriteKind::StandAlone;
       report.base = effective > 0 ? effective : 0;
       report.targetsMoved = MovedTargets(relocations, effective);
-      if (request.dryRun) return true;
-      return WriteStandAlone(context, path, PlacedImage(context.image, relocations, effective));
+      if (request.dryRun) return {};
+      return WriteStandAlone(path, PlacedImage(context.image, relocations, effective));
     }
 
     if (base > 0) {
       const int fd = io.Open(path, O_RDWR, 0);
-      if (fd < 0) {
-        ShowMessage(*context.ui, MessageId::BinaryNotWritten, Buttons::Ok, Icon::Warning);
-        return false;
-      }
+      if (fd < 0) return NotWritten();
       report.kind = WriteKind::StartupAtBase;
       report.position = base;
       report.base = base;
       report.targetsMoved = MovedTargets(relocations, base);
-      return FinishStartupPatch(context, path, fd,
-                                {Patch{base, PlacedImage(context.image, relocations, base)}}, request,
-                                report);
+      return FinishStartupPatch(path, fd, {Patch{base, PlacedImage(context.image, relocations, base)}},
+                                request, report);
     }
 
     const std::optional<DispatchSlot> slot = LookupDispatch(context, path, !request.dryRun);
-    if (!slot) return false;
+    if (!slot) return Status::Cancelled();  // the lookup has said why
     report.slot = slot;
     const int fd = io.Open(path, O_RDWR, 0);
-    if (fd < 0) {
-      ShowMessage(*context.ui, MessageId::BinaryNotWritten, Buttons::Ok, Icon::Warning);
-      return false;
-    }
+    if (fd < 0) return NotWritten();
     Placement placement{slot->area, slot->room, !slot->hasHeader};
     if (!SettlePlacement(context, placement)) {
       io.Close(fd);
-      return false;
+      return Status::Cancelled();
     }
 
     const int64_t n = context.image.length;
@@ -281,8 +275,7 @@ bool WriteImage(const std::string& path, CompileContext& context, int32_t base,
         error = EFBIG;
       if (error != 0) {
         io.Close(fd);
-        ReportFailure(context, path, error);
-        return false;
+        return WriteFailure(path, error);
       }
       // The new area first, the dispatch call last: until the area is complete on disk the robot
       // keeps calling the old program.
@@ -315,10 +308,10 @@ bool WriteImage(const std::string& path, CompileContext& context, int32_t base,
     }
     report.base = report.position;
     report.targetsMoved = MovedTargets(relocations, report.position);
-    return FinishStartupPatch(context, path, fd, patches, request, report);
+    return FinishStartupPatch(path, fd, patches, request, report);
   }();
-  if (ok && request.report) *request.report = report;
-  return ok;
+  if (status.ok() && request.report) *request.report = report;
+  return status;
 }
 
 }  // namespace zab

@@ -37,8 +37,9 @@ struct WriteRequest {
   // Everything up to the first byte written (lookup, questions, relocation), then nothing written.
   bool dryRun = false;
   // Called after every question, just before the first byte of an existing STARTUP.BIN changes,
-  // with its path; false stops the write with the file as it was (the hook has said why).
-  std::function<bool(const std::string& startupPath)> beforeStartupChange;
+  // with its path; a status that is not ok stops the write with the file as it was, and is what
+  // the write returns.
+  std::function<Status(const std::string& startupPath)> beforeStartupChange;
   // Receives what was done (or would be, in a dry run) when the write succeeds.
   WriteReport* report = nullptr;
 };
@@ -46,9 +47,10 @@ struct WriteRequest {
 // Writes the image to `path`. The last path component decides: STARTUP.BIN (any letter case)
 // is patched (through the dispatch lookup when base <= 0, at file position `base` otherwise);
 // any other name becomes a stand-alone file relocated by base, or by START_ADDRESS when base <= 0.
-// The ImageBuffer is the same afterwards. Returns false when the user cancelled or after a message.
-bool WriteImage(const std::string& path, CompileContext& context, int32_t base,
-                const WriteRequest& request = {});
+// The ImageBuffer is the same afterwards. The questions (128, 129, the word picker) go to the
+// person on the way; what went wrong comes back for the caller to show.
+Status WriteImage(const std::string& path, CompileContext& context, int32_t base,
+                  const WriteRequest& request = {});
 
 // True when the last path component is STARTUP.BIN in any letter case.
 bool IsStartupImagePath(const std::string& path);

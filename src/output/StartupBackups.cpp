@@ -140,37 +140,34 @@ std::vector<StartupBackup> ListBackups() {
   return backups;
 }
 
-bool RestoreBackup(const std::string& backupPath, const std::string& startupPath,
-                   std::string& reason,
-                   const std::function<bool(const std::string&)>& beforeChange) {
+Status RestoreBackup(const std::string& backupPath, const std::string& startupPath,
+                     const std::function<Status(const std::string&)>& beforeChange) {
+  auto failed = [](const std::string& reason) {
+    return Diagnostic{MessageId::BackupNotRestored, Icon::Warning, {reason}, std::nullopt};
+  };
   int error = 0;
   const auto content = ReadFileContents(backupPath, error);
-  if (!content) {
-    reason = Reason(backupPath, error);
-    return false;
-  }
-  if (beforeChange && FileExists(startupPath) && !beforeChange(startupPath)) {
-    reason.clear();
-    return false;
+  if (!content) return failed(Reason(backupPath, error));
+  if (beforeChange && FileExists(startupPath)) {
+    Status ready = beforeChange(startupPath);
+    if (!ready.ok()) return ready;
   }
   if (ReplaceWholeFile(startupPath, content->data(), content->size(), error) !=
       WholeFileResult::Written) {
-    reason = Reason(startupPath, error);
-    return false;
+    return failed(Reason(startupPath, error));
   }
-  return true;
+  return {};
 }
 
-std::function<bool(const std::string&)> BackupBeforeChange(UserInterface& ui, std::string* made) {
-  return [&ui, made](const std::string& startupPath) {
+std::function<Status(const std::string&)> BackupBeforeChange(std::string* made) {
+  return [made](const std::string& startupPath) -> Status {
     std::string path;
     std::string reason;
     if (!BackUpStartupImage(startupPath, path, reason)) {
-      ShowMessage(ui, MessageId::BackupNotMade, Buttons::Ok, Icon::Warning, {reason});
-      return false;
+      return Diagnostic{MessageId::BackupNotMade, Icon::Warning, {reason}, std::nullopt};
     }
     if (made) *made = path;
-    return true;
+    return {};
   };
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "base/UserInterface.h"
+#include "base/Diagnostic.h"
 
 namespace zab {
 
@@ -36,14 +36,13 @@ std::vector<StartupBackup> ListBackups();
 
 // Puts the content of `backupPath` in place of `startupPath` through the atomic replace. The
 // backup is read before `beforeChange` (when given) runs on an existing `startupPath`, so a backup
-// that the hook's own backup pushes out of the latest 20 is still put back. False with `reason`
-// set (empty when the hook stopped it).
-bool RestoreBackup(const std::string& backupPath, const std::string& startupPath,
-                   std::string& reason,
-                   const std::function<bool(const std::string&)>& beforeChange = {});
+// that the hook's own backup pushes out of the latest 20 is still put back. A failure of its own
+// is message 198 with the reason; the hook's failure comes back as it is.
+Status RestoreBackup(const std::string& backupPath, const std::string& startupPath,
+                     const std::function<Status(const std::string&)>& beforeChange = {});
 
-// The writer's hook that backs up a STARTUP.BIN before it changes: on failure message 190 with the
-// reason, and the write stops. `made` (when given) receives the backup's path.
-std::function<bool(const std::string&)> BackupBeforeChange(UserInterface& ui, std::string* made);
+// The writer's hook that backs up a STARTUP.BIN before it changes; a backup that cannot be made
+// stops the write with message 190 and the reason. `made` (when given) receives the backup's path.
+std::function<Status(const std::string&)> BackupBeforeChange(std::string* made);
 
 }  // namespace zab

@@ -21,7 +21,7 @@ bool FitsDirectRun(CompileContext& context) {
 // STARTUP.BIN on the card gets the program at 0x420000; REMOTE.LOG then tells the robot to run it.
 bool PlaceOnCard(CompileContext& context, const WriteRequest& request) {
   const std::string startup = context.run.remoteDirectory + "STARTUP.BIN";
-  if (!WriteImage(startup, context, kDirectRunBase, request)) return false;
+  if (!ShowIfFailed(*context.ui, WriteImage(startup, context, kDirectRunBase, request))) return false;
   if (request.dryRun) return true;
   std::string reason;
   if (!WriteRemoteCommandFile(context, &reason)) {
@@ -36,7 +36,7 @@ bool PlaceOnCard(CompileContext& context, const WriteRequest& request) {
 bool SendOverFlashAir(CompileContext& context, const std::string& host,
                       const HttpTimeouts& timeouts, const WriteRequest& request) {
   const std::string path = TempDirectory() + "TEMP.BIN";
-  if (!WriteImage(path, context, kDirectRunBase, request)) return false;
+  if (!ShowIfFailed(*context.ui, WriteImage(path, context, kDirectRunBase, request))) return false;
   if (request.dryRun) return true;
   return UploadTempImage(context, path, host, timeouts);
 }

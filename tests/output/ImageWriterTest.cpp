@@ -110,7 +110,7 @@ TEST(ImageWriter, AppendsWhenTheProgramDoesNotFit) {
   WriteReport report;
   WriteRequest request;
   request.report = &report;
-  ASSERT_TRUE(WriteImage(f.startup, f.context, 0, request));
+  ASSERT_TRUE(WriteAndShow(f.startup, f.context, 0, request));
   EXPECT_TRUE(f.ui.boxes.empty());
   EXPECT_EQ(ReadBytes(f.startup), expected);  // the same image at the same place
   EXPECT_EQ(report.slot, (DispatchSlot{23, kDispatchOperand, 0x32000, 272, true}));
@@ -263,8 +263,11 @@ TEST(ImageWriterDryRun, AsksAndRelocatesThenReportsWithoutTouchingAnyFile) {
     WriteRequest request;
     request.dryRun = true;
     request.report = &report;
-    request.beforeStartupChange = [&hookCalled](const std::string&) { return hookCalled = true; };
-    ASSERT_TRUE(WriteImage(f.startup, f.context, 0, request)) << c.name;
+    request.beforeStartupChange = [&hookCalled](const std::string&) {
+      hookCalled = true;
+      return Status();
+    };
+    ASSERT_TRUE(WriteAndShow(f.startup, f.context, 0, request)) << c.name;
     EXPECT_EQ(f.ui.Numbers(), std::vector<int>{128}) << c.name;
     EXPECT_EQ(ReadBytes(f.startup), image.bytes()) << c.name;
     EXPECT_FALSE(Exists(f.context.settings.path())) << c.name << ": BINARY_DISPATCH not written";

@@ -28,7 +28,7 @@ Bytes WriteBack(const Bytes& startup, const Bytes& program, std::vector<Answer> 
   WriteBytes(f.startup, startup);
   f.SetImage(program);
   f.ui.answers.assign(answers.begin(), answers.end());
-  EXPECT_TRUE(WriteImage(f.startup, f.context, 0));
+  EXPECT_TRUE(WriteAndShow(f.startup, f.context, 0));
   if (asked) *asked = f.ui.Numbers();
   return ReadBytes(f.startup);
 }

@@ -60,12 +60,9 @@ TEST(StartupBackups, RestoringTheOldestBackupWhileItsOwnBackupPushesItOut) {
   std::vector<std::string> made;
   for (uint8_t i = 0; i < kBackupsKeptPerCard; ++i) made.push_back(f.BackUp("CARD", {i}));
   WriteBytes(f.dir.File("CARD/STARTUP.BIN"), {0x77});
-  std::string reason;
-  ScriptedUserInterface ui;
   std::string saved;
-  ASSERT_TRUE(RestoreBackup(made[0], f.dir.File("CARD/STARTUP.BIN"), reason,
-                            BackupBeforeChange(ui, &saved)))
-      << reason;
+  const Status restored = RestoreBackup(made[0], f.dir.File("CARD/STARTUP.BIN"), BackupBeforeChange(&saved));
+  ASSERT_TRUE(restored.ok()) << (restored.cancelled() ? "cancelled" : restored.failure().Text());
   EXPECT_EQ(ReadBytes(f.dir.File("CARD/STARTUP.BIN")), Bytes{0});
   EXPECT_EQ(ReadBytes(saved), Bytes{0x77});  // what the restore replaced can be restored in turn
   EXPECT_FALSE(Exists(made[0]));
@@ -80,8 +77,8 @@ TEST(StartupBackups, AWriteWhoseBackupFailsStopsWithTheReasonAndChangesNothing) 
   image.WriteTo(f.startup);
   std::string made;
   WriteRequest request;
-  request.beforeStartupChange = BackupBeforeChange(f.ui, &made);
-  EXPECT_FALSE(WriteImage(f.startup, f.context, 0, request));
+  request.beforeStartupChange = BackupBeforeChange(&made);
+  EXPECT_FALSE(WriteAndShow(f.startup, f.context, 0, request));
   ASSERT_EQ(f.ui.Numbers(), std::vector<int>{190});
   EXPECT_EQ(f.ui.boxes[0].icon, Icon::Warning);
   EXPECT_NE(f.ui.boxes[0].text.find(f.dir.File("data/ZabCompiler")), std::string::npos)
@@ -92,7 +89,7 @@ TEST(StartupBackups, AWriteWhoseBackupFailsStopsWithTheReasonAndChangesNothing) 
   // With a usable folder the same write goes through, after the copy of the old image is made.
   ScopedEnv usable("XDG_DATA_HOME", f.dir.File("usable"));
   f.ui.boxes.clear();
-  ASSERT_TRUE(WriteImage(f.startup, f.context, 0, request));
+  ASSERT_TRUE(WriteAndShow(f.startup, f.context, 0, request));
   EXPECT_EQ(ReadBytes(made), image.bytes());
   EXPECT_NE(ReadBytes(f.startup), image.bytes());
 }
