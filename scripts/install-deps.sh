@@ -8,6 +8,7 @@ packages=(
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev
+  nlohmann-json3-dev
   fonts-noto-cjk
   clang libclang-rt-14-dev
   xvfb xauth

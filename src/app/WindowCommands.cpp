@@ -9,6 +9,7 @@
 #include "app/WindowControls.h"
 #include "compiler/Compiler.h"
 #include "output/ImageWriter.h"
+#include "output/StartupBackups.h"
 #include "platform/Paths.h"
 #include "base/UserInterface.h"
 #include "transfer/DirectRun.h"
@@ -45,16 +46,33 @@ bool WriteCommand(CompileContext& context) {
   request.mustExist = false;
   const std::optional<std::string> chosen = context.ui->ChooseFile(request);
   if (!chosen) return false;
-  if (!ShowIfFailed(*context.ui, WriteImage(*chosen, context, 0))) return false;
+  // The STARTUP.BIN about to change is copied to the backups first; the success box says where.
+  std::string backup;
+  WriteRequest write;
+  if (IsStartupImagePath(*chosen)) write.beforeStartupChange = BackupBeforeChange(&backup);
+  if (!ShowIfFailed(*context.ui, WriteImage(*chosen, context, 0, write))) return false;
   context.settings.Write(SettingKey::WritePath, *chosen, context.ui);
-  ShowMessage(*context.ui, MessageId::BinaryWritten, Buttons::Ok, Icon::Warning);
+  if (backup.empty()) {
+    ShowMessage(*context.ui, MessageId::BinaryWritten, Buttons::Ok, Icon::Warning);
+  } else {
+    ShowMessage(*context.ui, MessageId::BinaryWrittenWithBackup, Buttons::Ok, Icon::Warning, {backup});
+  }
   context.image.unsaved = false;
   return true;
 }
 
 bool DirectRunCommand(CompileContext& context, const WindowControls& window) {
   context.run.flashAir = window.IsChecked(kCheckFlashAir);
-  return DirectRun(context);
+  // Through the card folder the card's STARTUP.BIN changes: it is backed up first, and the user is
+  // told where once the program is on the card.
+  std::string backup;
+  WriteRequest request;
+  request.beforeStartupChange = BackupBeforeChange(&backup);
+  if (!DirectRun(context, request)) return false;
+  if (!backup.empty()) {
+    ShowMessage(*context.ui, MessageId::BackupMade, Buttons::Ok, Icon::Information, {backup});
+  }
+  return true;
 }
 
 void FolderSettingCommand(CompileContext& context) {

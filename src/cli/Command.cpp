@@ -100,7 +100,9 @@ const char* Choices(Buttons buttons) {
 }  // namespace
 
 Answer TerminalUserInterface::ShowMessage(int number, const std::string& text, Buttons buttons,
-                                          Icon /*icon*/) {
+                                          Icon icon) {
+  if (quiet && buttons == Buttons::Ok && icon == Icon::Information) return Answer::Ok;
+  if (progressShown_) ProgressDone();  // a box never lands in the middle of the progress line
   std::cerr << "[" << number << "] " << text << std::endl;
   if (buttons == Buttons::Ok) return Answer::Ok;
 
@@ -134,6 +136,26 @@ std::optional<std::string> TerminalUserInterface::ChooseFile(const FileDialogReq
   std::string f = files.front();
   files.erase(files.begin());
   return f;
+}
+
+void TerminalUserInterface::Progress(const std::string& label, long long done, long long total) {
+  if (quiet || ::isatty(STDERR_FILENO) == 0) return;
+  std::string line = "\r" + label + " ";
+  if (total > 0) {
+    const long long percent = done >= total ? 100 : done * 100 / total;
+    line += std::to_string(percent) + "% (" + std::to_string(done) + "/" + std::to_string(total) +
+            " bytes)";
+  } else {
+    line += std::to_string(done) + " bytes";
+  }
+  std::cerr << line << "\x1b[K" << std::flush;  // the rest of a longer earlier line is cleared
+  progressShown_ = true;
+}
+
+void TerminalUserInterface::ProgressDone() {
+  if (!progressShown_) return;
+  std::cerr << std::endl;
+  progressShown_ = false;
 }
 
 bool TerminalUserInterface::PickRecognitionWord(RecognitionPicker& p) {

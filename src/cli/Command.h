@@ -49,6 +49,12 @@ class TerminalUserInterface : public UserInterface {
   Answer ShowMessage(int number, const std::string& text, Buttons buttons, Icon icon) override;
   std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
   bool PickRecognitionWord(RecognitionPicker& picker) override;
+  // One updating line on standard error while it is a terminal (nothing otherwise, or when quiet).
+  void Progress(const std::string& label, long long done, long long total) override;
+  void ProgressDone() override;
+
+  // Silences everything but errors and questions: information boxes and progress.
+  bool quiet = false;
 
   // How a picker is answered (set by the commands that write STARTUP.BIN); none cancels it.
   std::function<bool(RecognitionPicker&)> picker;
@@ -59,6 +65,7 @@ class TerminalUserInterface : public UserInterface {
   std::map<int, Answer> answers_;
   bool interactive_ = false;
   bool interactiveChecked_ = false;
+  bool progressShown_ = false;
 };
 
 // What every command works on: the terminal prompter with its --answer list, and one context

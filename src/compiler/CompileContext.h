@@ -106,11 +106,6 @@ struct CompileContext {
   CompileScratch compile; // one compile
   ImageStore image;       // from one compile to the next
 
-  // What the dispatch lookup leaves for the image writer (one write).
-  int32_t replacedOffset = 0;
-  int32_t replacedSize = 0;
-  bool replaceInPlace = false;
-
   // Start-up step: the AddressTable is allocated and the CallTable set to none.
   void AllocateAddressTable();
   // Allocates the ImageBuffer if there is none yet (contents not cleared).

@@ -19,9 +19,10 @@ bool FitsDirectRun(CompileContext& context) {
 }
 
 // STARTUP.BIN on the card gets the program at 0x420000; REMOTE.LOG then tells the robot to run it.
-bool PlaceOnCard(CompileContext& context) {
+bool PlaceOnCard(CompileContext& context, const WriteRequest& request) {
   const std::string startup = context.run.remoteDirectory + "STARTUP.BIN";
-  if (!ShowIfFailed(*context.ui, WriteImage(startup, context, kDirectRunBase))) return false;
+  if (!ShowIfFailed(*context.ui, WriteImage(startup, context, kDirectRunBase, request))) return false;
+  if (request.dryRun) return true;
   std::string reason;
   if (!WriteRemoteCommandFile(context, &reason)) {
     // The card already holds the new program; the user must know it will not start by itself.
@@ -33,28 +34,31 @@ bool PlaceOnCard(CompileContext& context) {
 }
 
 bool SendOverFlashAir(CompileContext& context, const std::string& host,
-                      const HttpTimeouts& timeouts) {
+                      const HttpTimeouts& timeouts, const WriteRequest& request) {
   const std::string path = TempDirectory() + "TEMP.BIN";
-  if (!ShowIfFailed(*context.ui, WriteImage(path, context, kDirectRunBase))) return false;
+  if (!ShowIfFailed(*context.ui, WriteImage(path, context, kDirectRunBase, request))) return false;
+  if (request.dryRun) return true;
   return UploadTempImage(context, path, host, timeouts);
 }
 
 }  // namespace
 
-bool DirectRun(CompileContext& context) {
+bool DirectRun(CompileContext& context, const WriteRequest& request) {
   if (!FitsDirectRun(context)) return false;
-  if (context.run.flashAir) return SendOverFlashAir(context, FlashAirHost(context), HttpTimeouts{});
+  if (context.run.flashAir) {
+    return SendOverFlashAir(context, FlashAirHost(context), HttpTimeouts{}, request);
+  }
   if (!EnsureRemoteDirectory(context, false)) return false;
-  return PlaceOnCard(context);
+  return PlaceOnCard(context, request);
 }
 
-bool DirectRunThroughFolder(CompileContext& context) {
-  return FitsDirectRun(context) && PlaceOnCard(context);
+bool DirectRunThroughFolder(CompileContext& context, const WriteRequest& request) {
+  return FitsDirectRun(context) && PlaceOnCard(context, request);
 }
 
 bool DirectRunOverFlashAir(CompileContext& context, const std::string& host,
-                           const HttpTimeouts& timeouts) {
-  return FitsDirectRun(context) && SendOverFlashAir(context, host, timeouts);
+                           const HttpTimeouts& timeouts, const WriteRequest& request) {
+  return FitsDirectRun(context) && SendOverFlashAir(context, host, timeouts, request);
 }
 
 }  // namespace zab

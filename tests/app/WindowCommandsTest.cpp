@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "app/WindowOptions.h"
 #include "compiler/CompileContext.h"
 #include "platform/ProfileFile.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestFiles.h"
 
@@ -410,6 +412,25 @@ TEST_F(WindowCommandsTest, RemoteSettingAsksEvenWhenTheCardIsKnown) {
   ASSERT_EQ(ui.fileRequests.size(), 1u);
   EXPECT_EQ(context.run.remoteDirectory, dir.File("other/"));
   EXPECT_EQ(Setting("REMOTE", "DIRECTORY"), dir.File("other/"));
+}
+
+TEST_F(WindowCommandsTest, DirectRunThroughTheCardBacksUpItsStartupBinAndSaysWhere) {
+  LoadAndCompile(kGoodSource);
+  ScopedEnv dataHome("XDG_DATA_HOME", dir.File("data"));
+  std::filesystem::create_directories(dir.File("card/ADDON"));
+  WriteBytes(dir.File("card/STARTUP.BIN"), Bytes(16, 0x11));
+  WriteFile(dir.File("card/ADDON/REMOTE.LOG"), "");
+  context.run.remoteDirectory = dir.File("card/");
+  controls.SetChecked(kCheckFlashAir, false);
+  ui.boxes.clear();
+  ASSERT_TRUE(DirectRunCommand(context, controls));
+  ASSERT_EQ(ui.Numbers(), std::vector<int>{192});
+  EXPECT_EQ(ui.boxes[0].icon, Icon::Information);
+  const std::string said = "書き込み前のSTARTUP.BINのバックアップ: " + dir.File("data/ZabCompiler/backups/");
+  ASSERT_EQ(ui.boxes[0].text.substr(0, said.size()), said);
+  EXPECT_EQ(ReadBytes(ui.boxes[0].text.substr(said.size() - dir.File("data/ZabCompiler/backups/").size())),
+            Bytes(16, 0x11));
+  EXPECT_EQ(ReadBytes(dir.File("card/STARTUP.BIN")).size(), 0x420000u + 1);
 }
 
 TEST_F(WindowCommandsTest, DirectRunTakesTheRoadOfTheFlashAirBoxAtTheClick) {
