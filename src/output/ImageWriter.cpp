@@ -38,8 +38,6 @@ struct Patch {
   Bytes bytes;
 };
 
-bool IsStartupImage(const std::string& path) { return EqualsNoCase(FileNameOf(path), "STARTUP.BIN"); }
-
 void Append32(Bytes& out, int64_t value) {
   uint8_t le[4];
   WriteLE32(le, static_cast<int32_t>(static_cast<uint32_t>(value)));
@@ -243,5 +241,7 @@ Status WriteImage(const std::string& path, CompileContext& context, int32_t base
   }
   return PatchStartupImage(path, fd, patches);
 }
+
+bool IsStartupImage(const std::string& path) { return EqualsNoCase(FileNameOf(path), "STARTUP.BIN"); }
 
 }  // namespace zab

@@ -16,4 +16,8 @@ namespace zab {
 // file the image was made from, over a read-only file, or at a base the robot could not use.
 Status WriteImage(const std::string& path, CompileContext& context, int32_t base);
 
+// True when the last path component is STARTUP.BIN in any letter case: the robot's start-up
+// image, which is patched rather than replaced.
+bool IsStartupImage(const std::string& path);
+
 }  // namespace zab
