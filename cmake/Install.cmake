@@ -26,7 +26,9 @@ if(HELP2MAN AND NOT CMAKE_CROSSCOMPILING)
   add_custom_command(
     OUTPUT ${ZAB_MAN_PAGE}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-    COMMAND ${HELP2MAN} --no-info --no-discard-stderr --help-option=--help-all
+    # A sanitizer build's leak report at exit would only get in the way of the page.
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+            ${HELP2MAN} --no-info --no-discard-stderr --help-option=--help-all
             "--name=compile ZM4 programs into binary programs and send them to the robot"
             --include=${ZAB_DATA_DIR}/zabc.h2m --output=${CMAKE_BINARY_DIR}/man/zabc.1
             $<TARGET_FILE:zabc>
@@ -62,7 +64,8 @@ if(TARGET ZabCompiler)
   endforeach()
   add_custom_command(
     OUTPUT ${ZAB_ICON_PNGS}
-    COMMAND ZabIconPngs ${ZAB_ICON_DIR} ${ZAB_APP_ID} ${ZAB_ICON_SIZES}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+            $<TARGET_FILE:ZabIconPngs> ${ZAB_ICON_DIR} ${ZAB_APP_ID} ${ZAB_ICON_SIZES}
     DEPENDS ZabIconPngs
     COMMENT "Drawing the icon's PNG files"
     VERBATIM)
@@ -93,8 +96,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)
 
-if(ZAB_BUILD_TESTS)
+if(ZAB_BUILD_TESTS AND NOT ZAB_SANITIZE)
   # The installed files validate, the package holds what it should, bash completes as it should.
+  # (The sanitizer build repeats the suites for memory faults; what it installs is not its matter.)
   add_test(NAME install_validates
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/installed-files.sh
                    ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
@@ -106,7 +110,9 @@ if(ZAB_BUILD_TESTS)
                    ${ZAB_DATA_DIR}/zabc.bash-completion)
   # Both run the install rules over the same build folder.
   set_tests_properties(install_validates package_contents PROPERTIES RESOURCE_LOCK build_install)
+endif()
 
+if(ZAB_BUILD_TESTS)
   # The GUI tests render the theme's SVG to compare it with the window's drawing.
   if(TARGET zab_tests_gui)
     find_package(Qt6 REQUIRED COMPONENTS Svg)

@@ -12,7 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth
   qt6-svg-dev
-  help2man desktop-file-utils appstream shared-mime-info dpkg-dev
+  help2man desktop-file-utils appstream shared-mime-info dpkg-dev man-db
 )
 
 missing=()
