@@ -78,7 +78,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zabcompiler)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "compiler of ZM4 robot programs into binary programs")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+# One string: the lines of a list would come out joined by ";". The summary goes first by itself.
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Compiles a ZM4 program of the first-generation humanoid robot, with every program it\n"
     "calls, into one binary program for the second generation; writes it as a .BIN file or\n"
     "into the robot's STARTUP.BIN, and sends it to the robot for an immediate run.\n"

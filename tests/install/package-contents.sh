@@ -49,6 +49,13 @@ done
 
 [[ $(dpkg-deb -f "$deb" Package) == zabcompiler ]] || fail "Package field"
 [[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "Version field"
+expected_description="compiler of ZM4 robot programs into binary programs
+ Compiles a ZM4 program of the first-generation humanoid robot, with every program it
+ calls, into one binary program for the second generation; writes it as a .BIN file or
+ into the robot's STARTUP.BIN, and sends it to the robot for an immediate run.
+ The package holds the ZabCompiler window and the zabc command line."
+[[ $(dpkg-deb -f "$deb" Description) == "$expected_description" ]] ||
+  fail "Description: $(dpkg-deb -f "$deb" Description)"
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(tr ',' '\n' <<<"$depends" | awk '{print $1}')
 for lib in libc6 libcurl4 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6; do
