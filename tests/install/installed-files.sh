@@ -81,20 +81,36 @@ done
 
 # The installed window opens a file given on its command line with an empty home folder: the
 # path it remembers goes into ~/.config/ZabCompiler/ZabCompiler.ini, nothing beside the program.
-home=$work/home
-mkdir -p "$home"
+# A ZabCompiler.ini beside the program (a portable copy) is used instead, and --settings wins.
 cp "$source_dir/examples/wave.ZM4" "$work/wave.ZM4"
-env -u XDG_CONFIG_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
-  "$prefix/bin/ZabCompiler" "$work/wave.ZM4" >/dev/null 2>&1 &
-window=$!
-for _ in $(seq 100); do
-  [[ -s $home/.config/ZabCompiler/ZabCompiler.ini ]] && break
-  sleep 0.1
-done
-kill "$window" 2>/dev/null || true
-wait "$window" 2>/dev/null || true
-[[ -f $home/.config/ZabCompiler/ZabCompiler.ini ]] || fail "no settings in ~/.config/ZabCompiler"
-grep -q "^READ_PATH=$work/wave.ZM4" "$home/.config/ZabCompiler/ZabCompiler.ini" ||
-  fail "READ_PATH: $(cat "$home/.config/ZabCompiler/ZabCompiler.ini")"
+# open_window INI [ARGS...]: starts the window in a fresh home folder with the example program and
+# ARGS, and ends it once INI remembers the program (or after ten seconds).
+open_window() {
+  local ini=$1 home=$work/home window
+  shift
+  rm -rf "$home" && mkdir -p "$home"
+  env -u XDG_CONFIG_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
+    "$prefix/bin/ZabCompiler" "$@" "$work/wave.ZM4" >/dev/null 2>&1 &
+  window=$!
+  for _ in $(seq 100); do
+    grep -qs "^READ_PATH=$work/wave.ZM4" "$ini" && break
+    sleep 0.1
+  done
+  kill "$window" 2>/dev/null || true
+  wait "$window" 2>/dev/null || true
+  grep -qs "^READ_PATH=$work/wave.ZM4" "$ini" || fail "the window did not remember the file in $ini"
+}
+open_window "$work/home/.config/ZabCompiler/ZabCompiler.ini"
 [[ "$(ls "$prefix/bin")" == $'ZabCompiler\nzabc' ]] || fail "beside the program: $(ls "$prefix/bin")"
+
+printf '[PROGRAM]\r\n' >"$prefix/bin/ZabCompiler.ini"
+open_window "$prefix/bin/ZabCompiler.ini"
+[[ ! -e $work/home/.config ]] || fail "a portable copy still wrote into ~/.config"
+
+printf '[PROGRAM]\r\n' >"$prefix/bin/ZabCompiler.ini"
+open_window "$work/named.ini" --settings "$work/named.ini"
+[[ ! -e $work/home/.config ]] || fail "--settings still wrote into ~/.config"
+[[ "$(od -c "$prefix/bin/ZabCompiler.ini")" == "$(printf '[PROGRAM]\r\n' | od -c)" ]] ||
+  fail "--settings still wrote beside the program"
+rm "$prefix/bin/ZabCompiler.ini"
 echo "installed files validate"
