@@ -83,7 +83,7 @@ void LoadFile(CompileContext& context, WindowControls& window, const std::string
       break;
     }
     case LoadKind::Binary: {
-      if (!ShowIfFailed(ui, LoadBinaryProgram(context, path))) return;
+      if (!ShowIfFailed(*context.ui, LoadBinaryProgram(context, path))) return;
       // The ImageBuffer now holds a file that is already on disk.
       context.image.unsaved = false;
       window.SetEnabled(kButtonWrite, true);
@@ -91,7 +91,7 @@ void LoadFile(CompileContext& context, WindowControls& window, const std::string
       break;
     }
     case LoadKind::Source: {
-      if (!ShowIfFailed(ui, LoadMainProgram(context, path))) return;
+      if (!ShowIfFailed(*context.ui, LoadMainProgram(context, path))) return;
       context.settings.Write(SettingKey::ReadPath, path, context.ui);
       window.SetEnabled(kButtonConvert, true);
       break;
