@@ -329,7 +329,9 @@ TEST_F(WindowCommandsTest, WriteNeverReplacesAFileTheProgramWasMadeFrom) {
   for (const char* name : {"walk.TXT", "walk.ZM4", "SUB.ZM4"}) {
     const Bytes before = ReadBytes(dir.File(name));
     ui.files.push_back(dir.File(name));
+    ui.answers.push_back(Answer::Yes);  // the save dialog's question about replacing it (180)
     EXPECT_FALSE(WriteCommand(context)) << name;
+    EXPECT_EQ(ui.boxes[ui.boxes.size() - 2].number, 180);
     EXPECT_EQ(ReadBytes(dir.File(name)), before) << name;
     EXPECT_EQ(ui.boxes.back().number, 170);
     EXPECT_EQ(ui.boxes.back().text,
