@@ -3,6 +3,7 @@
 # make test-asan - the same suites built with AddressSanitizer + UndefinedBehaviorSanitizer (build-asan)
 # make fuzz  - build the libFuzzer targets with clang (build-fuzz), run each FUZZ_SECONDS seconds
 # make bench - build and run the benchmarks (build-bench, optimised)
+# make package - build, then the Debian package in $(BUILD) (zabcompiler_VERSION_ARCH.deb)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -22,7 +23,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initial
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
                 LSAN_OPTIONS=suppressions=$(CURDIR)/.ci/lsan.supp:print_suppressions=0
 
-.PHONY: all deps configure build test run clean test-asan fuzz bench
+.PHONY: all deps configure build test run clean test-asan fuzz bench package
 
 all: build
 
@@ -37,6 +38,9 @@ build: configure
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+package: build
+	@cmake --build $(BUILD) --target package
 
 run: build
 	@if [ -x $(BUILD)/bin/ZabCompiler ]; then $(BUILD)/bin/ZabCompiler; else $(BUILD)/bin/zabc --help; fi

@@ -12,6 +12,8 @@ packages=(
   fonts-noto-cjk
   clang libclang-rt-14-dev
   xvfb xauth
+  qt6-svg-dev
+  help2man desktop-file-utils appstream shared-mime-info dpkg-dev man-db
 )
 
 missing=()

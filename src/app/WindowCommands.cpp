@@ -44,6 +44,14 @@ bool WriteCommand(CompileContext& context) {
   request.filters = {{std::string(MessageText(MessageId::FilterBinary)), "*.BIN"}};
   // The robot's STARTUP.BIN is picked as an existing file; a new .BIN name is accepted too.
   request.mustExist = false;
+  request.kind = FileDialogKind::Save;
+  UserInterface& ui = *context.ui;
+  request.confirmChoice = [&ui](const std::string& path) {
+    // STARTUP.BIN is patched, not replaced, and the recognition-word question follows anyway.
+    if (IsStartupImagePath(path) || !FileExists(path)) return true;
+    return ShowMessage(ui, MessageId::ReplaceExistingFile, Buttons::YesNo, Icon::Warning,
+                       {FileNameOf(path)}) == Answer::Yes;
+  };
   const std::optional<std::string> chosen = context.ui->ChooseFile(request);
   if (!chosen) return false;
   // The STARTUP.BIN about to change is copied to the backups first; the success box says where.

@@ -4,7 +4,6 @@
 
 #include <iostream>
 
-#include "platform/Paths.h"
 #include "platform/Ascii.h"
 
 namespace zab::cli {
@@ -21,16 +20,14 @@ void AddCommonOptions(CLI::App& sub, CommonOptions& options) {
                  "Answer to a question by message number, e.g. 128=yes (yes|no|ok|cancel)")
       ->type_name("N=ANSWER");
   sub.add_option("--settings", options.settings,
-                 "Settings file (default: ZabCompiler.ini beside zabc)");
+                 "Settings file (default: ZabCompiler.ini beside zabc if present, else "
+                 "$XDG_CONFIG_HOME/ZabCompiler/ZabCompiler.ini)");
 }
 
-std::string SettingsPath(const CommonOptions& options) {
-  if (!options.settings.empty()) return options.settings;
-  return JoinPath(ExecutableDirectory(), "ZabCompiler.ini");
-}
+UserFiles UserFilesOf(const CommonOptions& options) { return LocateUserFiles(options.settings); }
 
 CommandSession::CommandSession(const std::string& command, const CommonOptions& options)
-    : context(SettingsPath(options)) {
+    : context(UserFilesOf(options)) {
   context.ui = &ui;
   context.AllocateAddressTable();
   std::string error;
@@ -131,11 +128,13 @@ Answer TerminalUserInterface::ShowMessage(int number, const std::string& text, B
   return Unanswered(buttons);
 }
 
-std::optional<std::string> TerminalUserInterface::ChooseFile(const FileDialogRequest& /*request*/) {
-  if (files.empty()) return std::nullopt;
-  std::string f = files.front();
-  files.erase(files.begin());
-  return f;
+std::optional<std::string> TerminalUserInterface::ChooseFile(const FileDialogRequest& request) {
+  while (!files.empty()) {
+    std::string f = files.front();
+    files.erase(files.begin());
+    if (!request.confirmChoice || request.confirmChoice(f)) return f;
+  }
+  return std::nullopt;
 }
 
 void TerminalUserInterface::Progress(const std::string& label, long long done, long long total) {

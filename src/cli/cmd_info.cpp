@@ -51,7 +51,7 @@ int RunInfo(const InfoArgs& args) {
   }
   std::string listPath = args.words;
   if (listPath.empty()) {
-    CompileContext context(SettingsPath(args.common));
+    CompileContext context(UserFilesOf(args.common));
     listPath = RecognitionListPath(context);
   }
   const std::map<int, std::string> words = WordsOf(listPath);

@@ -11,6 +11,7 @@
 
 #include "base/Diagnostic.h"
 #include "base/Settings.h"
+#include "base/UserFiles.h"
 #include "compiler/CompileOptions.h"
 
 namespace zab {
@@ -38,7 +39,6 @@ struct RecognitionWord {
   std::string word;  // raw bytes of the list file (code page 932)
   int16_t number = 0;
 };
-
 
 // The main program and every file it called, one after another in one store, as Load and the
 // compile leave them. Lives from one Load to the next.
@@ -83,6 +83,8 @@ struct RunFolders {
   std::string programDirectory;  // where called files are looked for first
   std::string remoteDirectory;   // the card folder Direct run writes into
   bool flashAir = false;         // Direct run goes over Wi-Fi to the card
+  // Where Ninshiki.csv is looked for, in order; empty: the settings file's folder.
+  std::vector<std::string> recognitionListFolders;
 };
 
 // Read once, when first wanted, and kept for the rest of the run.
@@ -93,6 +95,8 @@ struct RunCaches {
 struct CompileContext {
   // Names the settings file; every other field starts empty, as at window construction.
   explicit CompileContext(std::string settingsFilePath);
+  // The settings file and the list folders as LocateUserFiles found them.
+  explicit CompileContext(const UserFiles& files);
   CompileContext(const CompileContext&) = delete;
   CompileContext& operator=(const CompileContext&) = delete;
 

@@ -62,12 +62,43 @@ QStringList QtNameFilters(const FileDialogRequest& request) {
   return filters;
 }
 
+namespace {
+
+// A file dialog that hands the chosen file to the request's confirmChoice before it closes, and
+// stays open when that declines it: the overwrite question of a save dialog, asked by the command.
+class ConfirmingFileDialog : public QFileDialog {
+ public:
+  ConfirmingFileDialog(QWidget* parent, std::function<bool(const std::string&)> confirm)
+      : QFileDialog(parent), confirm_(std::move(confirm)) {}
+
+  void accept() override {
+    const QStringList files = selectedFiles();
+    // A folder typed into the name field is opened by the dialog itself, not chosen.
+    if (confirm_ && files.size() == 1 && !QFileInfo(files.first()).isDir() &&
+        !confirm_(QFile::encodeName(files.first()).toStdString())) {
+      return;
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  std::function<bool(const std::string&)> confirm_;
+};
+
+}  // namespace
+
 QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogRequest& request) {
-  auto* dialog = new QFileDialog(parent);
+  auto* dialog = new ConfirmingFileDialog(parent, request.confirmChoice);
   // Qt's own dialog: the same look, the same Japanese texts and filters everywhere.
   dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+  // Replacing a file is asked about by the command (confirmChoice), which knows the exceptions.
   dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
-  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  if (request.kind == FileDialogKind::Save) {
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("保存"));
+  } else {
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  }
   dialog->setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   dialog->setNameFilters(QtNameFilters(request));
   dialog->setDefaultSuffix(QString::fromUtf8(request.defaultExtension.data(),

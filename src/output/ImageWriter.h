@@ -53,7 +53,8 @@ struct WriteRequest {
 Status WriteImage(const std::string& path, CompileContext& context, int32_t base,
                   const WriteRequest& request = {});
 
-// True when the last path component is STARTUP.BIN in any letter case.
+// True when the last path component is STARTUP.BIN in any letter case: the robot's start-up
+// image, which is patched rather than replaced.
 bool IsStartupImagePath(const std::string& path);
 
 }  // namespace zab

@@ -242,6 +242,72 @@ TEST_F(WindowCommandsTest, WriteStoresTheImageAndClearsUnsaved) {
   EXPECT_EQ(State(), kCompiled);
 }
 
+TEST_F(WindowCommandsTest, WriteIsASaveDialogThatAsksBeforeReplacingAFile) {
+  LoadAndCompile(kGoodSource);
+  WriteFile(dir.File("OLD.BIN"), "old");
+  // No: the dialog stays for another name; the old file is untouched.
+  ui.files.push_back(dir.File("OLD.BIN"));
+  ui.answers.push_back(Answer::No);
+  ui.files.push_back(dir.File("OTHER.BIN"));
+  ASSERT_TRUE(WriteCommand(context));
+  EXPECT_EQ(ui.fileRequests.back().kind, FileDialogKind::Save);
+  ASSERT_EQ(ui.Numbers(), (std::vector<int>{109, 180, 105}));
+  EXPECT_EQ(ui.boxes[1].text, "OLD.BINは既に存在します。\n置き換えますか？");
+  EXPECT_EQ(ui.boxes[1].buttons, Buttons::YesNo);
+  EXPECT_EQ(ui.boxes[1].icon, Icon::Warning);
+  EXPECT_EQ(ReadText(dir.File("OLD.BIN")), "old");
+  EXPECT_EQ(ReadBytes(dir.File("OTHER.BIN")), Bytes{0x83});
+  EXPECT_EQ(Setting("PROGRAM", "WRITE_PATH"), dir.File("OTHER.BIN"));
+
+  // Yes replaces it; a new name asks nothing.
+  ui.boxes.clear();
+  ui.files.push_back(dir.File("OLD.BIN"));
+  ui.answers.push_back(Answer::Yes);
+  ASSERT_TRUE(WriteCommand(context));
+  EXPECT_EQ(ReadBytes(dir.File("OLD.BIN")), Bytes{0x83});
+  ui.files.push_back(dir.File("NEW.BIN"));
+  ASSERT_TRUE(WriteCommand(context));
+  EXPECT_EQ(ui.Numbers(), (std::vector<int>{180, 105, 105}));
+}
+
+TEST_F(WindowCommandsTest, StartupImageIsNotAskedAboutAsAReplacement) {
+  // The robot's start-up image is patched, and its own questions follow; the picker is
+  // cancelled here, so nothing is written and 180 never shows.
+  LoadAndCompile(kGoodSource);
+  for (const char* name : {"STARTUP.BIN", "startup.bin"}) {
+    WriteFile(dir.File(name), std::string(64, '\0'));
+    ui.files.push_back(dir.File(name));
+    ui.picker = [](RecognitionPicker&) { return false; };
+    EXPECT_FALSE(WriteCommand(context)) << name;
+  }
+  EXPECT_EQ(ui.pickerCalls, 2);
+  for (int number : ui.Numbers()) EXPECT_NE(number, 180);
+}
+
+TEST_F(WindowCommandsTest, LoadFileTakesTheRoadOfTheDialogAndNamesTheLoadedFile) {
+  WriteFile(dir.File("wave.ZM4"), kGoodSource);
+  LoadFile(context, controls, dir.File("wave.ZM4"));
+  EXPECT_TRUE(ui.fileRequests.empty());
+  EXPECT_EQ(State(), kSourceLoaded);
+  EXPECT_EQ(controls.loadedFile(), dir.File("wave.ZM4"));
+  EXPECT_EQ(Setting("PROGRAM", "READ_PATH"), dir.File("wave.ZM4"));
+
+  // A text source asks first; declined, nothing is loaded and no file is named.
+  WriteFile(dir.File("walk.TXT"), "<medit><block name=\"a\"></medit><jump adr=\"a\">");
+  ui.answers.push_back(Answer::No);
+  LoadFile(context, controls, dir.File("walk.TXT"));
+  EXPECT_EQ(ui.Numbers(), std::vector<int>{119});
+  EXPECT_EQ(State(), kEmpty);
+  EXPECT_EQ(controls.loadedFile(), "");
+
+  // A missing file fails as from the dialog.
+  LoadFile(context, controls, dir.File("gone.BIN"));
+  EXPECT_EQ(ui.Numbers(), (std::vector<int>{119, 104}));
+  EXPECT_EQ(controls.loadedFile(), "");
+  LoadFile(context, controls, dir.File("wave.ZM4"));
+  EXPECT_EQ(controls.loadedFile(), dir.File("wave.ZM4"));
+}
+
 TEST_F(WindowCommandsTest, FailedOrCancelledWriteKeepsTheImageUnsaved) {
   LoadAndCompile(kGoodSource);
   ui.files.push_back(std::nullopt);
@@ -265,7 +331,9 @@ TEST_F(WindowCommandsTest, WriteNeverReplacesAFileTheProgramWasMadeFrom) {
   for (const char* name : {"walk.TXT", "walk.ZM4", "SUB.ZM4"}) {
     const Bytes before = ReadBytes(dir.File(name));
     ui.files.push_back(dir.File(name));
+    ui.answers.push_back(Answer::Yes);  // the save dialog's question about replacing it (180)
     EXPECT_FALSE(WriteCommand(context)) << name;
+    EXPECT_EQ(ui.boxes[ui.boxes.size() - 2].number, 180);
     EXPECT_EQ(ReadBytes(dir.File(name)), before) << name;
     EXPECT_EQ(ui.boxes.back().number, 170);
     EXPECT_EQ(ui.boxes.back().text,
