@@ -262,8 +262,10 @@ Status WriteImage(const std::string& path, CompileContext& context, int32_t base
                                 request, report);
     }
 
-    const std::optional<DispatchSlot> slot = LookupDispatch(context, path, !request.dryRun);
-    if (!slot) return Status::Cancelled();  // the lookup has said why
+    std::optional<DispatchSlot> slot;
+    if (Status found = LookupDispatch(context, path, slot, !request.dryRun); !found.ok()) {
+      return found;
+    }
     report.slot = slot;
 
     const int fd = io.Open(path, O_RDWR, 0);

@@ -45,5 +45,8 @@ std::string FlashAirHost(const CompileContext& context);
 bool UploadTempImage(CompileContext& context, const std::string& path);
 bool UploadTempImage(CompileContext& context, const std::string& path, const std::string& host,
                      const HttpTimeouts& timeouts);
+// The same as a value: what went wrong, for the caller to show (the progress goes to `ui`).
+Status SendTempImage(UserInterface& ui, const std::string& path, const std::string& host,
+                     const HttpTimeouts& timeouts);
 
 }  // namespace zab

@@ -18,19 +18,26 @@ bool UploadTempImage(CompileContext& context, const std::string& path) {
 
 bool UploadTempImage(CompileContext& context, const std::string& path, const std::string& host,
                      const HttpTimeouts& timeouts) {
+  return ShowIfFailed(*context.ui, SendTempImage(*context.ui, path, host, timeouts));
+}
+
+Status SendTempImage(UserInterface& ui, const std::string& path, const std::string& host,
+                     const HttpTimeouts& timeouts) {
   std::string data;
   if (!ReadWholeFile(path, data)) {
-    ShowMessage(*context.ui, MessageId::TempBinNotRead, Buttons::Ok, Icon::Warning);
-    return false;
+    return Diagnostic{MessageId::TempBinNotRead, Icon::Warning, {}, std::nullopt};
   }
-  switch (UploadToFlashAir(*context.ui, host, "TEMP.BIN",
-                           reinterpret_cast<const uint8_t*>(data.data()), data.size(), timeouts)) {
-    case UploadOutcome::Sent: return true;
-    case UploadOutcome::Cancelled: return false;  // stopped on purpose: the card is not to blame
-    case UploadOutcome::Failed: break;
+  const Upload upload = UploadToFlashAir(ui, host, "TEMP.BIN",
+                                         reinterpret_cast<const uint8_t*>(data.data()), data.size(),
+                                         timeouts);
+  if (upload.outcome == UploadOutcome::Sent) return {};
+  Status status = Status::Cancelled();
+  for (const Diagnostic& d : upload.said) status.Then(d);
+  // Stopped on purpose: the card is not to blame, and 175 has said so.
+  if (upload.outcome == UploadOutcome::Failed) {
+    status.Then({MessageId::FlashAirUnreachable, Icon::Warning, {}, std::nullopt});
   }
-  ShowMessage(*context.ui, MessageId::FlashAirUnreachable, Buttons::Ok, Icon::Warning);
-  return false;
+  return status;
 }
 
 }  // namespace zab

@@ -38,10 +38,12 @@ struct LookupFixture {
       return p.Accept();
     };
   }
-  // The lookup's dispatch-call operand position, 0 when it found nothing.
+  // The lookup's dispatch-call operand position, 0 when it found nothing (what went wrong is
+  // shown, as the writer's caller shows it).
   int64_t Lookup() {
-    slot = LookupDispatch(context, startup);
-    return slot ? slot->callOperand : 0;
+    const Status status = LookupDispatch(context, startup, slot);
+    ShowIfFailed(ui, status);
+    return status.ok() ? slot->callOperand : 0;
   }
   std::optional<DispatchSlot> slot;
   std::string Dispatch() const {
