@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstring>
-#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <map>
@@ -15,6 +14,7 @@
 #include "output/RecognitionWords.h"
 #include "platform/CodePage.h"
 #include "platform/FileContents.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 
 namespace zab::cli {
@@ -31,10 +31,8 @@ struct InfoArgs {
 // An absent or unreadable list gives no words.
 std::map<int, std::string> WordsOf(const std::string& path) {
   std::map<int, std::string> words;
-  if (!FileExists(path)) return words;
-  std::ifstream in(path, std::ios::binary);
-  const std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) return words;
+  std::string contents;
+  if (!ReadWholeFile(path, contents)) return words;
   for (const RecognitionWord& w : ParseRecognitionWords(contents)) {
     words[w.number] = Cp932ToUtf8(w.word);
   }
