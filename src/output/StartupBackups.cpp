@@ -8,7 +8,8 @@
 #include <thread>
 
 #include "base/MessageCatalogue.h"
-#include "platform/DataFolder.h"
+#include "platform/MakeFolders.h"
+#include "platform/UserFolders.h"
 #include "platform/FileContents.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -99,8 +100,8 @@ bool BackUpStartupImage(const std::string& startupPath, std::string& made, std::
     reason = Reason(startupPath, error);
     return false;
   }
-  if (!MakeFolders(folder, error)) {
-    reason = Reason(folder, error);
+  if (!MakeFolders(folder, 0777)) {
+    reason = Reason(folder, errno);
     return false;
   }
   const std::string card = CardNameOf(startupPath);

@@ -8,32 +8,50 @@
 namespace zab {
 namespace {
 
-std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return home;
-  // A session without $HOME (started by a service, say) still has a home in the password file.
-  if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir && entry->pw_dir[0] == '/') {
-    return entry->pw_dir;
-  }
-  return std::string();
+// The variable's value when it is an absolute path, without trailing "/" (but "/" itself kept);
+// empty otherwise: a relative value is to be ignored, or the folder would follow the working
+// directory around.
+std::string AbsoluteFromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value || value[0] != '/') return {};
+  std::string path(value);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// `base` + "/" + `name`, without doubling the "/" of the root.
+std::string Below(const std::string& base, const char* name) {
+  return (base == "/" ? std::string() : base) + "/" + name;
 }
 
 }  // namespace
 
 std::string UserConfigFolder() {
-  // A relative $XDG_CONFIG_HOME is invalid and must be ignored, or the settings would follow the
-  // working directory around.
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  std::string base;
-  if (config && config[0] == '/') {
-    base = config;
-  } else {
-    const std::string home = HomeFolder();
-    if (home.empty()) return std::string();
-    base = home + (home.back() == '/' ? "" : "/") + ".config";
+  std::string base = AbsoluteFromEnvironment("XDG_CONFIG_HOME");
+  if (base.empty()) {
+    std::string home = AbsoluteFromEnvironment("HOME");
+    // A session without $HOME (started by a service, say) still has a home in the password file.
+    if (home.empty()) {
+      if (const passwd* entry = ::getpwuid(::getuid());
+          entry && entry->pw_dir && entry->pw_dir[0] == '/') {
+        home = entry->pw_dir;
+        while (home.size() > 1 && home.back() == '/') home.pop_back();
+      }
+    }
+    if (home.empty()) return {};
+    base = Below(home, ".config");
   }
-  while (base.size() > 1 && base.back() == '/') base.pop_back();
-  return base + "/ZabCompiler";
+  return Below(base, "ZabCompiler");
+}
+
+std::string DataFolder() {
+  std::string base = AbsoluteFromEnvironment("XDG_DATA_HOME");
+  if (base.empty()) {
+    const std::string home = AbsoluteFromEnvironment("HOME");
+    if (home.empty()) return {};
+    base = Below(home, ".local/share");
+  }
+  return Below(base, "ZabCompiler");
 }
 
 }  // namespace zab

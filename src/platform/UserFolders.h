@@ -1,5 +1,5 @@
 #pragma once
-// The per-user folders of the desktop: where a user's own settings live.
+// The per-user folders of the desktop: where a user's own settings and data live.
 
 #include <string>
 
@@ -8,5 +8,11 @@ namespace zab {
 // $XDG_CONFIG_HOME/ZabCompiler, or ~/.config/ZabCompiler when that is unset, empty or not an
 // absolute path. Empty when the user has no home folder at all. Nothing is created here.
 std::string UserConfigFolder();
+
+// Where the tool keeps the user's own data (backups of start-up images): $XDG_DATA_HOME, or
+// ~/.local/share when that is unset or not an absolute path, with "ZabCompiler" under it; no
+// trailing "/". Empty when neither $XDG_DATA_HOME nor $HOME gives an absolute path. Nothing is
+// created here.
+std::string DataFolder();
 
 }  // namespace zab

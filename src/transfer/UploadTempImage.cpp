@@ -31,9 +31,9 @@ Status SendTempImage(UserInterface& ui, const std::string& path, const std::stri
                                          reinterpret_cast<const uint8_t*>(data.data()), data.size(),
                                          timeouts);
   if (upload.outcome == UploadOutcome::Sent) return {};
-  Status status = Status::Cancelled();
+  Status status;
   for (const Diagnostic& d : upload.said) status.Then(d);
-  // Stopped on purpose: the card is not to blame, and 175 has said so.
+  // A stop carries its 175 and is not the card's fault: only a failure adds 111.
   if (upload.outcome == UploadOutcome::Failed) {
     status.Then({MessageId::FlashAirUnreachable, Icon::Warning, {}, std::nullopt});
   }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/DataFolder.h"
+#include "platform/UserFolders.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestFiles.h"
 
@@ -27,16 +27,6 @@ TEST(DataFolder, FromXdgDataHomeElseTheHomeFoldersLocalShare) {
     ScopedEnv home("HOME", c.home);
     EXPECT_EQ(DataFolder(), c.expected) << c.xdg.value_or("<unset>");
   }
-}
-
-TEST(DataFolder, MakeFoldersCreatesParentsAndRefusesAFileInTheWay) {
-  test::TempDir dir;
-  int error = 0;
-  EXPECT_TRUE(MakeFolders(dir.File("a/b/c"), error));
-  EXPECT_TRUE(MakeFolders(dir.File("a/b/c"), error));  // already there
-  test::WriteFile(dir.File("file"), "x");
-  EXPECT_FALSE(MakeFolders(dir.File("file/sub"), error));
-  EXPECT_EQ(error, ENOTDIR);
 }
 
 }  // namespace

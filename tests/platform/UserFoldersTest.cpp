@@ -9,34 +9,11 @@
 
 #include "platform/MakeFolders.h"
 #include "platform/UserFolders.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestFiles.h"
 
 namespace zab::test {
 namespace {
-
-// Sets (or unsets, with nullopt) an environment variable for the object's lifetime.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      ::setenv(name, value->c_str(), 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(UserConfigFolder, FollowsXdgConfigHomeElseHome) {
   const struct {
