@@ -3,6 +3,7 @@
 # make test-asan - the same suites built with AddressSanitizer + UndefinedBehaviorSanitizer (build-asan)
 # make fuzz  - build the libFuzzer targets with clang (build-fuzz), run each FUZZ_SECONDS seconds
 # make bench - build and run the benchmarks (build-bench, optimised)
+# make package - build, then the Debian package in $(BUILD) (zabcompiler_VERSION_ARCH.deb)
 # make windows      - cross-build zabc.exe and the core's tests for Windows (build-windows) and
 #                     pack the download, build-windows/ZabCompiler-windows.zip
 # make test-windows - the same, then every core suite under Wine, headless
@@ -26,7 +27,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initial
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
                 LSAN_OPTIONS=suppressions=$(CURDIR)/.ci/lsan.supp:print_suppressions=0
 
-.PHONY: all deps configure build test run clean test-asan fuzz bench windows test-windows
+.PHONY: all deps configure build test run clean test-asan fuzz bench package windows test-windows
 
 all: build
 
@@ -41,6 +42,9 @@ build: configure
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+package: build
+	@cmake --build $(BUILD) --target package
 
 run: build
 	@if [ -x $(BUILD)/bin/ZabCompiler ]; then $(BUILD)/bin/ZabCompiler; else $(BUILD)/bin/zabc --help; fi

@@ -94,10 +94,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Road: 0 the dispatch lookup; otherwise an explicit position somewhere in or behind the file.
   int32_t base = (road & 3) == 0 ? 0 : static_cast<int32_t>(kWindowStart + road * 97);
   if ((road & 3) == 3) base = static_cast<int32_t>(before.size() + road);  // behind the end
-  const bool ok = ShowIfFailed(ui, WriteImage(path, context, base));
+  WriteReport report;
+  WriteRequest request;
+  request.report = &report;
+  const bool ok = WriteImage(path, context, base, request).ok();
+  const int64_t slotArea = report.slot ? report.slot->area : -1;
   if (std::getenv("ZAB_FUZZ_VERBOSE")) {
-    std::fprintf(stderr, "base %d ok %d boxes %d last %d area %d in place %d\n", base, ok, ui.boxes,
-                 ui.lastNumber, context.replacedOffset, context.replaceInPlace);
+    std::fprintf(stderr, "base %d ok %d boxes %d last %d area %d header %d\n", base, ok, ui.boxes,
+                 ui.lastNumber, static_cast<int>(slotArea), report.headerWritten);
   }
 
   Check(context.image.length == static_cast<int32_t>(image.size()), "imageLength is unchanged");
@@ -139,13 +143,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       pointed |= after[i - 1] == OP_CALL && ReadLE32(after.data() + i) == area && last < i + 4;
     }
     // A call that pointed at the file's end already (an area not yet there) needs no change.
-    if (first == before.size()) pointed = context.replacedOffset == area;
+    if (first == before.size()) pointed = slotArea == area;
     Check(pointed, "the dispatch call, and only it, now points at the new area");
     return 0;
   }
   // In place, or behind the old header: only the old area's bytes change.
   Check(after.size() == before.size(), "writing into an area keeps the file's length");
-  const int64_t area = context.replacedOffset;
+  const int64_t area = slotArea;
   Check(ProgramLandedAt(after, area + 9, image, area + 9), "the program is whole in its area");
   for (size_t i = 0; i < before.size(); ++i) {
     if (static_cast<int64_t>(i) < area || static_cast<int64_t>(i) >= area + 9 + context.image.length) {

@@ -8,9 +8,12 @@ packages=(
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev
+  nlohmann-json3-dev
   fonts-noto-cjk
   clang libclang-rt-14-dev
   xvfb xauth
+  qt6-svg-dev
+  help2man desktop-file-utils appstream shared-mime-info dpkg-dev man-db
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev googletest wine wine64
 )
 

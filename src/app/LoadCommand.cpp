@@ -42,12 +42,12 @@ LoadKind LoadKindOf(const std::string& path) {
 bool LoadTextSource(CompileContext& context, const std::string& textPath) {
   if (ShowMessage(*context.ui, MessageId::ConvertTextSource, Buttons::YesNo, Icon::Information) != Answer::Yes) return false;
   if (!ResolveBlockNames(context, textPath)) return false;
-  return ShowIfFailed(*context.ui, LoadMainProgram(context, Zm4PathFor(textPath)));
+  if (!ShowIfFailed(*context.ui, LoadMainProgram(context, Zm4PathFor(textPath)))) return false;
+  context.source.textPath = textPath;
+  return true;
 }
 
 void LoadCommand(CompileContext& context, WindowControls& window) {
-  UserInterface& ui = *context.ui;
-
   FileDialogRequest request;
   request.initialName = context.settings.Text(SettingKey::ReadPath);
   request.defaultExtension = "ZM4";
@@ -55,9 +55,12 @@ void LoadCommand(CompileContext& context, WindowControls& window) {
                      {std::string(MessageText(MessageId::FilterBinary)), "*.BIN"},
                      {std::string(MessageText(MessageId::FilterText)), "*.TXT"}};
   request.mustExist = true;
-  const std::optional<std::string> chosen = ui.ChooseFile(request);
+  const std::optional<std::string> chosen = context.ui->ChooseFile(request);
   if (!chosen) return;
-  const std::string& path = *chosen;
+  LoadFile(context, window, *chosen);
+}
+
+void LoadFile(CompileContext& context, WindowControls& window, const std::string& path) {
   const LoadKind kind = LoadKindOf(path);
 
   // Loading a .BIN overwrites the ImageBuffer, so an unwritten compiled program would be lost.
@@ -66,31 +69,36 @@ void LoadCommand(CompileContext& context, WindowControls& window) {
   // From here the old program is gone; every early end leaves all three buttons off.
   context.NewSourceBuffer();
   context.source.mainPath.clear();
+  context.source.textPath.clear();
+  context.source.calledPaths.clear();
   window.SetEnabled(kButtonConvert, false);
   window.SetEnabled(kButtonWrite, false);
   window.SetEnabled(kButtonDirectRun, false);
+  window.ShowLoadedFile(std::string());
 
   switch (kind) {
     case LoadKind::Text: {
       if (!LoadTextSource(context, path)) return;
       window.SetEnabled(kButtonConvert, true);
-      return;
+      break;
     }
     case LoadKind::Binary: {
-      if (!ShowIfFailed(ui, LoadBinaryProgram(context, path))) return;
+      if (!ShowIfFailed(*context.ui, LoadBinaryProgram(context, path))) return;
       // The ImageBuffer now holds a file that is already on disk.
       context.image.unsaved = false;
       window.SetEnabled(kButtonWrite, true);
       window.SetEnabled(kButtonDirectRun, true);
-      return;
+      break;
     }
     case LoadKind::Source: {
-      if (!ShowIfFailed(ui, LoadMainProgram(context, path))) return;
+      if (!ShowIfFailed(*context.ui, LoadMainProgram(context, path))) return;
       context.settings.Write(SettingKey::ReadPath, path, context.ui);
       window.SetEnabled(kButtonConvert, true);
-      return;
+      break;
     }
   }
+  // The file the user opened, also for a text source whose ZM4 file is what was loaded.
+  window.ShowLoadedFile(path);
 }
 
 }  // namespace zab

@@ -9,6 +9,7 @@
 #include "app/WindowControls.h"
 #include "compiler/Compiler.h"
 #include "output/ImageWriter.h"
+#include "output/StartupBackups.h"
 #include "platform/Paths.h"
 #include "base/UserInterface.h"
 #include "transfer/DirectRun.h"
@@ -18,6 +19,8 @@ namespace zab {
 void StartWindow(CompileContext& context, WindowControls& window) { LoadSettings(context, window); }
 
 bool ConvertCommand(CompileContext& context, WindowControls& window) {
+  // Nothing is compiled, and the last image stays as it was, until the fields can be read.
+  if (!OptionFieldsUsable(window, *context.ui)) return false;
   const CompileResult result =
       CompileProgram(context, ReadCompileOptions(window, context.compile.options.callRatio));
   Show(*context.ui, result.diagnostics);
@@ -41,18 +44,43 @@ bool WriteCommand(CompileContext& context) {
   request.filters = {{std::string(MessageText(MessageId::FilterBinary)), "*.BIN"}};
   // The robot's STARTUP.BIN is picked as an existing file; a new .BIN name is accepted too.
   request.mustExist = false;
+  request.kind = FileDialogKind::Save;
+  UserInterface& ui = *context.ui;
+  request.confirmChoice = [&ui](const std::string& path) {
+    // STARTUP.BIN is patched, not replaced, and the recognition-word question follows anyway.
+    if (IsStartupImagePath(path) || !FileExists(path)) return true;
+    return ShowMessage(ui, MessageId::ReplaceExistingFile, Buttons::YesNo, Icon::Warning,
+                       {FileNameOf(path)}) == Answer::Yes;
+  };
   const std::optional<std::string> chosen = context.ui->ChooseFile(request);
   if (!chosen) return false;
-  if (!ShowIfFailed(*context.ui, WriteImage(*chosen, context, 0))) return false;
+  // The STARTUP.BIN about to change is copied to the backups first; the success box says where.
+  std::string backup;
+  WriteRequest write;
+  if (IsStartupImagePath(*chosen)) write.beforeStartupChange = BackupBeforeChange(&backup);
+  if (!ShowIfFailed(*context.ui, WriteImage(*chosen, context, 0, write))) return false;
   context.settings.Write(SettingKey::WritePath, *chosen, context.ui);
-  ShowMessage(*context.ui, MessageId::BinaryWritten, Buttons::Ok, Icon::Warning);
+  if (backup.empty()) {
+    ShowMessage(*context.ui, MessageId::BinaryWritten, Buttons::Ok, Icon::Warning);
+  } else {
+    ShowMessage(*context.ui, MessageId::BinaryWrittenWithBackup, Buttons::Ok, Icon::Warning, {backup});
+  }
   context.image.unsaved = false;
   return true;
 }
 
 bool DirectRunCommand(CompileContext& context, const WindowControls& window) {
   context.run.flashAir = window.IsChecked(kCheckFlashAir);
-  return DirectRun(context);
+  // Through the card folder the card's STARTUP.BIN changes: it is backed up first, and the user is
+  // told where once the program is on the card.
+  std::string backup;
+  WriteRequest request;
+  request.beforeStartupChange = BackupBeforeChange(&backup);
+  if (!DirectRun(context, request)) return false;
+  if (!backup.empty()) {
+    ShowMessage(*context.ui, MessageId::BackupMade, Buttons::Ok, Icon::Information, {backup});
+  }
+  return true;
 }
 
 void FolderSettingCommand(CompileContext& context) {

@@ -26,11 +26,17 @@ bool LoadTextSource(CompileContext& context, const std::string& textPath);
 // resolver, or a .BIN straight into the ImageBuffer.
 void LoadCommand(CompileContext& context, WindowControls& window);
 
+// Load without its dialog: the file named on the command line or dropped on the window takes
+// the road a file chosen in Load's dialog takes, questions included.
+void LoadFile(CompileContext& context, WindowControls& window, const std::string& path);
+
 // Button 1: compiles the loaded main program with the options of the boxes and fields.
 // Returns whether the compile succeeded.
 bool ConvertCommand(CompileContext& context, WindowControls& window);
 
-// Button 4: the image into a .BIN file or the robot's STARTUP.BIN. Returns whether it was written.
+// Button 4: the image into a .BIN file or the robot's STARTUP.BIN, through a save dialog that asks
+// before replacing an existing file (STARTUP.BIN has questions of its own). Returns whether it
+// was written.
 bool WriteCommand(CompileContext& context);
 
 // Button 5: the image to the robot for an immediate run, by the road the FlashAir box chooses.

@@ -36,10 +36,13 @@ class WindowControls {
   virtual void SetFieldText(int id, const std::string& text) = 0;
   virtual bool IsEnabled(int id) const = 0;
   virtual void SetEnabled(int id, bool enabled) = 0;
+  // The file the window holds, named after the product title in the caption; empty: none.
+  virtual void ShowLoadedFile(const std::string& path) = 0;
 };
 
 // A plain store of control states with the window's initial state: every box unchecked, every
-// field empty and enabled, Convert, Write and Direct run disabled, every other button enabled.
+// field empty and enabled, Convert, Write and Direct run disabled, every other button enabled,
+// no file loaded.
 class PlainWindowControls : public WindowControls {
  public:
   PlainWindowControls();
@@ -49,8 +52,11 @@ class PlainWindowControls : public WindowControls {
   void SetFieldText(int id, const std::string& text) override;
   bool IsEnabled(int id) const override;
   void SetEnabled(int id, bool enabled) override;
+  void ShowLoadedFile(const std::string& path) override { loadedFile_ = path; }
+  const std::string& loadedFile() const { return loadedFile_; }
 
  private:
+  std::string loadedFile_;
   std::map<int, bool> checked_;
   std::map<int, std::string> text_;
   std::map<int, bool> enabled_;

@@ -8,6 +8,7 @@
 namespace zab {
 
 class WindowControls;
+class UserInterface;
 
 // Reads the seven options of boxes 1000, 1001, 1004, 1005, 1006 and fields 1002, 1007; the call
 // ratio, which has no control, is passed through.
@@ -15,5 +16,10 @@ CompileOptions ReadCompileOptions(const WindowControls& window, int32_t callRati
 
 // An edit field as a signed decimal integer; anything that is not a whole number reads as 0.
 int32_t FieldNumberOrZero(const std::string& text);
+
+// True when every number field whose box is checked holds a count the compile can use: digits
+// only (blanks around them allowed), at most 2147483647. Otherwise message 176 names the first
+// field that does not, with its text, and false is returned.
+bool OptionFieldsUsable(const WindowControls& window, UserInterface& ui);
 
 }  // namespace zab

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "base/MessageCatalogue.h"
+#include "platform/MakeFolders.h"
+#include "platform/Paths.h"
 #include "platform/ProfileFile.h"
 
 namespace zab {
@@ -36,7 +38,9 @@ int32_t SettingsFile::Number(SettingKey key, int32_t defaultValue) const {
 
 bool SettingsFile::Write(SettingKey key, const std::string& value, UserInterface* ui) {
   const SettingInfo& info = InfoOf(key);
-  if (WriteProfileString(path_, S(info.section), S(info.key), value)) return true;
+  // Only the user's own folder is made; it may hold nothing else yet, so it is kept private.
+  const bool folderReady = !makeFolder_ || MakeFolders(FolderOf(path_), 0700);
+  if (folderReady && WriteProfileString(path_, S(info.section), S(info.key), value)) return true;
   const std::string reason = std::strerror(errno);
   if (!writeWarned_ && ui) {
     writeWarned_ = true;

@@ -32,7 +32,10 @@ inline constexpr int32_t kDefaultDispatchNumber = 23;
 
 class SettingsFile {
  public:
-  explicit SettingsFile(std::string path) : path_(std::move(path)) {}
+  // `makeFolder`: the file's folder is made, when missing, by the first write (the per-user
+  // folder); otherwise a missing folder makes the write fail.
+  explicit SettingsFile(std::string path, bool makeFolder = false)
+      : path_(std::move(path)), makeFolder_(makeFolder) {}
 
   const std::string& path() const { return path_; }
 
@@ -52,6 +55,7 @@ class SettingsFile {
 
  private:
   std::string path_;
+  bool makeFolder_ = false;
   bool writeWarned_ = false;
 };
 

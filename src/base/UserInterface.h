@@ -3,6 +3,7 @@
 // itself; the Qt prompter, the terminal prompter of zabc and the scripted prompter of the tests
 // implement this.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,14 +17,21 @@ enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Icon { Error, Warning, Information, Question };
 enum class Answer { Ok, Cancel, Yes, No };
 
-// A file dialog of the open kind: the file need not exist when the caller says so (Write picks a
-// new .BIN name through the same kind of dialog), and no overwrite question is ever asked.
+// Open: picks a file to read (or, without mustExist, any name). Save: picks where to write, with
+// a 保存 button; the dialog itself asks no overwrite question, the request's confirmChoice does.
+enum class FileDialogKind { Open, Save };
+
+// A file dialog. The file need not exist when the caller says so.
 struct FileDialogRequest {
   std::string initialName;       // native path or bare name shown at first
   std::string defaultExtension;  // without the dot, e.g. "ZM4"
   // label, pattern pairs, e.g. {"ザボプログラム", "*.ZM4"}; a pattern may be an exact name.
   std::vector<std::pair<std::string, std::string>> filters;
   bool mustExist = true;
+  FileDialogKind kind = FileDialogKind::Open;
+  // Asked with the chosen path before the dialog gives it back (it may ask a question of its
+  // own); false keeps the dialog open for another choice. None: every choice is taken.
+  std::function<bool(const std::string& path)> confirmChoice;
 };
 
 class UserInterface {
@@ -34,7 +42,7 @@ class UserInterface {
   // final UTF-8 text with %1/%2 already replaced and "\n" as line breaks.
   virtual Answer ShowMessage(int number, const std::string& text, Buttons buttons, Icon icon) = 0;
 
-  // A file dialog of the open kind; nullopt when the user cancelled.
+  // A file dialog; nullopt when the user cancelled.
   virtual std::optional<std::string> ChooseFile(const FileDialogRequest& request) = 0;
 
   // The recognition-word picker, run modally over the model. True on OK, with the validated number
@@ -46,6 +54,10 @@ class UserInterface {
   // Front ends without a progress display ignore both.
   virtual void Progress(const std::string& /*label*/, long long /*done*/, long long /*total*/) {}
   virtual void ProgressDone() {}
+  // Asked repeatedly while the progress display is up (about once a second at least, whether or
+  // not anything moved): true once the person has asked to stop. A front end with a display keeps
+  // it answering to the person here.
+  virtual bool ProgressCancelled() { return false; }
 };
 
 }  // namespace zab

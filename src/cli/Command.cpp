@@ -2,9 +2,8 @@
 
 #include <iostream>
 
-#include "platform/Paths.h"
-#include "platform/ProgramArguments.h"
 #include "platform/Ascii.h"
+#include "platform/ProgramArguments.h"
 
 namespace zab::cli {
 
@@ -20,16 +19,14 @@ void AddCommonOptions(CLI::App& sub, CommonOptions& options) {
                  "Answer to a question by message number, e.g. 128=yes (yes|no|ok|cancel)")
       ->type_name("N=ANSWER");
   sub.add_option("--settings", options.settings,
-                 "Settings file (default: ZabCompiler.ini beside zabc)");
+                 "Settings file (default: ZabCompiler.ini beside zabc if present, else "
+                 "$XDG_CONFIG_HOME/ZabCompiler/ZabCompiler.ini)");
 }
 
-std::string SettingsPath(const CommonOptions& options) {
-  if (!options.settings.empty()) return options.settings;
-  return JoinPath(ExecutableDirectory(), "ZabCompiler.ini");
-}
+UserFiles UserFilesOf(const CommonOptions& options) { return LocateUserFiles(options.settings); }
 
 CommandSession::CommandSession(const std::string& command, const CommonOptions& options)
-    : context(SettingsPath(options)) {
+    : context(UserFilesOf(options)) {
   context.ui = &ui;
   context.AllocateAddressTable();
   std::string error;
@@ -99,7 +96,9 @@ const char* Choices(Buttons buttons) {
 }  // namespace
 
 Answer TerminalUserInterface::ShowMessage(int number, const std::string& text, Buttons buttons,
-                                          Icon /*icon*/) {
+                                          Icon icon) {
+  if (quiet && buttons == Buttons::Ok && icon == Icon::Information) return Answer::Ok;
+  if (progressShown_) ProgressDone();  // a box never lands in the middle of the progress line
   std::cerr << "[" << number << "] " << text << std::endl;
   if (buttons == Buttons::Ok) return Answer::Ok;
 
@@ -128,11 +127,33 @@ Answer TerminalUserInterface::ShowMessage(int number, const std::string& text, B
   return Unanswered(buttons);
 }
 
-std::optional<std::string> TerminalUserInterface::ChooseFile(const FileDialogRequest& /*request*/) {
-  if (files.empty()) return std::nullopt;
-  std::string f = files.front();
-  files.erase(files.begin());
-  return f;
+std::optional<std::string> TerminalUserInterface::ChooseFile(const FileDialogRequest& request) {
+  while (!files.empty()) {
+    std::string f = files.front();
+    files.erase(files.begin());
+    if (!request.confirmChoice || request.confirmChoice(f)) return f;
+  }
+  return std::nullopt;
+}
+
+void TerminalUserInterface::Progress(const std::string& label, long long done, long long total) {
+  if (quiet || !ErrorIsTerminal()) return;
+  std::string line = "\r" + label + " ";
+  if (total > 0) {
+    const long long percent = done >= total ? 100 : done * 100 / total;
+    line += std::to_string(percent) + "% (" + std::to_string(done) + "/" + std::to_string(total) +
+            " bytes)";
+  } else {
+    line += std::to_string(done) + " bytes";
+  }
+  std::cerr << line << "\x1b[K" << std::flush;  // the rest of a longer earlier line is cleared
+  progressShown_ = true;
+}
+
+void TerminalUserInterface::ProgressDone() {
+  if (!progressShown_) return;
+  std::cerr << std::endl;
+  progressShown_ = false;
 }
 
 bool TerminalUserInterface::PickRecognitionWord(RecognitionPicker& p) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compiler/CompileContext.h"
+#include "base/UserFiles.h"
 #include "base/UserInterface.h"
 
 namespace zab::cli {
@@ -30,12 +31,13 @@ std::vector<SetupFn>& RegisteredCommands();
 // Options that every subcommand that may ask a question or touch the settings takes.
 struct CommonOptions {
   std::vector<std::string> answers;  // "N=yes|no|ok|cancel"
-  std::string settings;              // settings file; empty: ZabCompiler.ini beside zabc
+  std::string settings;              // settings file; empty: as the window finds its own
 };
 void AddCommonOptions(CLI::App& sub, CommonOptions& options);
 
-// The settings file zabc uses: the given one, else ZabCompiler.ini beside the executable.
-std::string SettingsPath(const CommonOptions& options);
+// The settings file and list folders zabc uses: the given settings file, else the same ones as
+// the window (a ZabCompiler.ini beside the executable, else the per-user one).
+UserFiles UserFilesOf(const CommonOptions& options);
 
 // The terminal prompter: every box is printed to standard error as one block that starts with
 // "[N]" (0 for a text without a catalogue number). A question is asked on the terminal when
@@ -49,6 +51,12 @@ class TerminalUserInterface : public UserInterface {
   Answer ShowMessage(int number, const std::string& text, Buttons buttons, Icon icon) override;
   std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
   bool PickRecognitionWord(RecognitionPicker& picker) override;
+  // One updating line on standard error while it is a terminal (nothing otherwise, or when quiet).
+  void Progress(const std::string& label, long long done, long long total) override;
+  void ProgressDone() override;
+
+  // Silences everything but errors and questions: information boxes and progress.
+  bool quiet = false;
 
   // How a picker is answered (set by the commands that write STARTUP.BIN); none cancels it.
   std::function<bool(RecognitionPicker&)> picker;
@@ -59,10 +67,11 @@ class TerminalUserInterface : public UserInterface {
   std::map<int, Answer> answers_;
   bool interactive_ = false;
   bool interactiveChecked_ = false;
+  bool progressShown_ = false;
 };
 
 // What every command works on: the terminal prompter with its --answer list, and one context
-// whose settings file is SettingsPath(options), with the prompter attached and the AddressTable
+// whose settings file and list folders are UserFilesOf(options), with the prompter attached and the AddressTable
 // allocated, as the window has them once it has started.
 class CommandSession {
  public:

@@ -7,6 +7,7 @@
 #include "app/WindowCommands.h"
 #include "cli/Command.h"
 #include "cli/WordPicker.h"
+#include "cli/WriteSupport.h"
 #include "compiler/Compiler.h"
 #include "compiler/SourceLoader.h"
 #include "output/ImageWriter.h"
@@ -28,6 +29,7 @@ struct CompileArgs {
   std::string programDir;
   int callRatio = kDefaultCallRatio;
   std::optional<int> word;
+  bool dryRun = false;
   CommonOptions common;
 };
 
@@ -55,9 +57,16 @@ bool LoadMain(CompileContext& context, const std::string& path) {
 // The image out, as the window's Write does it: a stand-alone file (written whole through a
 // temporary file, relocated by START_ADDRESS when that is set), or the robot's STARTUP.BIN patched
 // for the recognition word.
-bool WriteOutput(CompileContext& context, const std::string& path) {
-  if (!ShowIfFailed(*context.ui, WriteImage(path, context, 0))) return false;
+// A STARTUP.BIN is backed up before it changes; a dry run reports instead of writing.
+bool WriteOutput(CompileContext& context, const std::string& path, bool dryRun) {
+  CommandWrite write(path, dryRun);
+  if (!ShowIfFailed(*context.ui, WriteImage(path, context, 0, write.request))) return false;
+  if (dryRun) {
+    std::cout << DescribeWrite(write.report, path);
+    return true;
+  }
   ShowMessage(*context.ui, MessageId::BinaryWritten, Buttons::Ok, Icon::Warning);
+  write.SayBackup(*context.ui);
   return true;
 }
 
@@ -73,11 +82,17 @@ int RunCompile(const CompileArgs& args) {
     std::cerr << args.mainProgram << ": a .BIN is already compiled; use zabc write" << std::endl;
     return kExitUsage;
   }
+  if (args.dryRun && LoadKindOf(args.mainProgram) == LoadKind::Text) {
+    // The text source's road writes its ZM4 file before anything is compiled.
+    std::cerr << args.mainProgram << ": --dry-run changes no file, and a text source is compiled "
+              << "through the ZM4 file it writes; run it on that ZM4 file" << std::endl;
+    return kExitUsage;
+  }
   if (!LoadMain(context, args.mainProgram)) return kExitFailure;
   const CompileResult compiled = CompileProgram(context, OptionsOf(args));
   Show(session.ui, compiled.diagnostics);
   if (!compiled.ok) return kExitFailure;
-  if (!WriteOutput(context, args.output)) return kExitFailure;
+  if (!WriteOutput(context, args.output, args.dryRun)) return kExitFailure;
   return kExitSuccess;
 }
 
@@ -93,17 +108,21 @@ void Setup(CLI::App& root, int& exitCode) {
   sub->add_option("--face", args->face, "Face-direction conversion (default 1)")->check(flag);
   sub->add_option("--torque-convert", args->limitServoTorque, "Servo torque conversion (default 1)")
       ->check(flag);
-  sub->add_option("--servo-torque", args->servoTorque, "Servo torque percent (default 80)");
+  // Counts and percentages go into the program as bytes: a negative one would wrap.
+  sub->add_option("--servo-torque", args->servoTorque, "Servo torque percent (default 80)")
+      ->check(CLI::NonNegativeNumber);
   sub->add_option("--call-wait", args->callWait, "Wait before each file's code (default 0)")
       ->check(flag);
   sub->add_option("--start-wait-check", args->startWaitCheck, "Wait at the start (default 0)")
       ->check(flag);
-  sub->add_option("--start-wait-time", args->startWaitTime, "Count of the start wait (default 30)");
+  sub->add_option("--start-wait-time", args->startWaitTime, "Count of the start wait (default 30)")
+      ->check(CLI::NonNegativeNumber);
   sub->add_option("--program-dir", args->programDir,
                   "Folder of called files (default: the main program's folder)");
   sub->add_option("--call-retio", args->callRatio,
                   "Source bytes per unit of call wait (default 900; 0 or less means 900)");
   AddWordOption(*sub, args->word);
+  AddDryRunOption(*sub, args->dryRun);
   AddCommonOptions(*sub, args->common);
   sub->callback([args, &exitCode] { exitCode = RunCompile(*args); });
 }

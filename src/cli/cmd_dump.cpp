@@ -15,7 +15,10 @@ int RunDump(const std::string& path) {
   TerminalUserInterface ui;
   CompileContext context("");
   context.ui = &ui;
-  if (!ShowIfFailed(ui, LoadBinaryProgram(context, path))) return kExitFailure;
+  // A longer file is listed as far as a program goes, with the note below.
+  if (!ShowIfFailed(ui, LoadBinaryProgram(context, path, LongBinary::FirstPart))) {
+    return kExitFailure;
+  }
   std::cout << ListImage(context.image.bytes.get(), context.image.length);
   // A program is at most 1 MiB; say so rather than let a longer file look complete.
   std::error_code ec;

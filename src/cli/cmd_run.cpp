@@ -6,7 +6,10 @@
 
 #include "base/Diagnostic.h"
 #include "cli/Command.h"
+#include "cli/WriteSupport.h"
 #include "compiler/SourceLoader.h"
+#include "platform/Paths.h"
+#include "transfer/FlashAirClient.h"
 #include "transfer/DirectRun.h"
 #include "platform/Paths.h"
 
@@ -19,6 +22,8 @@ struct RunOptions {
   std::string flashAirHost;
   CLI::Option* cardOption = nullptr;
   CLI::Option* flashAirOption = nullptr;
+  bool dryRun = false;
+  bool quiet = false;
   CommonOptions common;
 };
 
@@ -31,6 +36,7 @@ int RunRun(const RunOptions& options) {
   }
   CommandSession session("run", options.common);
   if (!session.ok()) return kExitUsage;
+  session.ui.quiet = options.quiet;
   std::error_code ec;
   if (byCard && !std::filesystem::is_directory(FsPath(options.card), ec)) {
     std::cerr << "zabc run: the card folder " << options.card << " does not exist" << std::endl;
@@ -45,16 +51,33 @@ int RunRun(const RunOptions& options) {
     context.run.remoteDirectory = options.card;
     if (context.run.remoteDirectory.back() != '/') context.run.remoteDirectory += '/';
     context.run.flashAir = false;
-    if (!DirectRunThroughFolder(context)) return kExitFailure;
-    std::cout << context.run.remoteDirectory << "STARTUP.BIN, " << RemoteCommandPath(context)
-              << std::endl;
+    const std::string startup = context.run.remoteDirectory + "STARTUP.BIN";
+    CommandWrite write(startup, options.dryRun);
+    if (!DirectRunThroughFolder(context, write.request)) return kExitFailure;
+    if (options.dryRun) {
+      std::cout << DescribeWrite(write.report, startup) << "card road: " << startup
+                << " at " << Hex(kDirectRunBase) << ", then " << RemoteCommandPath(context)
+                << " to start it" << std::endl;
+      return kExitSuccess;
+    }
+    write.SayBackup(session.ui);
+    if (!options.quiet) {
+      std::cout << startup << ", " << RemoteCommandPath(context) << std::endl;
+    }
     return kExitSuccess;
   }
   const std::string host =
       options.flashAirHost.empty() ? FlashAirHost(context) : options.flashAirHost;
   context.run.flashAir = true;
-  if (!DirectRunOverFlashAir(context, host)) return kExitFailure;
-  std::cout << "TEMP.BIN -> " << host << std::endl;
+  const std::string temp = TempDirectory() + "TEMP.BIN";
+  CommandWrite write(temp, options.dryRun);
+  if (!DirectRunOverFlashAir(context, host, HttpTimeouts{}, write.request)) return kExitFailure;
+  if (options.dryRun) {
+    std::cout << DescribeWrite(write.report, temp) << "FlashAir road: " << temp << " uploaded to "
+              << FlashAirBaseUrl(host) << " as ADDON/TEMP.BIN" << std::endl;
+    return kExitSuccess;
+  }
+  if (!options.quiet) std::cout << "TEMP.BIN -> " << host << std::endl;
   return kExitSuccess;
 }
 
@@ -72,6 +95,8 @@ void Setup(CLI::App& root, int& exitCode) {
                       "REMOTE/FLASHAIR_HOST setting, else flashair)")
           ->expected(0, 1)
           ->type_name("[HOST[:PORT]]");
+  AddDryRunOption(*sub, options->dryRun);
+  sub->add_flag("-q,--quiet", options->quiet, "Print nothing but errors (no progress, no summary)");
   AddCommonOptions(*sub, options->common);
   sub->callback([options, &exitCode] { exitCode = RunRun(*options); });
 }

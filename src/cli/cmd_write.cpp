@@ -6,6 +6,7 @@
 #include "base/Diagnostic.h"
 #include "cli/Command.h"
 #include "cli/WordPicker.h"
+#include "cli/WriteSupport.h"
 #include "compiler/SourceLoader.h"
 #include "output/ImageWriter.h"
 
@@ -17,6 +18,7 @@ struct WriteArgs {
   std::string destination;
   int32_t base = 0;
   std::optional<int> word;
+  bool dryRun = false;
   CommonOptions common;
 };
 
@@ -27,10 +29,16 @@ int RunWrite(const WriteArgs& args) {
   session.ui.picker = WordAnswer(args.word, context);
 
   if (!ShowIfFailed(session.ui, LoadBinaryProgram(context, args.input))) return kExitFailure;
-  if (!ShowIfFailed(session.ui, WriteImage(args.destination, context, args.base))) {
+  CommandWrite write(args.destination, args.dryRun);
+  if (!ShowIfFailed(session.ui, WriteImage(args.destination, context, args.base, write.request))) {
     return kExitFailure;
   }
+  if (args.dryRun) {
+    std::cout << DescribeWrite(write.report, args.destination);
+    return kExitSuccess;
+  }
   ShowMessage(session.ui, MessageId::BinaryWritten, Buttons::Ok, Icon::Warning);
+  write.SayBackup(session.ui);
   return kExitSuccess;
 }
 
@@ -44,8 +52,10 @@ void Setup(CLI::App& root, int& exitCode) {
       ->required();
   sub->add_option("--base", args->base,
                   "Position the program is placed at (default 0: START_ADDRESS for a "
-                  "stand-alone file, the recognition word's program in STARTUP.BIN)");
+                  "stand-alone file, the recognition word's program in STARTUP.BIN)")
+      ->check(CLI::NonNegativeNumber);
   AddWordOption(*sub, args->word);
+  AddDryRunOption(*sub, args->dryRun);
   AddCommonOptions(*sub, args->common);
   sub->callback([args, &exitCode] { exitCode = RunWrite(*args); });
 }

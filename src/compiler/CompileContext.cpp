@@ -5,6 +5,11 @@ namespace zab {
 CompileContext::CompileContext(std::string settingsFilePath)
     : settings(std::move(settingsFilePath)) {}
 
+CompileContext::CompileContext(const UserFiles& files)
+    : settings(files.settingsPath, files.makeSettingsFolder) {
+  run.recognitionListFolders = files.listFolders;
+}
+
 void CompileContext::AllocateAddressTable() {
   if (!compile.addressTable) compile.addressTable.reset(new AddressEntry[kAddressTableSize]);
   compile.addressCount = 0;

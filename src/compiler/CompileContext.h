@@ -11,6 +11,7 @@
 
 #include "base/Diagnostic.h"
 #include "base/Settings.h"
+#include "base/UserFiles.h"
 #include "compiler/CompileOptions.h"
 
 namespace zab {
@@ -39,7 +40,6 @@ struct RecognitionWord {
   int16_t number = 0;
 };
 
-
 // The main program and every file it called, one after another in one store, as Load and the
 // compile leave them. Lives from one Load to the next.
 struct LoadedSource {
@@ -48,6 +48,8 @@ struct LoadedSource {
   int32_t mainLength = 0;            // the main program's own bytes at the start
   std::string mainPath;              // the path recorded by Load; every compile starts from it
   std::string currentPath;           // the file the compile is in, for messages
+  std::string textPath;              // the text source the main program was made from, if any
+  std::vector<std::string> calledPaths;  // the files the last compile read for its calls
 };
 
 // What one compile works with and throws away: where it reads, the jump operands it has still to
@@ -81,6 +83,8 @@ struct RunFolders {
   std::string programDirectory;  // where called files are looked for first
   std::string remoteDirectory;   // the card folder Direct run writes into
   bool flashAir = false;         // Direct run goes over Wi-Fi to the card
+  // Where Ninshiki.csv is looked for, in order; empty: the settings file's folder.
+  std::vector<std::string> recognitionListFolders;
 };
 
 // Read once, when first wanted, and kept for the rest of the run.
@@ -91,6 +95,8 @@ struct RunCaches {
 struct CompileContext {
   // Names the settings file; every other field starts empty, as at window construction.
   explicit CompileContext(std::string settingsFilePath);
+  // The settings file and the list folders as LocateUserFiles found them.
+  explicit CompileContext(const UserFiles& files);
   CompileContext(const CompileContext&) = delete;
   CompileContext& operator=(const CompileContext&) = delete;
 
@@ -103,11 +109,6 @@ struct CompileContext {
   LoadedSource source;    // from one Load to the next
   CompileScratch compile; // one compile
   ImageStore image;       // from one compile to the next
-
-  // What the dispatch lookup leaves for the image writer (one write).
-  int32_t replacedOffset = 0;
-  int32_t replacedSize = 0;
-  bool replaceInPlace = false;
 
   // Start-up step: the AddressTable is allocated and the CallTable set to none.
   void AllocateAddressTable();

@@ -58,6 +58,7 @@ bool CompileProgram(CompileContext& context) {
   context.EnsureImageBuffer();
   if (!context.compile.addressTable) context.AllocateAddressTable();
   context.compile.callTable.reset();
+  context.source.calledPaths.clear();
   context.compile.cursor = 0;
   context.compile.fileStart = 0;
   context.image.length = 0;

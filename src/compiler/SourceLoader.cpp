@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/MessageCatalogue.h"
+#include "compiler/BinaryFit.h"
 #include "compiler/DisplayPath.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -13,14 +14,16 @@ Status LoadSourceFile(CompileContext& context, const std::string* fallbackName,
                       const std::string& path) {
   // A called file's name was written on another desktop: find it as written, in this system's
   // encoding, or in another letter case.
-  auto file = std::make_unique<InputFile>(
-      fallbackName ? ResolveSourceName(context.run.programDirectory, *fallbackName) : path);
+  std::string opened =
+      fallbackName ? ResolveSourceName(context.run.programDirectory, *fallbackName) : path;
+  auto file = std::make_unique<InputFile>(opened);
 
   if (!file->IsOpen() && fallbackName && context.ui) {
     if (ShowMessage(*context.ui, MessageId::ProgramNotFoundSwitchFolder, Buttons::YesNo, Icon::Information,
                     {DisplayPath(context, path)}) == Answer::Yes) {
       const std::string folder = FolderOf(context.source.currentPath);
-      file = std::make_unique<InputFile>(ResolveSourceName(folder, *fallbackName));
+      opened = ResolveSourceName(folder, *fallbackName);
+      file = std::make_unique<InputFile>(opened);
       if (file->IsOpen()) {
         context.run.programDirectory = folder;
         context.settings.Write(SettingKey::ProgramDirectory, folder, context.ui);
@@ -47,6 +50,8 @@ Status LoadSourceFile(CompileContext& context, const std::string* fallbackName,
   context.compile.cursor = context.source.length;
   context.source.length += context.compile.lastFileSize;
   context.source.currentPath = path;
+  // Remembered so that the image is never written over a file it was compiled from.
+  if (fallbackName) context.source.calledPaths.push_back(opened);
   return {};
 }
 
@@ -63,11 +68,13 @@ Status LoadMainProgram(CompileContext& context, const std::string& path) {
   return {};
 }
 
-Status LoadBinaryProgram(CompileContext& context, const std::string& path) {
+Status LoadBinaryProgram(CompileContext& context, const std::string& path, LongBinary longer) {
   InputFile file(path);
   if (!file.IsOpen()) return Diagnostic{MessageId::BinaryNotRead, Icon::Error, {}, {}};
+  if (longer == LongBinary::Refuse) {
+    if (Status fits = BinaryFitsImage(context, path, file.Size()); !fits.ok()) return fits;
+  }
   context.EnsureImageBuffer();
-  // A longer file is cut at the ImageBuffer's size, as the robot's loader would.
   const int64_t want = file.Size() < kImageBufferSize ? file.Size() : kImageBufferSize;
   context.image.length = static_cast<int32_t>(std::max<int64_t>(
       0, file.ReadAt(0, context.image.bytes.get(), static_cast<size_t>(want))));

@@ -17,7 +17,14 @@ Status LoadSourceFile(CompileContext& context, const std::string* fallbackName,
 // fallback name, mainLength and mainProgramPath recorded on success.
 Status LoadMainProgram(CompileContext& context, const std::string& path);
 
-// Reads up to 1 MiB of a .BIN file into the ImageBuffer; fails with 104 when it cannot be opened.
-Status LoadBinaryProgram(CompileContext& context, const std::string& path);
+// What a .BIN longer than the ImageBuffer gets: refused whole where it would be written or sent,
+// its first part only where it is merely listed.
+enum class LongBinary { Refuse, FirstPart };
+
+// Reads a .BIN file into the ImageBuffer; fails with 104 when it cannot be opened, and with 174
+// when it is longer than the ImageBuffer and `longer` refuses it (the ImageBuffer is untouched
+// then).
+Status LoadBinaryProgram(CompileContext& context, const std::string& path,
+                         LongBinary longer = LongBinary::Refuse);
 
 }  // namespace zab

@@ -13,6 +13,8 @@ namespace zab::gui {
 void PrepareApplication(QApplication& app) {
   QApplication::setApplicationName(QStringLiteral("ZabCompiler"));
   QApplication::setApplicationVersion(QStringLiteral("1.5.6"));
+  // Ties the window to its desktop entry, so that docks and Wayland desktops show its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.zabcompiler.ZabCompiler"));
   QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
 
   // はい / いいえ / キャンセル and the file dialog's texts come from Qt's own translation.

@@ -3,12 +3,20 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QShortcut>
+#include <QUrl>
 #include <algorithm>
 
 #include "base/MessageCatalogue.h"
@@ -22,15 +30,19 @@
 namespace zab::gui {
 
 MainWindow::MainWindow(const std::string& settingsPath, UserInterface* ui, QWidget* parent)
+    : MainWindow(UserFiles{settingsPath, false, {}}, ui, parent) {}
+
+MainWindow::MainWindow(const UserFiles& files, UserInterface* ui, QWidget* parent)
     : QDialog(parent),
       prompter_(std::make_unique<QtPrompter>(this)),
-      context_(std::make_unique<CompileContext>(settingsPath)) {
+      context_(std::make_unique<CompileContext>(files)) {
   context_->ui = ui ? ui : prompter_.get();
   setWindowTitle(kWindowCaption);
   setWindowIcon(ApplicationIcon());
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFont(DialogFont(9));
+  setAcceptDrops(true);
   BuildControls();
 
   // About from the keyboard as well as from the window's context menu.
@@ -75,6 +87,11 @@ QLineEdit* MainWindow::AddField(int id, int x, int y, int w, int h) {
   field->setGeometry(DialogUnits(font()).Rect(x, y, w, h));
   field->setObjectName(QStringLiteral("control%1").arg(id));
   field->setProperty("controlId", id);
+  // Both fields hold counts: a sign or a letter typed there would end up in the program as a
+  // wrapped byte or a silent 0. Text set from the settings file is not filtered; the compile
+  // says so when it cannot use it.
+  field->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
   controls_[id] = field;
   return field;
 }
@@ -169,6 +186,44 @@ void MainWindow::ShowAbout() {
   if (closed_) return;
   AboutDialog about(this);
   about.exec();
+}
+
+void MainWindow::OpenFile(const std::string& path) {
+  Run([this, &path](CompileContext& c) { LoadFile(c, *this, path); });
+}
+
+bool MainWindow::CanOpen(const QList<QUrl>& urls) {
+  if (urls.size() != 1 || !urls.first().isLocalFile()) return false;
+  const QFileInfo info(urls.first().toLocalFile());
+  const QString suffix = info.suffix();
+  return info.isFile() && (suffix.compare(QStringLiteral("ZM4"), Qt::CaseInsensitive) == 0 ||
+                           suffix.compare(QStringLiteral("TXT"), Qt::CaseInsensitive) == 0 ||
+                           suffix.compare(QStringLiteral("BIN"), Qt::CaseInsensitive) == 0);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!closed_ && event->mimeData()->hasUrls() && CanOpen(event->mimeData()->urls())) {
+    event->acceptProposedAction();
+  }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  if (closed_ || !event->mimeData()->hasUrls() || !CanOpen(event->mimeData()->urls())) return;
+  event->acceptProposedAction();
+  // Loaded once the drop has ended: the load may ask questions, and the program the file was
+  // dragged from should not wait for their answers.
+  const std::string path =
+      QFile::encodeName(event->mimeData()->urls().first().toLocalFile()).toStdString();
+  QMetaObject::invokeMethod(this, [this, path] { OpenFile(path); }, Qt::QueuedConnection);
+}
+
+void MainWindow::ShowLoadedFile(const std::string& path) {
+  if (path.empty()) {
+    setWindowTitle(kWindowCaption);
+    return;
+  }
+  const QString name = QFileInfo(QFile::decodeName(path.c_str())).fileName();
+  setWindowTitle(kWindowCaption + QStringLiteral(" - ") + name);
 }
 
 QWidget* MainWindow::Control(int id) const {

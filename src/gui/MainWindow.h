@@ -9,8 +9,10 @@
 #include <string>
 
 #include "app/WindowControls.h"
+#include "base/UserFiles.h"
 
 class QAbstractButton;
+class QUrl;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -34,6 +36,9 @@ class MainWindow : public QDialog, public WindowControls {
   // Qt prompter, or to `ui` when one is given (the tests script their answers so).
   explicit MainWindow(const std::string& settingsPath, UserInterface* ui = nullptr,
                       QWidget* parent = nullptr);
+  // The settings file and list folders as LocateUserFiles found them.
+  explicit MainWindow(const UserFiles& files, UserInterface* ui = nullptr,
+                      QWidget* parent = nullptr);
   ~MainWindow() override;
 
   // WindowControls
@@ -43,6 +48,13 @@ class MainWindow : public QDialog, public WindowControls {
   void SetFieldText(int id, const std::string& text) override;
   bool IsEnabled(int id) const override;
   void SetEnabled(int id, bool enabled) override;
+  void ShowLoadedFile(const std::string& path) override;
+
+  // Loads `path` as Load does with a chosen file: the file named on the command line, or one
+  // dropped on the window. Nothing happens once the window has closed.
+  void OpenFile(const std::string& path);
+  // True when a drop of these URLs would be taken: one local .ZM4, .TXT or .BIN file.
+  static bool CanOpen(const QList<QUrl>& urls);
 
   // The control with a template id (buttons 1-7, boxes and fields 1000-1007); null if none.
   QWidget* Control(int id) const;
@@ -58,6 +70,8 @@ class MainWindow : public QDialog, public WindowControls {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void BuildControls();

@@ -62,12 +62,43 @@ QStringList QtNameFilters(const FileDialogRequest& request) {
   return filters;
 }
 
+namespace {
+
+// A file dialog that hands the chosen file to the request's confirmChoice before it closes, and
+// stays open when that declines it: the overwrite question of a save dialog, asked by the command.
+class ConfirmingFileDialog : public QFileDialog {
+ public:
+  ConfirmingFileDialog(QWidget* parent, std::function<bool(const std::string&)> confirm)
+      : QFileDialog(parent), confirm_(std::move(confirm)) {}
+
+  void accept() override {
+    const QStringList files = selectedFiles();
+    // A folder typed into the name field is opened by the dialog itself, not chosen.
+    if (confirm_ && files.size() == 1 && !QFileInfo(files.first()).isDir() &&
+        !confirm_(QFile::encodeName(files.first()).toStdString())) {
+      return;
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  std::function<bool(const std::string&)> confirm_;
+};
+
+}  // namespace
+
 QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogRequest& request) {
-  auto* dialog = new QFileDialog(parent);
+  auto* dialog = new ConfirmingFileDialog(parent, request.confirmChoice);
   // Qt's own dialog: the same look, the same Japanese texts and filters everywhere.
   dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+  // Replacing a file is asked about by the command (confirmChoice), which knows the exceptions.
   dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
-  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  if (request.kind == FileDialogKind::Save) {
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("保存"));
+  } else {
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  }
   dialog->setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   dialog->setNameFilters(QtNameFilters(request));
   dialog->setDefaultSuffix(QString::fromUtf8(request.defaultExtension.data(),
@@ -136,11 +167,14 @@ void QtPrompter::Progress(const std::string& label, long long done, long long to
     progress_ = new QProgressDialog(Parent());
     progress_->setWindowTitle(kMessageTitle);
     progress_->setWindowModality(Qt::WindowModal);
-    progress_->setCancelButton(nullptr);  // the transfer cannot be stopped half-way
+    // Its Cancel button, Escape and the close box all stop the transfer (ProgressCancelled).
+    QObject::connect(progress_, &QDialog::rejected, progress_, &QProgressDialog::cancel);
     progress_->setMinimumDuration(0);
     progress_->setAutoClose(false);
     progress_->setAutoReset(false);
   }
+  // Stopped: the dialog has gone and stays away until the transfer has ended.
+  if (progress_->wasCanceled()) return;
   progress_->setLabelText(QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));
   if (total <= 0) {
     progress_->setRange(0, 0);  // size not known yet: a busy bar
@@ -151,7 +185,14 @@ void QtPrompter::Progress(const std::string& label, long long done, long long to
     progress_->setValue(static_cast<int>((done < total ? done : total) / scale));
   }
   progress_->show();
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  // The person's clicks and keys reach the dialog only (it is modal over the window).
+  QApplication::processEvents();
+}
+
+bool QtPrompter::ProgressCancelled() {
+  if (!progress_) return false;
+  QApplication::processEvents();
+  return progress_ && progress_->wasCanceled();
 }
 
 void QtPrompter::ProgressDone() {

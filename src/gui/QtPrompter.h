@@ -20,7 +20,8 @@ inline const QString kMessageTitle = QStringLiteral("ZabCompiler");
 // The box the prompter shows, built but not run (the screenshots show it as it is).
 QMessageBox* MakeMessageBox(QWidget* parent, const std::string& text, Buttons buttons, Icon icon);
 
-// The file dialog the prompter shows for a request, built but not run.
+// The file dialog the prompter shows for a request, built but not run: an open or a save dialog
+// (with its 保存 button) that asks the request's confirmChoice before it closes on a file.
 QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogRequest& request);
 
 // "ザボプログラム (*.ZM4)"-style filters for the request's label and pattern pairs.
@@ -36,6 +37,7 @@ class QtPrompter : public UserInterface {
   bool PickRecognitionWord(RecognitionPicker& picker) override;
   void Progress(const std::string& label, long long done, long long total) override;
   void ProgressDone() override;
+  bool ProgressCancelled() override;
 
   QProgressDialog* progressDialog() const { return progress_; }
 

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -18,6 +19,8 @@
 #include "compiler/InstructionSet.h"
 #include "base/Diagnostic.h"
 #include "compiler/WalkImage.h"
+#include "output/BaseCheck.h"
+#include "output/DestinationCheck.h"
 #include "output/DispatchLookup.h"
 #include "platform/Ascii.h"
 #include "platform/Files.h"
@@ -26,7 +29,6 @@
 namespace zab {
 namespace {
 
-constexpr int32_t kAreaHeaderSize = 9;
 constexpr int32_t kAppendSpare = 256;  // room left behind an appended program for a later one
 
 using Bytes = std::vector<uint8_t>;
@@ -36,7 +38,13 @@ struct Patch {
   Bytes bytes;
 };
 
-bool IsStartupImage(const std::string& path) { return EqualsNoCase(FileNameOf(path), "STARTUP.BIN"); }
+}  // namespace
+
+bool IsStartupImagePath(const std::string& path) {
+  return EqualsNoCase(FileNameOf(path), "STARTUP.BIN");
+}
+
+namespace {
 
 void Append32(Bytes& out, int64_t value) {
   uint8_t le[4];
@@ -134,23 +142,71 @@ Status PatchStartupImage(const std::string& path, int fd, const std::vector<Patc
   return {};
 }
 
+// Where the program goes in the word's area: the slot as found, changed by the answers.
+struct Placement {
+  int32_t area = 0;
+  int32_t room = 0;
+  bool writeHeader = false;  // no header at the area yet: the first in-place write puts one there
+};
+
 // Asks how the program goes into the area the lookup found; false when the user cancelled.
-bool SettlePlacement(CompileContext& context) {
+bool SettlePlacement(CompileContext& context, Placement& placement) {
   const int32_t n = context.image.length;
-  if (n > context.replacedSize) {
+  if (n > placement.room) {
     return ShowMessage(*context.ui, MessageId::ProgramAppended, Buttons::OkCancel, Icon::Information,
-                       {std::to_string(n), std::to_string(context.replacedSize)}) == Answer::Ok;
+                       {std::to_string(n), std::to_string(placement.room)}) == Answer::Ok;
   }
-  if (context.replaceInPlace) {
+  if (placement.writeHeader) {
     const Answer answer =
         ShowMessage(*context.ui, MessageId::OverwriteOriginal, Buttons::YesNoCancel, Icon::Information);
     if (answer == Answer::Cancel) return false;
     if (answer == Answer::No) {
-      context.replaceInPlace = false;
-      context.replacedSize = 0;
+      placement.writeHeader = false;
+      placement.room = 0;
     }
   }
   return true;
+}
+
+// Targets the relocation moves: every collected one but "no target" (-1).
+int32_t MovedTargets(const std::vector<Relocation>& relocations, int64_t base) {
+  if (base <= 0) return 0;
+  int32_t moved = 0;
+  for (const Relocation& r : relocations) {
+    if (r.target != -1) ++moved;
+  }
+  return moved;
+}
+
+// The last step of every STARTUP.BIN patch: the caller's hook (the backup), then the patches;
+// in a dry run neither.
+Status FinishStartupPatch(const std::string& path, int fd, const std::vector<Patch>& patches,
+                          const WriteRequest& request, WriteReport& report) {
+  OutputFiles& io = CurrentOutputFiles();
+  int64_t end = 0;
+  if (!io.Size(fd, end)) {
+    const int error = errno;
+    io.Close(fd);
+    return WriteFailure(path, error);
+  }
+  report.fileLengthBefore = end;
+  report.fileLengthAfter = end;
+  for (const Patch& patch : patches) {
+    report.fileLengthAfter = std::max<int64_t>(
+        report.fileLengthAfter, patch.position + static_cast<int64_t>(patch.bytes.size()));
+  }
+  if (request.dryRun) {
+    io.Close(fd);
+    return {};
+  }
+  if (request.beforeStartupChange) {
+    Status ready = request.beforeStartupChange(path);
+    if (!ready.ok()) {
+      io.Close(fd);
+      return ready;
+    }
+  }
+  return PatchStartupImage(path, fd, patches);
 }
 
 Bytes AreaHeader(int64_t position, int64_t areaSize) {
@@ -162,11 +218,12 @@ Bytes AreaHeader(int64_t position, int64_t areaSize) {
 
 }  // namespace
 
-Status WriteImage(const std::string& path, CompileContext& context, int32_t base) {
+Status WriteImage(const std::string& path, CompileContext& context, int32_t base,
+                  const WriteRequest& request) {
   const int32_t startAddress = context.settings.Number(SettingKey::StartAddress);
-  context.replaceInPlace = false;
   OutputFiles& io = CurrentOutputFiles();
-  const bool startup = IsStartupImage(path);
+  if (Status allowed = DestinationAllowed(context, path); !allowed.ok()) return allowed;
+  const bool startup = IsStartupImagePath(path);
   const int64_t standAloneBase = base > 0 ? base : startAddress;
   // Targets are collected before the destination is touched or the user is asked anything, so a
   // program too large to relocate leaves every file as it was. A stand-alone file at base 0 is
@@ -176,63 +233,97 @@ Status WriteImage(const std::string& path, CompileContext& context, int32_t base
     Status collected = CollectRelocations(context.image, relocations);
     if (!collected.ok()) return collected;
   }
+  WriteReport report;
+  report.length = context.image.length;
+  Status status = [&]() -> Status {
+    if (!startup) {
+      const int64_t effective = standAloneBase;
+      report.kind = WriteKind::StandAlone;
+      report.base = effective > 0 ? effective : 0;
+      report.targetsMoved = MovedTargets(relocations, effective);
+      if (effective > 0) {
+        if (Status fits = BaseFitsTargets(context, relocations, effective); !fits.ok()) return fits;
+      }
+      if (request.dryRun) return {};
+      return WriteStandAlone(path, PlacedImage(context.image, relocations, effective));
+    }
 
-  if (!startup) {
-    const int64_t effective = standAloneBase;
-    return WriteStandAlone(path, PlacedImage(context.image, relocations, effective));
-  }
+    if (base > 0) {
+      if (Status allowed = StartupBaseAllowed(context, path, relocations, base); !allowed.ok()) {
+        return allowed;
+      }
+      const int fd = io.Open(path, O_RDWR, 0);
+      if (fd < 0) return NotWritten();
+      report.kind = WriteKind::StartupAtBase;
+      report.position = base;
+      report.base = base;
+      report.targetsMoved = MovedTargets(relocations, base);
+      return FinishStartupPatch(path, fd, {Patch{base, PlacedImage(context.image, relocations, base)}},
+                                request, report);
+    }
 
-  if (base > 0) {
+    std::optional<DispatchSlot> slot;
+    if (Status found = LookupDispatch(context, path, slot, !request.dryRun); !found.ok()) {
+      return found;
+    }
+    report.slot = slot;
+
     const int fd = io.Open(path, O_RDWR, 0);
     if (fd < 0) return NotWritten();
-    return PatchStartupImage(path, fd, {Patch{base, PlacedImage(context.image, relocations, base)}});
-  }
-
-  const int32_t dispatchOperand = LookupDispatch(context, path);
-  if (dispatchOperand == 0) return Status::Cancelled();  // the lookup has said why
-  const int fd = io.Open(path, O_RDWR, 0);
-  if (fd < 0) return NotWritten();
-  if (!SettlePlacement(context)) {
-    io.Close(fd);
-    return Status::Cancelled();
-  }
-
-  const int64_t n = context.image.length;
-  std::vector<Patch> patches;
-  if (n > context.replacedSize) {
-    int64_t end = 0;
-    int error = 0;
-    if (!io.Size(fd, end)) error = errno;
-    // Every position in the file must stay a 32-bit target.
-    else if (end + n + kAreaHeaderSize + kAppendSpare > std::numeric_limits<int32_t>::max())
-      error = EFBIG;
-    if (error != 0) {
+    Placement placement{slot->area, slot->room, !slot->hasHeader};
+    if (!SettlePlacement(context, placement)) {
       io.Close(fd);
-      return WriteFailure(path, error);
+      return Status::Cancelled();
     }
-    // The new area first, the dispatch call last: until the area is complete on disk the robot
-    // keeps calling the old program.
-    Bytes area = AreaHeader(end, n + kAppendSpare);
-    const Bytes image = PlacedImage(context.image, relocations, end + kAreaHeaderSize);
-    area.insert(area.end(), image.begin(), image.end());
-    area.insert(area.end(), kAppendSpare, 0);
-    Bytes call;
-    Append32(call, end);
-    patches.push_back({end, std::move(area)});
-    patches.push_back({dispatchOperand, std::move(call)});
-    context.replacedSize = static_cast<int32_t>(n + kAppendSpare);
-  } else {
-    const int64_t area = context.replacedOffset;
-    const Bytes image = PlacedImage(context.image, relocations, area + kAreaHeaderSize);
-    if (context.replaceInPlace) {
-      Bytes piece = AreaHeader(area, context.replacedSize);
-      piece.insert(piece.end(), image.begin(), image.end());
-      patches.push_back({area, std::move(piece)});
+
+    const int64_t n = context.image.length;
+    std::vector<Patch> patches;
+    if (n > placement.room) {
+      int64_t end = 0;
+      int error = 0;
+      if (!io.Size(fd, end)) error = errno;
+      // Every position in the file must stay a 32-bit target.
+      else if (end + n + kAreaHeaderSize + kAppendSpare > std::numeric_limits<int32_t>::max())
+        error = EFBIG;
+      if (error != 0) {
+        io.Close(fd);
+        return WriteFailure(path, error);
+      }
+      // The new area first, the dispatch call last: until the area is complete on disk the robot
+      // keeps calling the old program.
+      Bytes area = AreaHeader(end, n + kAppendSpare);
+      const Bytes image = PlacedImage(context.image, relocations, end + kAreaHeaderSize);
+      area.insert(area.end(), image.begin(), image.end());
+      area.insert(area.end(), kAppendSpare, 0);
+      Bytes call;
+      Append32(call, end);
+      patches.push_back({end, std::move(area)});
+      patches.push_back({slot->callOperand, std::move(call)});
+      report.kind = WriteKind::StartupAppended;
+      report.position = end + kAreaHeaderSize;
+      report.headerWritten = true;
+      report.areaRoom = static_cast<int32_t>(n + kAppendSpare);
     } else {
-      patches.push_back({area + kAreaHeaderSize, image});
+      const int64_t area = placement.area;
+      const Bytes image = PlacedImage(context.image, relocations, area + kAreaHeaderSize);
+      if (placement.writeHeader) {
+        Bytes piece = AreaHeader(area, placement.room);
+        piece.insert(piece.end(), image.begin(), image.end());
+        patches.push_back({area, std::move(piece)});
+      } else {
+        patches.push_back({area + kAreaHeaderSize, image});
+      }
+      report.kind = WriteKind::StartupInPlace;
+      report.position = area + kAreaHeaderSize;
+      report.headerWritten = placement.writeHeader;
+      report.areaRoom = placement.room;
     }
-  }
-  return PatchStartupImage(path, fd, patches);
+    report.base = report.position;
+    report.targetsMoved = MovedTargets(relocations, report.position);
+    return FinishStartupPatch(path, fd, patches, request, report);
+  }();
+  if (status.ok() && request.report) *request.report = report;
+  return status;
 }
 
 }  // namespace zab

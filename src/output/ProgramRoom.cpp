@@ -6,7 +6,6 @@
 namespace zab {
 namespace {
 
-constexpr int32_t kAreaHeaderSize = 9;
 
 }  // namespace
 

@@ -6,6 +6,10 @@
 
 namespace zab {
 
+// The header a write puts before a program in STARTUP.BIN: OP_JUMP over itself (5 bytes), then
+// the room behind it (4 bytes).
+constexpr int32_t kAreaHeaderSize = 9;
+
 // `data` holds the `size` bytes read from file position `areaStart` on. Returns the bytes
 // available behind a 9-byte AreaHeader: the program's end minus 9. The program ends after an
 // OP_JUMP or OP_RETURN that lies beyond every forward jump seen so far; a program in which no jump

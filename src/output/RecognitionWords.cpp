@@ -1,6 +1,6 @@
-// Reading Ninshiki.csv. The list is a spreadsheet export kept beside the executable; its lines are
-// taken field by field exactly as the robot's word table was always read, so an edited file gives
-// the same words here as it always did.
+// Reading Ninshiki.csv. The list is a spreadsheet export kept beside the executable or in the
+// user's own folder; its lines are taken field by field exactly as the robot's word table was
+// always read, so an edited file gives the same words here as it always did.
 #include "output/RecognitionWords.h"
 
 
@@ -88,7 +88,14 @@ LineResult ParseLine(std::string_view line, RecognitionWord& entry) {
 }  // namespace
 
 std::string RecognitionListPath(const CompileContext& context) {
-  return JoinPath(FolderOf(context.settings.path()), "Ninshiki.csv");
+  if (context.run.recognitionListFolders.empty()) {
+    return JoinPath(FolderOf(context.settings.path()), "Ninshiki.csv");
+  }
+  for (const std::string& folder : context.run.recognitionListFolders) {
+    const std::string path = JoinPath(folder, "Ninshiki.csv");
+    if (FileExists(path)) return path;
+  }
+  return JoinPath(context.run.recognitionListFolders.front(), "Ninshiki.csv");
 }
 
 std::vector<RecognitionWord> ParseRecognitionWords(std::string_view contents) {

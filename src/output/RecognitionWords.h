@@ -9,7 +9,8 @@
 
 namespace zab {
 
-// Ninshiki.csv in the folder of the context's settings file.
+// Ninshiki.csv in the first of the context's list folders that has one (the first folder when
+// none has), or in the settings file's folder when the context names no list folders.
 std::string RecognitionListPath(const CompileContext& context);
 
 // Reads the list from the file's contents (as raw bytes) into entries: the heading line is

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/FileIdentity.h"
 #include "platform/Paths.h"
 
 namespace zab {
@@ -88,6 +89,12 @@ WholeFileResult ReplaceWholeFile(const std::string& path, std::string_view bytes
 
 WholeFileResult ReplaceWholeFile(const std::string& path, const uint8_t* data, size_t size,
                                  int& error) {
+  // The rename would replace a file that its owner keeps from being written: refuse, as an open
+  // for writing would.
+  if (const int refusal = WriteRefusal(path); refusal != 0) {
+    error = refusal;
+    return WholeFileResult::Failed;
+  }
   OutputFiles& io = CurrentOutputFiles();
   unsigned mode = 0;
   if (!io.Mode(path, mode)) mode = NewFileMode();

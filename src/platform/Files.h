@@ -75,7 +75,8 @@ enum class WholeFileResult { Written, NotCreated, Failed };
 // Makes `data` the whole content of `path` without ever leaving half a file: the bytes go to a
 // temporary file beside it (with the old file's permissions, or a new file's), are flushed and
 // read back, and only then renamed over the old file. NotCreated: no temporary file could be made
-// there (a missing or read-only folder); Failed: a later step failed. In both cases the old file
+// there (a missing or read-only folder); Failed: the old file may not be written (see
+// WriteRefusal) or a later step failed. In both cases the old file
 // is as it was, no temporary is left (unless removing it failed too), and `error` holds errno.
 WholeFileResult ReplaceWholeFile(const std::string& path, const uint8_t* data, size_t size,
                                  int& error);

@@ -14,8 +14,13 @@ namespace zab {
 // accepts a connection but never answers must not either.
 struct HttpTimeouts {
   long connectMs = 10000;   // no connection within this time: failure
-  long stallMs = 15000;     // no byte moved in either direction for this long: failure
+  // Nothing moved for this long: failure. Sent bytes count once the peer has taken them, not
+  // when they went into this side's socket buffer, so a slow link that keeps moving is not cut.
+  long stallMs = 15000;
   long totalMs = 300000;    // upper bound for the whole exchange
+  // Once the peer has taken the whole request, the whole answer must have arrived within this
+  // time: the card's answer is a few hundred bytes, and one that trickles in is given up.
+  long answerMs = 30000;
 };
 
 struct HttpRequest {
@@ -31,19 +36,23 @@ struct HttpResult {
   long status = 0;     // the answer's status code, 0 when none arrived
   std::string answer;  // the first answerLimit bytes of the answer body
   std::string error;   // the client's description of a failure (when Perform returned false)
+  bool cancelled = false;  // the exchange was ended because the caller asked for it
 };
 
 // Bytes done and total of the transfer that matters (the body sent for a POST, the answer for a
 // GET); total is 0 while unknown.
 using HttpProgress = std::function<void(long long done, long long total)>;
+// Asked about once a second at least, and more often while bytes move: true ends the exchange.
+using HttpCancelled = std::function<bool()>;
 
 // The user-agent string of every request.
 inline constexpr char kHttpUserAgent[] = "ZabCompiler";
 
 // Runs one request. True when the exchange completed (whatever the status code); false when the
 // client failed (no connection, name not resolved, time-out, send or read failure), with
-// result.error set.
+// result.error set, or when `cancelled` asked to stop (result.cancelled set). For a POST the
+// progress counts the body bytes the peer has taken.
 bool HttpPerform(const HttpRequest& request, const HttpTimeouts& timeouts, HttpResult& result,
-                 const HttpProgress& progress = {});
+                 const HttpProgress& progress = {}, const HttpCancelled& cancelled = {});
 
 }  // namespace zab

@@ -18,4 +18,8 @@ void PrepareConsole();
 // device and pipes are not).
 bool InputIsTerminal();
 
+// True when the standard error goes to a terminal (on Windows a console), where a progress line
+// that rewrites itself can be shown.
+bool ErrorIsTerminal();
+
 }  // namespace zab

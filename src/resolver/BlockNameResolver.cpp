@@ -3,26 +3,17 @@
 #include "resolver/BlockNameResolver.h"
 
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "base/MessageCatalogue.h"
-#include "resolver/ResolverSteps.h"
+#include "platform/FileIdentity.h"
 #include "platform/Files.h"
-#include "platform/Paths.h"
+#include "resolver/ResolverSteps.h"
 
 namespace zab {
 namespace {
 
 // Offsets must fit the ten-character target form; the robot's sources are far smaller anyway.
 constexpr size_t kLargestText = 0x7FFFFFFF;
-
-// The text source must survive its conversion: a ZM4 file that would be the text file itself
-// (the text was given a .ZM4 name, or the two names lead to one file) is refused.
-bool IsSameFile(const std::string& textPath, const std::string& zm4Path) {
-  std::error_code ec;
-  return textPath == zm4Path || std::filesystem::equivalent(FsPath(textPath), FsPath(zm4Path), ec);
-}
 
 }  // namespace
 
@@ -33,6 +24,8 @@ Resolution ResolveText(UserInterface& ui, const std::string& textPath) {
     r.status = Diagnostic{MessageId::TextNotRead, Icon::Warning, {}, std::nullopt};
     return r;
   }
+  // The text source must survive its conversion: a ZM4 file that would be the text file itself
+  // (the text was given a .ZM4 name, or the two names lead to one file) is refused.
   r.zm4Path = Zm4PathFor(textPath);
   if (IsSameFile(textPath, r.zm4Path)) {
     r.status = Diagnostic{MessageId::Zm4IsTextSource, Icon::Error, {r.zm4Path}, std::nullopt};

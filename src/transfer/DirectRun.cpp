@@ -12,49 +12,55 @@ namespace zab {
 namespace {
 
 // The robot runs a directly started program from a window of 0x60000 bytes at 0x420000.
-bool FitsDirectRun(CompileContext& context) {
-  if (context.image.length <= kDirectRunSizeLimit) return true;
-  ShowMessage(*context.ui, MessageId::TooLargeForDirectRun, Buttons::Ok, Icon::Warning);
-  return false;
+Status FitsDirectRun(const CompileContext& context) {
+  if (context.image.length <= kDirectRunSizeLimit) return {};
+  return Diagnostic{MessageId::TooLargeForDirectRun, Icon::Warning, {}, std::nullopt};
 }
 
 // STARTUP.BIN on the card gets the program at 0x420000; REMOTE.LOG then tells the robot to run it.
-bool PlaceOnCard(CompileContext& context) {
+Status PlaceOnCard(CompileContext& context, const WriteRequest& request) {
   const std::string startup = context.run.remoteDirectory + "STARTUP.BIN";
-  if (!ShowIfFailed(*context.ui, WriteImage(startup, context, kDirectRunBase))) return false;
+  Status written = WriteImage(startup, context, kDirectRunBase, request);
+  if (!written.ok() || request.dryRun) return written;
   std::string reason;
   if (!WriteRemoteCommandFile(context, &reason)) {
     // The card already holds the new program; the user must know it will not start by itself.
-    ShowMessage(*context.ui, MessageId::RemoteLogNotWritten, Buttons::Ok, Icon::Warning,
-                {RemoteCommandPath(context) + " (" + reason + ")"});
-    return false;
+    return Diagnostic{MessageId::RemoteLogNotWritten, Icon::Warning,
+                      {RemoteCommandPath(context) + " (" + reason + ")"}, std::nullopt};
   }
-  return true;
+  return {};
 }
 
-bool SendOverFlashAir(CompileContext& context, const std::string& host,
-                      const HttpTimeouts& timeouts) {
+Status SendOverFlashAir(CompileContext& context, const std::string& host,
+                        const HttpTimeouts& timeouts, const WriteRequest& request) {
   const std::string path = TempDirectory() + "TEMP.BIN";
-  if (!ShowIfFailed(*context.ui, WriteImage(path, context, kDirectRunBase))) return false;
-  return UploadTempImage(context, path, host, timeouts);
+  Status written = WriteImage(path, context, kDirectRunBase, request);
+  if (!written.ok() || request.dryRun) return written;
+  return SendTempImage(*context.ui, path, host, timeouts);
 }
 
 }  // namespace
 
-bool DirectRun(CompileContext& context) {
-  if (!FitsDirectRun(context)) return false;
-  if (context.run.flashAir) return SendOverFlashAir(context, FlashAirHost(context), HttpTimeouts{});
+// The three roads are the direct-run command's top: what went wrong is shown here, once.
+bool DirectRun(CompileContext& context, const WriteRequest& request) {
+  if (!ShowIfFailed(*context.ui, FitsDirectRun(context))) return false;
+  if (context.run.flashAir) {
+    return ShowIfFailed(*context.ui,
+                        SendOverFlashAir(context, FlashAirHost(context), HttpTimeouts{}, request));
+  }
   if (!EnsureRemoteDirectory(context, false)) return false;
-  return PlaceOnCard(context);
+  return ShowIfFailed(*context.ui, PlaceOnCard(context, request));
 }
 
-bool DirectRunThroughFolder(CompileContext& context) {
-  return FitsDirectRun(context) && PlaceOnCard(context);
+bool DirectRunThroughFolder(CompileContext& context, const WriteRequest& request) {
+  return ShowIfFailed(*context.ui, FitsDirectRun(context)) &&
+         ShowIfFailed(*context.ui, PlaceOnCard(context, request));
 }
 
 bool DirectRunOverFlashAir(CompileContext& context, const std::string& host,
-                           const HttpTimeouts& timeouts) {
-  return FitsDirectRun(context) && SendOverFlashAir(context, host, timeouts);
+                           const HttpTimeouts& timeouts, const WriteRequest& request) {
+  return ShowIfFailed(*context.ui, FitsDirectRun(context)) &&
+         ShowIfFailed(*context.ui, SendOverFlashAir(context, host, timeouts, request));
 }
 
 }  // namespace zab

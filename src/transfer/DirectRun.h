@@ -5,6 +5,7 @@
 #include <string>
 
 #include "compiler/CompileContext.h"
+#include "output/ImageWriter.h"
 #include "platform/HttpClient.h"
 
 namespace zab {
@@ -14,15 +15,17 @@ constexpr int32_t kDirectRunSizeLimit = 0x60000;
 
 // The Direct run button: the road is chosen by context.run.flashAir, which the caller sets from the
 // FlashAir check box (or the command line) at the moment of the click.
-bool DirectRun(CompileContext& context);
+// `request` is handed to the image writer: a dry run stops before anything is written, sent or
+// backed up, and a hook can back up the card's STARTUP.BIN before it changes.
+bool DirectRun(CompileContext& context, const WriteRequest& request = {});
 
 // The folder road without the remote-setting dialog: the caller has put the card's root folder
 // (with its trailing "/") into context.run.remoteDirectory (zabc run --card).
-bool DirectRunThroughFolder(CompileContext& context);
+bool DirectRunThroughFolder(CompileContext& context, const WriteRequest& request = {});
 
 // The FlashAir road to the card at `host` (host or host:port).
 bool DirectRunOverFlashAir(CompileContext& context, const std::string& host,
-                           const HttpTimeouts& timeouts = {});
+                           const HttpTimeouts& timeouts = {}, const WriteRequest& request = {});
 
 // A remote directory in place: without alwaysAsk, an existing REMOTE.LOG under it is enough;
 // otherwise the user picks REMOTE.LOG in a file dialog. False when cancelled.
@@ -41,6 +44,9 @@ std::string FlashAirHost(const CompileContext& context);
 // Reads TEMP.BIN back and uploads it to the card (112, 111 on failure).
 bool UploadTempImage(CompileContext& context, const std::string& path);
 bool UploadTempImage(CompileContext& context, const std::string& path, const std::string& host,
+                     const HttpTimeouts& timeouts);
+// The same as a value: what went wrong, for the caller to show (the progress goes to `ui`).
+Status SendTempImage(UserInterface& ui, const std::string& path, const std::string& host,
                      const HttpTimeouts& timeouts);
 
 }  // namespace zab

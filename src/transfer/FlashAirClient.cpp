@@ -18,8 +18,8 @@ constexpr size_t kAcknowledgementRead = 16;
 constexpr char kBoundary[] = "========================";  // 24 equals signs
 constexpr size_t kErrorTextLimit = 259;
 
-void ShowCommunicationFailure(UserInterface& ui, const std::string& error) {
-  ShowMessage(ui, MessageId::FlashAirFailure, Buttons::Ok, Icon::Warning, {CommunicationFailureDetail(error)});
+Diagnostic CommunicationFailure(const std::string& error) {
+  return {MessageId::FlashAirFailure, Icon::Warning, {CommunicationFailureDetail(error)}, std::nullopt};
 }
 
 // The card answers a good upload with a page that says Success; an error status or a page that
@@ -80,22 +80,19 @@ bool IsValidFlashAirHost(const std::string& host) {
 
 std::string FlashAirBaseUrl(const std::string& host) { return "http://" + host + "/upload.cgi"; }
 
-bool RequestUploadDirectory(UserInterface& ui, const std::string& url, std::string& answer,
-                            const HttpTimeouts& timeouts) {
+Status RequestUploadDirectory(const std::string& url, std::string& answer,
+                              const HttpTimeouts& timeouts) {
   HttpRequest request;
   request.url = url;
   request.answerLimit = kAcknowledgementRead;
   HttpResult result;
-  if (!HttpPerform(request, timeouts, result)) {
-    ShowCommunicationFailure(ui, result.error);
-    return false;
-  }
+  if (!HttpPerform(request, timeouts, result)) return CommunicationFailure(result.error);
   answer = result.answer;
-  return true;
+  return {};
 }
 
-bool PostUploadFile(UserInterface& ui, const std::string& baseUrl, const std::string& fileName,
-                    const uint8_t* data, size_t length, const HttpTimeouts& timeouts) {
+Upload PostUploadFile(UserInterface& ui, const std::string& baseUrl, const std::string& fileName,
+                      const uint8_t* data, size_t length, const HttpTimeouts& timeouts) {
   HttpRequest request;
   request.url = baseUrl;
   request.post = true;
@@ -109,29 +106,31 @@ bool PostUploadFile(UserInterface& ui, const std::string& baseUrl, const std::st
 
   const std::string label = MessageText(MessageId::FlashAirSending, {fileName});
   HttpResult result;
-  const bool completed = HttpPerform(request, timeouts, result, [&](long long done,
-                                                                    long long total) {
-    ui.Progress(label, done, total);
-  });
+  const bool completed = HttpPerform(
+      request, timeouts, result,
+      [&](long long done, long long total) { ui.Progress(label, done, total); },
+      [&] { return ui.ProgressCancelled(); });
   ui.ProgressDone();
-  if (!completed) {
-    ShowCommunicationFailure(ui, result.error);
-    return false;
+  if (result.cancelled) {
+    return {UploadOutcome::Cancelled,
+            {{MessageId::FlashAirCancelled, Icon::Information, {}, std::nullopt}}};
   }
-  return UploadAccepted(result);
+  if (!completed) return {UploadOutcome::Failed, {CommunicationFailure(result.error)}};
+  return {UploadAccepted(result) ? UploadOutcome::Sent : UploadOutcome::Failed, {}};
 }
 
-bool UploadToFlashAir(UserInterface& ui, const std::string& host, const std::string& fileName,
-                      const uint8_t* data, size_t length, const HttpTimeouts& timeouts) {
+Upload UploadToFlashAir(UserInterface& ui, const std::string& host, const std::string& fileName,
+                        const uint8_t* data, size_t length, const HttpTimeouts& timeouts) {
   if (!IsValidFlashAirHost(host)) {
-    ShowMessage(ui, MessageId::FlashAirHostInvalid, Buttons::Ok, Icon::Warning, {Cp932ToUtf8(host)});
-    return false;
+    return {UploadOutcome::Failed,
+            {{MessageId::FlashAirHostInvalid, Icon::Warning, {Cp932ToUtf8(host)}, std::nullopt}}};
   }
   const std::string baseUrl = FlashAirBaseUrl(host);
   std::string answer;
-  if (!RequestUploadDirectory(ui, baseUrl + kUploadDirectoryQuery, answer, timeouts)) return false;
+  const Status asked = RequestUploadDirectory(baseUrl + kUploadDirectoryQuery, answer, timeouts);
+  if (!asked.ok()) return {UploadOutcome::Failed, asked.failures()};
   // Exact letter case; anything may follow the word.
-  if (answer.compare(0, 7, kAcknowledgement) != 0) return false;
+  if (answer.compare(0, 7, kAcknowledgement) != 0) return {UploadOutcome::Failed, {}};
   return PostUploadFile(ui, baseUrl, fileName, data, length, timeouts);
 }
 

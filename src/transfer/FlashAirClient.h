@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "base/Diagnostic.h"
 
 #include "platform/HttpClient.h"
 #include "base/UserInterface.h"
@@ -29,21 +32,35 @@ std::string CommunicationFailureDetail(const std::string& clientError);
 // "http://" + host + "/upload.cgi".
 std::string FlashAirBaseUrl(const std::string& host);
 
-// Sends `data` as `fileName` into the card's ADDON folder. False when the upload did not happen:
-// the communication-failure box has been shown when the HTTP client failed, nothing when the card
-// refused; the caller follows every false with its own message.
-bool UploadToFlashAir(UserInterface& ui, const std::string& host, const std::string& fileName,
+// How an upload ended.
+enum class UploadOutcome {
+  Sent,
+  Failed,     // the caller follows it with its own message
+  Cancelled,  // the person stopped it in the progress display; message 175 has said so
+};
+
+// How an upload ended, and what there is to tell about it: the communication failure (when the
+// HTTP client failed), the invalid host, or the stop (175); nothing when it was sent or the card
+// refused it.
+struct Upload {
+  UploadOutcome outcome = UploadOutcome::Failed;
+  std::vector<Diagnostic> said;
+};
+
+// Sends `data` as `fileName` into the card's ADDON folder; `ui` shows the progress only.
+Upload UploadToFlashAir(UserInterface& ui, const std::string& host, const std::string& fileName,
+                        const uint8_t* data, size_t length, const HttpTimeouts& timeouts = {});
+
+// The GET of `url`; `answer` receives at most the first 16 bytes of the answer. Fails with the
+// communication failure when the HTTP client failed.
+Status RequestUploadDirectory(const std::string& url, std::string& answer,
+                              const HttpTimeouts& timeouts = {});
+
+// The POST of the file to `baseUrl`, with the progress display, whose Cancel ends it within about
+// a second (Cancelled, with message 175 to tell). Failed with the communication failure when the
+// HTTP client failed, and Failed with nothing to tell when the card answered with an error
+// (status 400 or above, or an answer that says ERROR and not SUCCESS).
+Upload PostUploadFile(UserInterface& ui, const std::string& baseUrl, const std::string& fileName,
                       const uint8_t* data, size_t length, const HttpTimeouts& timeouts = {});
-
-// The GET of `url`; `answer` receives at most the first 16 bytes of the answer. False (after the
-// communication-failure box) when the HTTP client failed.
-bool RequestUploadDirectory(UserInterface& ui, const std::string& url, std::string& answer,
-                            const HttpTimeouts& timeouts = {});
-
-// The POST of the file to `baseUrl`. False after the communication-failure box when the HTTP
-// client failed, and false without a box when the card answered with an error (status 400 or
-// above, or an answer that says ERROR and not SUCCESS).
-bool PostUploadFile(UserInterface& ui, const std::string& baseUrl, const std::string& fileName,
-                    const uint8_t* data, size_t length, const HttpTimeouts& timeouts = {});
 
 }  // namespace zab

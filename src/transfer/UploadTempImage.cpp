@@ -18,16 +18,26 @@ bool UploadTempImage(CompileContext& context, const std::string& path) {
 
 bool UploadTempImage(CompileContext& context, const std::string& path, const std::string& host,
                      const HttpTimeouts& timeouts) {
+  return ShowIfFailed(*context.ui, SendTempImage(*context.ui, path, host, timeouts));
+}
+
+Status SendTempImage(UserInterface& ui, const std::string& path, const std::string& host,
+                     const HttpTimeouts& timeouts) {
   std::string data;
   if (!ReadWholeFile(path, data)) {
-    ShowMessage(*context.ui, MessageId::TempBinNotRead, Buttons::Ok, Icon::Warning);
-    return false;
+    return Diagnostic{MessageId::TempBinNotRead, Icon::Warning, {}, std::nullopt};
   }
-  if (!UploadToFlashAir(*context.ui, host, "TEMP.BIN", reinterpret_cast<const uint8_t*>(data.data()), data.size(), timeouts)) {
-    ShowMessage(*context.ui, MessageId::FlashAirUnreachable, Buttons::Ok, Icon::Warning);
-    return false;
+  const Upload upload = UploadToFlashAir(ui, host, "TEMP.BIN",
+                                         reinterpret_cast<const uint8_t*>(data.data()), data.size(),
+                                         timeouts);
+  if (upload.outcome == UploadOutcome::Sent) return {};
+  Status status;
+  for (const Diagnostic& d : upload.said) status.Then(d);
+  // A stop carries its 175 and is not the card's fault: only a failure adds 111.
+  if (upload.outcome == UploadOutcome::Failed) {
+    status.Then({MessageId::FlashAirUnreachable, Icon::Warning, {}, std::nullopt});
   }
-  return true;
+  return status;
 }
 
 }  // namespace zab

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@
 #include "app/WindowOptions.h"
 #include "compiler/CompileContext.h"
 #include "platform/ProfileFile.h"
-#include "support/Environment.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestFiles.h"
 
@@ -241,6 +242,72 @@ TEST_F(WindowCommandsTest, WriteStoresTheImageAndClearsUnsaved) {
   EXPECT_EQ(State(), kCompiled);
 }
 
+TEST_F(WindowCommandsTest, WriteIsASaveDialogThatAsksBeforeReplacingAFile) {
+  LoadAndCompile(kGoodSource);
+  WriteFile(dir.File("OLD.BIN"), "old");
+  // No: the dialog stays for another name; the old file is untouched.
+  ui.files.push_back(dir.File("OLD.BIN"));
+  ui.answers.push_back(Answer::No);
+  ui.files.push_back(dir.File("OTHER.BIN"));
+  ASSERT_TRUE(WriteCommand(context));
+  EXPECT_EQ(ui.fileRequests.back().kind, FileDialogKind::Save);
+  ASSERT_EQ(ui.Numbers(), (std::vector<int>{109, 180, 105}));
+  EXPECT_EQ(ui.boxes[1].text, "OLD.BINは既に存在します。\n置き換えますか？");
+  EXPECT_EQ(ui.boxes[1].buttons, Buttons::YesNo);
+  EXPECT_EQ(ui.boxes[1].icon, Icon::Warning);
+  EXPECT_EQ(ReadText(dir.File("OLD.BIN")), "old");
+  EXPECT_EQ(ReadBytes(dir.File("OTHER.BIN")), Bytes{0x83});
+  EXPECT_EQ(Setting("PROGRAM", "WRITE_PATH"), dir.File("OTHER.BIN"));
+
+  // Yes replaces it; a new name asks nothing.
+  ui.boxes.clear();
+  ui.files.push_back(dir.File("OLD.BIN"));
+  ui.answers.push_back(Answer::Yes);
+  ASSERT_TRUE(WriteCommand(context));
+  EXPECT_EQ(ReadBytes(dir.File("OLD.BIN")), Bytes{0x83});
+  ui.files.push_back(dir.File("NEW.BIN"));
+  ASSERT_TRUE(WriteCommand(context));
+  EXPECT_EQ(ui.Numbers(), (std::vector<int>{180, 105, 105}));
+}
+
+TEST_F(WindowCommandsTest, StartupImageIsNotAskedAboutAsAReplacement) {
+  // The robot's start-up image is patched, and its own questions follow; the picker is
+  // cancelled here, so nothing is written and 180 never shows.
+  LoadAndCompile(kGoodSource);
+  for (const char* name : {"STARTUP.BIN", "startup.bin"}) {
+    WriteFile(dir.File(name), std::string(64, '\0'));
+    ui.files.push_back(dir.File(name));
+    ui.picker = [](RecognitionPicker&) { return false; };
+    EXPECT_FALSE(WriteCommand(context)) << name;
+  }
+  EXPECT_EQ(ui.pickerCalls, 2);
+  for (int number : ui.Numbers()) EXPECT_NE(number, 180);
+}
+
+TEST_F(WindowCommandsTest, LoadFileTakesTheRoadOfTheDialogAndNamesTheLoadedFile) {
+  WriteFile(dir.File("wave.ZM4"), kGoodSource);
+  LoadFile(context, controls, dir.File("wave.ZM4"));
+  EXPECT_TRUE(ui.fileRequests.empty());
+  EXPECT_EQ(State(), kSourceLoaded);
+  EXPECT_EQ(controls.loadedFile(), dir.File("wave.ZM4"));
+  EXPECT_EQ(Setting("PROGRAM", "READ_PATH"), dir.File("wave.ZM4"));
+
+  // A text source asks first; declined, nothing is loaded and no file is named.
+  WriteFile(dir.File("walk.TXT"), "<medit><block name=\"a\"></medit><jump adr=\"a\">");
+  ui.answers.push_back(Answer::No);
+  LoadFile(context, controls, dir.File("walk.TXT"));
+  EXPECT_EQ(ui.Numbers(), std::vector<int>{119});
+  EXPECT_EQ(State(), kEmpty);
+  EXPECT_EQ(controls.loadedFile(), "");
+
+  // A missing file fails as from the dialog.
+  LoadFile(context, controls, dir.File("gone.BIN"));
+  EXPECT_EQ(ui.Numbers(), (std::vector<int>{119, 104}));
+  EXPECT_EQ(controls.loadedFile(), "");
+  LoadFile(context, controls, dir.File("wave.ZM4"));
+  EXPECT_EQ(controls.loadedFile(), dir.File("wave.ZM4"));
+}
+
 TEST_F(WindowCommandsTest, FailedOrCancelledWriteKeepsTheImageUnsaved) {
   LoadAndCompile(kGoodSource);
   ui.files.push_back(std::nullopt);
@@ -250,6 +317,63 @@ TEST_F(WindowCommandsTest, FailedOrCancelledWriteKeepsTheImageUnsaved) {
   EXPECT_EQ(ui.Numbers(), (std::vector<int>{109, 108}));
   EXPECT_TRUE(context.image.unsaved);
   EXPECT_EQ(Setting("PROGRAM", "WRITE_PATH"), "<absent>");
+}
+
+TEST_F(WindowCommandsTest, WriteNeverReplacesAFileTheProgramWasMadeFrom) {
+  context.run.programDirectory = dir.path();
+  WriteFile(dir.File("SUB.ZM4"), kGoodSource);
+  const std::string text = dir.File("walk.TXT");
+  WriteFile(text, "<medit><block name=\"top\"></medit>\n<call filename=\"sub.zm4\">\n"
+                  "<jump adr=\"top\">\n");
+  Load(text, {Answer::Yes});
+  ASSERT_TRUE(ConvertCommand(context, controls));
+  // The text source, the ZM4 made from it, and the called file found in another letter case.
+  for (const char* name : {"walk.TXT", "walk.ZM4", "SUB.ZM4"}) {
+    const Bytes before = ReadBytes(dir.File(name));
+    ui.files.push_back(dir.File(name));
+    ui.answers.push_back(Answer::Yes);  // the save dialog's question about replacing it (180)
+    EXPECT_FALSE(WriteCommand(context)) << name;
+    EXPECT_EQ(ui.boxes[ui.boxes.size() - 2].number, 180);
+    EXPECT_EQ(ReadBytes(dir.File(name)), before) << name;
+    EXPECT_EQ(ui.boxes.back().number, 170);
+    EXPECT_EQ(ui.boxes.back().text,
+              "書き込み先がプログラムのソースファイルと同じファイルになるため書き込めません。\n" +
+                  dir.File(name));
+  }
+  EXPECT_TRUE(context.image.unsaved);
+  EXPECT_EQ(Setting("PROGRAM", "WRITE_PATH"), "<absent>");
+}
+
+TEST_F(WindowCommandsTest, ConvertTakesOnlyCountsFromTheFieldsOfCheckedBoxes) {
+  WriteFile(dir.File("MAIN.ZM4"), kGoodSource);
+  Load(dir.File("MAIN.ZM4"));
+  const struct {
+    const char* text;
+    bool usable;
+  } cases[] = {{"-7", false},         {"abc-999", false},   {"", false},      {"+5", false},
+               {"2147483648", false}, {"0", true},          {" 30 ", true},   {"2147483647", true}};
+  for (const int box : {kCheckTorqueConvert, kCheckStartWait}) {
+    const int field = box == kCheckTorqueConvert ? kFieldServoTorque : kFieldStartWaitTime;
+    controls.SetChecked(kCheckTorqueConvert, false);
+    controls.SetChecked(kCheckStartWait, false);
+    for (const auto& c : cases) {
+      controls.SetFieldText(field, c.text);
+      // An unchecked box's field is not read.
+      ui.boxes.clear();
+      EXPECT_TRUE(ConvertCommand(context, controls)) << c.text;
+      controls.SetChecked(box, true);
+      ui.boxes.clear();
+      EXPECT_EQ(ConvertCommand(context, controls), c.usable) << c.text;
+      if (!c.usable) {
+        ASSERT_EQ(ui.Numbers(), std::vector<int>{176}) << c.text;
+        EXPECT_EQ(ui.boxes[0].text, std::string(box == kCheckTorqueConvert ? "サーボトルク変更"
+                                                                           : "開始時間調整") +
+                                        "の値[" + c.text + "]は使えません。\n0以上の整数を入力してください。");
+      }
+      controls.SetChecked(box, false);
+    }
+    controls.SetFieldText(field, "30");
+  }
 }
 
 TEST_F(WindowCommandsTest, CloseWithNothingUnsavedSavesSettingsAndReleases) {
@@ -356,6 +480,25 @@ TEST_F(WindowCommandsTest, RemoteSettingAsksEvenWhenTheCardIsKnown) {
   ASSERT_EQ(ui.fileRequests.size(), 1u);
   EXPECT_EQ(context.run.remoteDirectory, dir.File("other/"));
   EXPECT_EQ(Setting("REMOTE", "DIRECTORY"), dir.File("other/"));
+}
+
+TEST_F(WindowCommandsTest, DirectRunThroughTheCardBacksUpItsStartupBinAndSaysWhere) {
+  LoadAndCompile(kGoodSource);
+  ScopedEnv dataHome(test::kDataFolderVariable, dir.File("data"));
+  std::filesystem::create_directories(dir.File("card/ADDON"));
+  WriteBytes(dir.File("card/STARTUP.BIN"), Bytes(16, 0x11));
+  WriteFile(dir.File("card/ADDON/REMOTE.LOG"), "");
+  context.run.remoteDirectory = dir.File("card/");
+  controls.SetChecked(kCheckFlashAir, false);
+  ui.boxes.clear();
+  ASSERT_TRUE(DirectRunCommand(context, controls));
+  ASSERT_EQ(ui.Numbers(), std::vector<int>{192});
+  EXPECT_EQ(ui.boxes[0].icon, Icon::Information);
+  const std::string said = "書き込み前のSTARTUP.BINのバックアップ: " + dir.File("data/ZabCompiler/backups/");
+  ASSERT_EQ(ui.boxes[0].text.substr(0, said.size()), said);
+  EXPECT_EQ(ReadBytes(ui.boxes[0].text.substr(said.size() - dir.File("data/ZabCompiler/backups/").size())),
+            Bytes(16, 0x11));
+  EXPECT_EQ(ReadBytes(dir.File("card/STARTUP.BIN")).size(), 0x420000u + 1);
 }
 
 TEST_F(WindowCommandsTest, DirectRunTakesTheRoadOfTheFlashAirBoxAtTheClick) {

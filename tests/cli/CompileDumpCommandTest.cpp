@@ -1,6 +1,7 @@
 // zabc compile and zabc dump end to end: exit status, boxes on stderr, bytes of the output file.
 #include <gtest/gtest.h>
 
+#include "support/ScopedEnvironment.h"
 #include "support/TestFiles.h"
 
 namespace zab {
@@ -13,6 +14,7 @@ using test::ShellQuote;
 
 struct ZabcCompile : ::testing::Test {
   test::TempDir dir;
+  test::ScopedEnv dataHome{test::kDataFolderVariable, dir.File("data")};  // STARTUP.BIN backups
   std::string out;
   std::string err;
 

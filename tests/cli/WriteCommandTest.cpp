@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ProfileFile.h"
+#include "support/ScopedEnvironment.h"
 #include "support/StartupImageBuilder.h"
 #include "support/TestFiles.h"
 
@@ -18,6 +19,7 @@ Bytes ImageAt(uint32_t base) {
 
 struct WriteCommand {
   TempDir dir;
+  ScopedEnv dataHome{test::kDataFolderVariable, dir.File("data")};  // backups of STARTUP.BIN
   std::string settings = dir.File("ZabCompiler.ini");
   std::string input = dir.File("IN.BIN");
   std::string err;

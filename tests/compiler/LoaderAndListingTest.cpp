@@ -24,18 +24,35 @@ struct LoaderFixture : ::testing::Test {
 };
 
 TEST_F(LoaderFixture, BinaryProgramLoadsUpTo1MiB) {
-  struct Case { int64_t size; int32_t loaded; };
-  for (const Case c : {Case{0, 0}, Case{7, 7}, Case{kImageBufferSize + 3, kImageBufferSize}}) {
-    Bytes bytes(static_cast<size_t>(c.size), 0x5A);
-    if (c.size > 0) bytes.back() = 0x01;
+  for (const int32_t size : {0, 7, kImageBufferSize}) {
+    Bytes bytes(static_cast<size_t>(size), 0x5A);
+    if (size > 0) bytes.back() = 0x01;
     test::WriteBytes(dir.File("P.BIN"), bytes);
     ASSERT_TRUE(LoadBinaryProgram(context, dir.File("P.BIN")).ok());
-    EXPECT_EQ(context.image.length, c.loaded);
-    if (c.loaded > 0) {
-      EXPECT_EQ(context.image.bytes[c.loaded - 1], c.size == c.loaded ? 0x01 : 0x5A);
+    EXPECT_EQ(context.image.length, size);
+    if (size > 0) {
+      EXPECT_EQ(context.image.bytes[size - 1], 0x01);
     }
   }
   EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(LoaderFixture, BinaryProgramLongerThan1MiBIsRefusedWhole) {
+  test::WriteBytes(dir.File("P.BIN"), {0x83});
+  ASSERT_TRUE(LoadBinaryProgram(context, dir.File("P.BIN")).ok());
+  test::WriteBytes(dir.File("BIG.BIN"), Bytes(kImageBufferSize + 1, 0x5A));
+  const Status status = LoadBinaryProgram(context, dir.File("BIG.BIN"));
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.failure().Number(), 174);
+  EXPECT_EQ(status.failure().Text(),
+            "バイナリープログラムが1MBを超えるため読み込めません。\n" + dir.File("BIG.BIN"));
+  EXPECT_EQ(status.failure().icon, Icon::Error);
+  EXPECT_EQ(context.image.length, 1);
+  EXPECT_EQ(context.image.bytes[0], 0x83);
+
+  // Only a listing takes its first 1 MiB.
+  ASSERT_TRUE(LoadBinaryProgram(context, dir.File("BIG.BIN"), LongBinary::FirstPart).ok());
+  EXPECT_EQ(context.image.length, kImageBufferSize);
 }
 
 TEST_F(LoaderFixture, BinaryProgramThatCannotBeOpenedFailsWith104AndKeepsTheImage) {

@@ -3,6 +3,10 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,6 +167,39 @@ TEST_F(MainWindowTest, ClickingTheOptionBoxesSwitchesTheirFields) {
   }
 }
 
+TEST_F(MainWindowTest, NumberFieldsTakeDigitsOnlyAndConvertRefusesAStoredValueTheyCannotHold) {
+  WriteFile(settings, "[PROGRAM]\nTORQUE_CONVERT=1\nSERVO_TORQUE=-5\nSTART_WAIT_CHECK=1\n");
+  Open();
+  // The stored value is shown as it was read.
+  EXPECT_EQ(Field(kFieldServoTorque)->text(), QStringLiteral("-5"));
+
+  // Typed keys other than digits do not reach either field.
+  for (const int id : {kFieldServoTorque, kFieldStartWaitTime}) {
+    Field(id)->clear();
+    Field(id)->setFocus();
+    for (const QChar c : QStringLiteral("abc-99+9 9")) {
+      QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(Field(id), &key);
+    }
+    EXPECT_EQ(Field(id)->text(), QStringLiteral("9999")) << id;
+  }
+
+  // A value the field cannot hold stops Convert with a message naming the field; nothing compiles.
+  Field(kFieldServoTorque)->setText(QStringLiteral("-5"));
+  WriteFile(dir.File("MAIN.ZM4"), "<medit></medit>\n");
+  ui.files.push_back(dir.File("MAIN.ZM4"));
+  Button(kButtonLoad)->click();
+  Button(kButtonConvert)->click();
+  ASSERT_EQ(ui.Numbers(), std::vector<int>{176});
+  EXPECT_EQ(ui.boxes[0].text, "サーボトルク変更の値[-5]は使えません。\n0以上の整数を入力してください。");
+  EXPECT_FALSE(Button(kButtonWrite)->isEnabled());
+
+  Field(kFieldServoTorque)->setText(QStringLiteral("65"));
+  Button(kButtonConvert)->click();
+  EXPECT_EQ(ui.Numbers(), (std::vector<int>{176, 109}));
+  EXPECT_TRUE(Button(kButtonWrite)->isEnabled());
+}
+
 TEST_F(MainWindowTest, EachButtonRunsItsCommand) {
   Open();
   LoadAndConvert();
@@ -256,6 +293,71 @@ TEST_F(MainWindowTest, AboutFromTheContextMenuAndF1) {
   OnModal<gui::AboutDialog>(checkAbout);
   emit f1->activated();
   EXPECT_TRUE(aboutShown);
+}
+
+// A file dropped on the window, as the desktop delivers it: entering, then the drop itself.
+// Returns whether the window took it; a taken file is loaded once the drop has ended.
+bool Drop(gui::MainWindow& w, const QList<QUrl>& urls) {
+  QMimeData data;
+  data.setUrls(urls);
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&w, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&w, &drop);
+  QApplication::processEvents();
+  return drop.isAccepted();
+}
+
+TEST_F(MainWindowTest, FileFromTheCommandLineLoadsAndNamesItselfInTheCaption) {
+  gui::MainWindow& w = Open();
+  WriteFile(dir.File("wave.ZM4"), "<medit></medit>\n");
+  w.OpenFile(dir.File("wave.ZM4"));
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("ザボプログラムコンパイラー - wave.ZM4"));
+  EXPECT_TRUE(Button(kButtonConvert)->isEnabled());
+  EXPECT_TRUE(ui.fileRequests.empty());  // no dialog
+  Button(kButtonConvert)->click();
+  EXPECT_EQ(ui.Numbers(), std::vector<int>{109});
+
+  // A file that fails to load leaves no name behind.
+  w.OpenFile(dir.File("missing.ZM4"));
+  EXPECT_EQ(ui.Numbers().back(), 103);
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("ザボプログラムコンパイラー"));
+  EXPECT_FALSE(Button(kButtonConvert)->isEnabled());
+}
+
+TEST_F(MainWindowTest, DroppedProgramTextOrBinaryLoadsAsLoadWould) {
+  gui::MainWindow& w = Open();
+  WriteFile(dir.File("wave.zm4"), "<medit></medit>\n");
+  WriteFile(dir.File("walk.TXT"), "<medit><block name=\"a\"></medit><jump adr=\"a\">");
+  WriteFile(dir.File("PROG.BIN"), std::string(1, '\x83'));
+  WriteFile(dir.File("picture.png"), "");
+  auto url = [this](const char* name) { return QUrl::fromLocalFile(QString::fromStdString(dir.File(name))); };
+
+  // Not a file the window takes: another kind, two at once, one not on this machine, a folder.
+  EXPECT_FALSE(Drop(w, {url("picture.png")}));
+  EXPECT_FALSE(Drop(w, {url("wave.zm4"), url("PROG.BIN")}));
+  EXPECT_FALSE(Drop(w, {QUrl(QStringLiteral("https://example.org/wave.ZM4"))}));
+  std::filesystem::create_directories(dir.File("folder.ZM4"));
+  EXPECT_FALSE(Drop(w, {url("folder.ZM4")}));
+  EXPECT_TRUE(ui.boxes.empty());
+
+  ASSERT_TRUE(Drop(w, {url("wave.zm4")}));
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("ザボプログラムコンパイラー - wave.zm4"));
+  EXPECT_TRUE(Button(kButtonConvert)->isEnabled());
+
+  ASSERT_TRUE(Drop(w, {url("PROG.BIN")}));
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("ザボプログラムコンパイラー - PROG.BIN"));
+  EXPECT_FALSE(Button(kButtonConvert)->isEnabled());
+  EXPECT_TRUE(Button(kButtonWrite)->isEnabled());
+
+  // The text source's question comes first; Yes turns it into its ZM4 file and loads that.
+  ui.answers.push_back(Answer::Yes);
+  ASSERT_TRUE(Drop(w, {url("walk.TXT")}));
+  EXPECT_EQ(ui.Numbers(), (std::vector<int>{119, 127}));
+  EXPECT_TRUE(Exists(dir.File("walk.ZM4")));
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("ザボプログラムコンパイラー - walk.TXT"));
+  EXPECT_TRUE(Button(kButtonConvert)->isEnabled());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <string>
+#include <vector>
 
 #include "GuiTestSupport.h"
 #include "compiler/CompileContext.h"
@@ -129,6 +130,41 @@ TEST_F(QtPrompterTest, FileDialogOffersTheFiltersAndAcceptsANewNameWithoutAsking
   EXPECT_FALSE(prompter.ChooseFile(request).has_value());
 }
 
+TEST_F(QtPrompterTest, SaveDialogHasASaveButtonAndStaysOpenWhileTheChoiceIsDeclined) {
+  TempDir dir;
+  WriteFile(dir.File("OLD.BIN"), "x");
+  std::vector<std::string> asked;
+  FileDialogRequest request;
+  request.initialName = dir.File("OLD.BIN");
+  request.defaultExtension = "BIN";
+  request.filters = {{"バイナリーファイル", "*.BIN"}};
+  request.mustExist = false;
+  request.kind = FileDialogKind::Save;
+  request.confirmChoice = [&asked](const std::string& path) {
+    asked.push_back(path.substr(path.rfind('/') + 1));
+    return asked.size() > 1;  // the first choice is declined
+  };
+  OnModal<QFileDialog>([](QFileDialog* dialog) {
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(dialog->labelText(QFileDialog::Accept), QStringLiteral("保存"));
+    bool saveButton = false;
+    for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+      saveButton = saveButton || (b->isVisible() && b->text() == QStringLiteral("保存"));
+    }
+    EXPECT_TRUE(saveButton);
+    // Qt's own question is off: the command asks, and knows that STARTUP.BIN needs none.
+    EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+    static_cast<QDialog*>(dialog)->accept();  // OLD.BIN, declined: the dialog stays
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->selectFile(QStringLiteral("NEW"));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  const std::optional<std::string> chosen = prompter.ChooseFile(request);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(chosen->substr(chosen->rfind('/') + 1), "NEW.BIN");
+  EXPECT_EQ(asked, (std::vector<std::string>{"OLD.BIN", "NEW.BIN"}));
+}
+
 TEST_F(QtPrompterTest, FilterPatternsMatchWithoutRegardToLetterCase) {
   // Programs copied from another desktop often carry their extension in small letters.
   TempDir dir;
@@ -167,6 +203,31 @@ TEST_F(QtPrompterTest, ProgressShowsWhileTheUploadRunsAndGoesAway) {
   EXPECT_EQ(prompter.progressDialog()->value(), 300);
   prompter.ProgressDone();
   EXPECT_EQ(prompter.progressDialog(), nullptr);
+}
+
+TEST_F(QtPrompterTest, TheProgressDialogsCancelButtonAndEscapeStopTheTransfer) {
+  owner.show();
+  EXPECT_FALSE(prompter.ProgressCancelled());  // nothing running
+  prompter.Progress("TEMP.BINをFlashAirに転送しています。", 1200, 1200);
+  ASSERT_NE(prompter.progressDialog(), nullptr);
+  EXPECT_FALSE(prompter.ProgressCancelled());
+  auto* cancel = prompter.progressDialog()->findChild<QPushButton*>();
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_TRUE(cancel->isVisible());
+  EXPECT_EQ(cancel->text(), QStringLiteral("キャンセル"));
+  cancel->click();
+  EXPECT_TRUE(prompter.ProgressCancelled());
+  // The stopped dialog stays away while the transfer winds down.
+  prompter.Progress("TEMP.BINをFlashAirに転送しています。", 1200, 1200);
+  EXPECT_FALSE(prompter.progressDialog()->isVisible());
+  prompter.ProgressDone();
+
+  prompter.Progress("TEMP.BINをFlashAirに転送しています。", 0, 0);
+  EXPECT_FALSE(prompter.ProgressCancelled());  // a new transfer starts afresh
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(prompter.progressDialog(), &escape);
+  EXPECT_TRUE(prompter.ProgressCancelled());
+  prompter.ProgressDone();
 }
 
 // The picker over a real list file beside the settings file.

@@ -13,6 +13,7 @@
 #include "output/RecognitionPicker.h"
 #include "platform/ProfileFile.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestFiles.h"
 
 namespace zab::test {
@@ -50,6 +51,7 @@ TEST(SessionTest, LoadConvertWriteCloseLeavesWhatTheCommandLineWrites) {
   const std::string byCommandLine = dir.File("cli");
   LayOut(byWindow);
   LayOut(byCommandLine);
+  ScopedEnv dataHome(test::kDataFolderVariable, dir.File("data"));
 
   ScriptedUserInterface ui;
   ui.picker = [](RecognitionPicker& picker) {
@@ -75,7 +77,14 @@ TEST(SessionTest, LoadConvertWriteCloseLeavesWhatTheCommandLineWrites) {
     button(kButtonClose)->click();
     EXPECT_FALSE(window.isVisible());
   }
-  EXPECT_EQ(ui.Numbers(), (std::vector<int>{109, 129, 105}));
+  EXPECT_EQ(ui.Numbers(), (std::vector<int>{109, 129, 191}));
+  // The success box names the backup of the image as it was before the write.
+  const std::string said = "バイナリープログラムの書き込みに成功しました\n書き込み前のSTARTUP.BINのバックアップ:\n";
+  ASSERT_EQ(ui.boxes.at(2).text.substr(0, said.size()), said);
+  const std::string backup = ui.boxes.at(2).text.substr(said.size());
+  EXPECT_EQ(backup.substr(0, dir.File("data/ZabCompiler/backups/").size()),
+            dir.File("data/ZabCompiler/backups/"));
+  EXPECT_EQ(ReadBytes(backup), StartupImage());
   EXPECT_EQ(ReadProfileString(byWindow + "/ZabCompiler.ini", "PROGRAM", "BINARY_DISPATCH", ""),
             "300");
 

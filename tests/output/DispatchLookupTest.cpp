@@ -38,6 +38,14 @@ struct LookupFixture {
       return p.Accept();
     };
   }
+  // The lookup's dispatch-call operand position, 0 when it found nothing (what went wrong is
+  // shown, as the writer's caller shows it).
+  int64_t Lookup() {
+    const Status status = LookupDispatch(context, startup, slot);
+    ShowIfFailed(ui, status);
+    return status.ok() ? slot->callOperand : 0;
+  }
+  std::optional<DispatchSlot> slot;
   std::string Dispatch() const {
     return ReadProfileString(context.settings.path(), "PROGRAM", "BINARY_DISPATCH", "<absent>");
   }
@@ -55,11 +63,9 @@ TEST(DispatchLookup, FindsTheCallForANumberAbove255AndRemembersTheNumber) {
   LookupFixture f;
   f.Answer(300);
   OneDispatch(300).WriteTo(f.startup);
-  EXPECT_EQ(LookupDispatch(f.context, f.startup), 0x2820B);
+  EXPECT_EQ(f.Lookup(), 0x2820B);
   EXPECT_EQ(f.presetShown, "23");
-  EXPECT_EQ(f.context.replacedOffset, kArea);
-  EXPECT_EQ(f.context.replacedSize, 0x400);
-  EXPECT_FALSE(f.context.replaceInPlace);
+  EXPECT_EQ(f.slot, (DispatchSlot{300, 0x2820B, kArea, 0x400, true}));
   EXPECT_EQ(f.Dispatch(), "300");
   EXPECT_TRUE(f.ui.boxes.empty());
 }
@@ -69,7 +75,7 @@ TEST(DispatchLookup, PresetComesFromTheSettings) {
   test::WriteFile(f.context.settings.path(), "[PROGRAM]\nBINARY_DISPATCH=45\n");
   f.Answer(300);
   OneDispatch(300).WriteTo(f.startup);
-  EXPECT_EQ(LookupDispatch(f.context, f.startup), 0x2820B);
+  EXPECT_EQ(f.Lookup(), 0x2820B);
   EXPECT_EQ(f.presetShown, "45");
 }
 
@@ -97,7 +103,7 @@ TEST(DispatchLookup, NoMatchShows106AndKeepsTheSetting) {
     LookupFixture f;
     f.Answer(300);
     c.image.WriteTo(f.startup);
-    EXPECT_EQ(LookupDispatch(f.context, f.startup), 0) << c.name;
+    EXPECT_EQ(f.Lookup(), 0) << c.name;
     ASSERT_EQ(f.ui.Numbers(), std::vector<int>{106}) << c.name;
     EXPECT_EQ(f.ui.boxes[0].icon, Icon::Error);
     EXPECT_EQ(f.Dispatch(), "<absent>") << c.name;
@@ -113,8 +119,8 @@ TEST(DispatchLookup, TheLowestPatternWhoseChainEndsInACallWins) {
   b.Pattern(0x28200, 5, 0x28500).Call(0x28500, 0x31800);
   b.Header(kArea, 0x40);
   b.WriteTo(f.startup);
-  EXPECT_EQ(LookupDispatch(f.context, f.startup), 0x2840B);
-  EXPECT_EQ(f.context.replacedOffset, kArea);
+  EXPECT_EQ(f.Lookup(), 0x2840B);
+  EXPECT_EQ(f.slot->area, kArea);
 }
 
 TEST(DispatchLookup, ChainsThroughTheStoredNumberAndJumps) {
@@ -145,9 +151,9 @@ TEST(DispatchLookup, ChainsThroughTheStoredNumberAndJumps) {
     f.Answer(7);
     StartupImageBuilder image = c.image;
     image.Pattern(0x28100, 7, T).Header(kArea, 0x80).WriteTo(f.startup);
-    EXPECT_EQ(LookupDispatch(f.context, f.startup), c.expected) << c.name;
+    EXPECT_EQ(f.Lookup(), c.expected) << c.name;
     if (c.expected != 0) {
-      EXPECT_EQ(f.context.replacedOffset, kArea) << c.name;
+      EXPECT_EQ(f.slot->area, kArea) << c.name;
     }
   }
 }
@@ -176,9 +182,9 @@ TEST(DispatchLookup, MeasuresAProgramWithoutHeaderByItsInstructions) {
     StartupImageBuilder image(kArea);  // the file ends where the program's bytes end
     image.Pattern(0x28100, 23, 0x28200).Call(0x28200, kArea).Put(kArea, c.program);
     image.WriteTo(f.startup);
-    EXPECT_EQ(LookupDispatch(f.context, f.startup), 0x2820B) << c.name;
-    EXPECT_TRUE(f.context.replaceInPlace) << c.name;
-    EXPECT_EQ(f.context.replacedSize, c.room) << c.name;
+    EXPECT_EQ(f.Lookup(), 0x2820B) << c.name;
+    EXPECT_FALSE(f.slot->hasHeader) << c.name;
+    EXPECT_EQ(f.slot->room, c.room) << c.name;
   }
 }
 
@@ -188,15 +194,15 @@ TEST(DispatchLookup, ShortFileAndAreaBeyondItsEnd) {
   StartupImageBuilder b(0x28200);
   b.Pattern(0x28100, 23, 0x28150).Call(0x28150, 0x50000);
   b.WriteTo(f.startup);
-  EXPECT_EQ(LookupDispatch(f.context, f.startup), 0x2815B);
-  EXPECT_EQ(f.context.replacedOffset, 0x50000);
-  EXPECT_TRUE(f.context.replaceInPlace);
-  EXPECT_EQ(f.context.replacedSize, -9);
+  EXPECT_EQ(f.Lookup(), 0x2815B);
+  EXPECT_EQ(f.slot->area, 0x50000);
+  EXPECT_FALSE(f.slot->hasHeader);
+  EXPECT_EQ(f.slot->room, -9);
 }
 
 TEST(DispatchLookup, MissingFileAndCancelledPicker) {
   LookupFixture f;
-  EXPECT_EQ(LookupDispatch(f.context, f.startup), 0);
+  EXPECT_EQ(f.Lookup(), 0);
   ASSERT_EQ(f.ui.Numbers(), std::vector<int>{104});
   EXPECT_EQ(f.ui.boxes[0].icon, Icon::Error);
   EXPECT_EQ(f.ui.pickerCalls, 0);
@@ -207,7 +213,7 @@ TEST(DispatchLookup, MissingFileAndCancelledPicker) {
     p.Open();
     return false;
   };
-  EXPECT_EQ(LookupDispatch(g.context, g.startup), 0);
+  EXPECT_EQ(g.Lookup(), 0);
   EXPECT_TRUE(g.ui.boxes.empty());
   EXPECT_EQ(g.Dispatch(), "<absent>");
 }

@@ -66,11 +66,11 @@ TEST(ImageWriterFaults, StartupImageIsPutBackWhateverStepFails) {
 
 TEST(ImageWriterFaults, ExplicitBaseBeyondTheEndIsCutBackOnFailure) {
   WriterFixture f;
-  const Bytes before(64, 0xEE);
+  const Bytes before(0x30040, 0xEE);
   WriteBytes(f.startup, before);
   FailingFiles files = FaultOn(f.startup, Step::WriteAt, 1);
   ScopedOutputFiles scope(files);
-  EXPECT_FALSE(WriteAndShow(f.startup, f.context, 100));
+  EXPECT_FALSE(WriteAndShow(f.startup, f.context, 0x30064));
   ExpectReason(f.ui, f.startup, "No space left on device");
   EXPECT_EQ(ReadBytes(f.startup), before);
 }

@@ -61,19 +61,20 @@ TEST(ImageWriter, ExplicitBaseIntoStartupImageInAnyLetterCase) {
   WriteFile(f.context.settings.path(), "[PROGRAM]\nSTART_ADDRESS=32768\n");
   std::filesystem::create_directory(f.dir.File("card"));
   const std::string path = f.dir.File("card/startup.bin");
-  const Bytes before(64, 0xEE);
+  // Behind the dispatch area of 0x30000 bytes, which no explicit base may reach.
+  const Bytes before(0x30040, 0xEE);
   WriteBytes(path, before);
-  ASSERT_TRUE(WriteAndShow(path, f.context, 100));
-  // The file grows to 100 + 16; the gap reads as zero.
-  EXPECT_EQ(ReadBytes(path), Concat({before, Bytes(36, 0x00), SmallImageAt(100)}));
+  ASSERT_TRUE(WriteAndShow(path, f.context, 0x30064));
+  // The file grows to 0x30064 + 16; the gap reads as zero.
+  EXPECT_EQ(ReadBytes(path), Concat({before, Bytes(36, 0x00), SmallImageAt(0x30064)}));
   EXPECT_EQ(f.Image(), SmallImage());
   EXPECT_TRUE(f.ui.boxes.empty());
   EXPECT_EQ(f.ui.pickerCalls, 0);
 
   // Inside the file: only the image's bytes change.
-  ASSERT_TRUE(WriteAndShow(path, f.context, 8));
-  EXPECT_EQ(ReadBytes(path), Patched(Concat({before, Bytes(36, 0x00), SmallImageAt(100)}),
-                                     {{8, SmallImageAt(8)}}));
+  ASSERT_TRUE(WriteAndShow(path, f.context, 0x30008));
+  EXPECT_EQ(ReadBytes(path), Patched(Concat({before, Bytes(36, 0x00), SmallImageAt(0x30064)}),
+                                     {{0x30008, SmallImageAt(0x30008)}}));
 }
 
 TEST(ImageWriter, MissingStartupImageShows108) {
@@ -102,17 +103,19 @@ TEST(ImageWriter, AppendsWhenTheProgramDoesNotFit) {
                                                  {0x32019, Bytes(256, 0x00)}});
   ASSERT_EQ(expected.size(), 0x32000u + 16 + 265);
   EXPECT_EQ(ReadBytes(f.startup), expected);
-  EXPECT_EQ(f.context.replacedSize, 272);
   EXPECT_EQ(f.Image(), SmallImage());
   EXPECT_EQ(ReadProfileString(f.context.settings.path(), "PROGRAM", "BINARY_DISPATCH", ""), "23");
 
   // The same word now finds the appended area: a program that fits goes in place unasked.
   f.ui.boxes.clear();
-  ASSERT_TRUE(WriteAndShow(f.startup, f.context, 0));
+  WriteReport report;
+  WriteRequest request;
+  request.report = &report;
+  ASSERT_TRUE(WriteAndShow(f.startup, f.context, 0, request));
   EXPECT_TRUE(f.ui.boxes.empty());
   EXPECT_EQ(ReadBytes(f.startup), expected);  // the same image at the same place
-  EXPECT_EQ(f.context.replacedOffset, 0x32000);
-  EXPECT_EQ(f.context.replacedSize, 272);
+  EXPECT_EQ(report.slot, (DispatchSlot{23, kDispatchOperand, 0x32000, 272, true}));
+  EXPECT_EQ(report.kind, WriteKind::StartupInPlace);
 }
 
 TEST(ImageWriter, FirstReplacementInPlaceWritesTheHeaderAndLeavesTheRest) {
@@ -224,6 +227,63 @@ TEST(ImageWriter, TooManyTargetsLeavesEveryDestinationAlone) {
     EXPECT_EQ(f.ui.Numbers(), std::vector<int>{114});
     EXPECT_EQ(f.ui.pickerCalls, 0);  // refused before anything is asked
     EXPECT_EQ(ReadBytes(f.startup), image.bytes());
+  }
+}
+
+}  // namespace
+}  // namespace zab
+
+namespace zab {
+namespace {
+
+using namespace zab::test;
+
+TEST(ImageWriterDryRun, AsksAndRelocatesThenReportsWithoutTouchingAnyFile) {
+  // 30 operators and a return: a room of 22 measured, no header yet (question 128).
+  const Bytes program = Concat({Bytes(30, 0xD0), {0x83}, {0xE0}, LE32(kArea)});
+  const struct {
+    const char* name;
+    Answer answer;
+    WriteKind kind;
+    int64_t position;
+    bool headerWritten;
+    int32_t room;
+    int64_t lengthAfter;
+  } cases[] = {
+      {"in place", Answer::Yes, WriteKind::StartupInPlace, kArea + 9, true, 22, 0x32000},
+      {"appended", Answer::No, WriteKind::StartupAppended, 0x32009, true, 16 + 256,
+       0x32000 + 16 + 265},
+  };
+  for (const auto& c : cases) {
+    WriterFixture f;
+    const StartupImageBuilder image = WordImage(program);
+    image.WriteTo(f.startup);
+    f.ui.answers = {c.answer};
+    bool hookCalled = false;
+    WriteReport report;
+    WriteRequest request;
+    request.dryRun = true;
+    request.report = &report;
+    request.beforeStartupChange = [&hookCalled](const std::string&) {
+      hookCalled = true;
+      return Status();
+    };
+    ASSERT_TRUE(WriteAndShow(f.startup, f.context, 0, request)) << c.name;
+    EXPECT_EQ(f.ui.Numbers(), std::vector<int>{128}) << c.name;
+    EXPECT_EQ(ReadBytes(f.startup), image.bytes()) << c.name;
+    EXPECT_FALSE(Exists(f.context.settings.path())) << c.name << ": BINARY_DISPATCH not written";
+    EXPECT_FALSE(hookCalled) << c.name;
+    EXPECT_EQ(f.Image(), SmallImage()) << c.name;
+    EXPECT_EQ(report.slot, (DispatchSlot{23, kDispatchOperand, static_cast<int32_t>(kArea), 22, false}))
+        << c.name;
+    EXPECT_EQ(report.kind, c.kind) << c.name;
+    EXPECT_EQ(report.position, c.position) << c.name;
+    EXPECT_EQ(report.base, c.position) << c.name;
+    EXPECT_EQ(report.headerWritten, c.headerWritten) << c.name;
+    EXPECT_EQ(report.areaRoom, c.room) << c.name;
+    EXPECT_EQ(report.targetsMoved, 1) << c.name << ": the jump to 10; -1 and 256 stay";
+    EXPECT_EQ(report.fileLengthBefore, 0x32000) << c.name;
+    EXPECT_EQ(report.fileLengthAfter, c.lengthAfter) << c.name;
   }
 }
 

@@ -24,8 +24,9 @@ inline Bytes SmallImageAt(uint32_t base) {
 }
 
 // A write as the window's Write does it: what went wrong is shown through the context's prompter.
-inline bool WriteAndShow(const std::string& path, CompileContext& context, int32_t base) {
-  return ShowIfFailed(*context.ui, WriteImage(path, context, base));
+inline bool WriteAndShow(const std::string& path, CompileContext& context, int32_t base,
+                         const WriteRequest& request = {}) {
+  return ShowIfFailed(*context.ui, WriteImage(path, context, base, request));
 }
 
 constexpr int64_t kDispatchOperand = 0x2820B;  // the call's target operand in WordImage()

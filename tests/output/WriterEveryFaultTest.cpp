@@ -32,8 +32,10 @@ std::vector<Road> Roads() {
   return {
       {"stand-alone", "prog.bin", [] { return Bytes{1, 2, 3}; }, 0, {}},
       {"stand-alone relocated", "prog.bin", [] { return Bytes{1, 2, 3}; }, 0x100, {}},
-      {"explicit base", "STARTUP.BIN", [] { return Bytes(64, 0xEE); }, 40, {}},
-      {"explicit base beyond the end", "STARTUP.BIN", [] { return Bytes(64, 0xEE); }, 100, {}},
+      // Explicit bases lie behind the dispatch area of 0x30000 bytes, where the writer allows them.
+      {"explicit base", "STARTUP.BIN", [] { return Bytes(0x30040, 0xEE); }, 0x30028, {}},
+      {"explicit base beyond the end", "STARTUP.BIN", [] { return Bytes(0x30040, 0xEE); },
+       0x30064, {}},
       {"append", "STARTUP.BIN", [] { return WordImage(kTooSmall).bytes(); }, 0, {Answer::Ok}},
       {"in place", "STARTUP.BIN", [] { return WordImage(kFits).bytes(); }, 0, {Answer::Yes}},
       {"behind the old header", "STARTUP.BIN", [] { return WordImage(kFits).bytes(); }, 0,

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/HttpClient.h"
-#include "support/Environment.h"
+#include "support/ScopedEnvironment.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace zab {
@@ -32,7 +32,7 @@ TEST(HttpClient, TheAnswerBodyIsTakenInWhateverItsFramingUpToTheLimit) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    LoopbackHttpServer server({LoopbackReply{LoopbackReply::Kind::Answer, c.raw}});
+    LoopbackHttpServer server({LoopbackReply::Raw(c.raw)});
     HttpRequest request;
     request.url = "http://" + server.HostPort() + "/command.cgi?op=100";
     request.answerLimit = c.limit;
@@ -55,7 +55,7 @@ TEST(HttpClient, AServerThatSendsNothingUsableIsAFailureWithAReason) {
       {"closed at once", LoopbackReply::Close()},
       {"silent", LoopbackReply::NoAnswer()},
       {"body shorter than announced",
-       LoopbackReply{LoopbackReply::Kind::Answer, "HTTP/1.0 200 OK\r\nContent-Length: 50\r\n\r\nshort"}},
+       LoopbackReply::Raw("HTTP/1.0 200 OK\r\nContent-Length: 50\r\n\r\nshort")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

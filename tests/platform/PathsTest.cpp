@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Paths.h"
-#include "support/Environment.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestFiles.h"
 
 namespace zab {

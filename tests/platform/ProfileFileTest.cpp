@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <iterator>
@@ -60,6 +63,15 @@ TEST(ProfileFile, WritesCreateFileSectionAndKeyAndLeaveOtherLinesAlone) {
 
 TEST(ProfileFile, AWriteThatCannotHappenReportsFalse) {
   EXPECT_FALSE(WriteProfileString("/nonexistent-folder/a.ini", "PROGRAM", "X", "1"));
+  // A read-only file stays as it was, with its permission bits.
+  test::TempDir dir;
+  const std::string ini = dir.File("ro.ini");
+  test::WriteFile(ini, "[PROGRAM]\nX=0\n");
+  ASSERT_EQ(::chmod(ini.c_str(), 0444), 0);
+  errno = 0;
+  EXPECT_FALSE(WriteProfileString(ini, "PROGRAM", "X", "1"));
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_EQ(test::ReadText(ini), "[PROGRAM]\nX=0\n");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cctype>
 #include <mutex>
 #include <cstdlib>
@@ -65,11 +66,19 @@ using NetLength = socklen_t;
 constexpr int kTickMs = 20;                 // how often the loops look at the stop flag
 constexpr size_t kRequestLimit = 8 << 20;  // no test sends more than this
 
-int OpenLoopbackListener(int& port) {
+constexpr int kSmallReceiveBuffer = 4096;
+
+// `receiveBuffer` > 0: the accepted connections take their receive buffer (and so the window
+// they offer the client) from the listener, set before it listens.
+int OpenLoopbackListener(int& port, int receiveBuffer = 0) {
   int fd = NetSocket();
   if (fd < 0) throw std::runtime_error("socket failed");
   int one = 1;
   ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&one), sizeof one);
+  if (receiveBuffer > 0) {
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&receiveBuffer),
+                 sizeof receiveBuffer);
+  }
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -106,13 +115,34 @@ LoopbackReply LoopbackReply::Status(int status, const std::string& body) {
   std::string raw = "HTTP/1.0 " + std::to_string(status) + (status < 400 ? " OK" : " Error") +
                     "\r\nContent-Type: text/plain\r\nContent-Length: " +
                     std::to_string(body.size()) + "\r\n\r\n" + body;
-  return {Kind::Answer, raw};
+  LoopbackReply reply = Of(Kind::Answer);
+  reply.raw = raw;
+  return reply;
+}
+
+LoopbackReply LoopbackReply::Trickling(const std::string& body, std::chrono::milliseconds pause) {
+  LoopbackReply reply;
+  reply.kind = Kind::Trickle;
+  reply.raw = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+              std::to_string(body.size()) + "\r\n\r\n";
+  reply.trickle = body;
+  reply.pause = pause;
+  return reply;
+}
+
+LoopbackReply LoopbackReply::SlowReader(LoopbackReply reply, size_t chunk,
+                                        std::chrono::milliseconds pause) {
+  reply.readChunk = chunk;
+  reply.pause = pause;
+  return reply;
 }
 
 LoopbackHttpServer::LoopbackHttpServer(std::vector<LoopbackReply> replies,
                                        std::chrono::milliseconds lifetime)
     : replies_(std::move(replies)), deadline_(std::chrono::steady_clock::now() + lifetime) {
-  listenFd_ = OpenLoopbackListener(port_);
+  bool slowReader = false;
+  for (const LoopbackReply& reply : replies_) slowReader = slowReader || reply.readChunk > 0;
+  listenFd_ = OpenLoopbackListener(port_, slowReader ? kSmallReceiveBuffer : 0);
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -151,9 +181,14 @@ void LoopbackHttpServer::Serve(int fd, const LoopbackReply& reply) {
   while (!stop_ && std::chrono::steady_clock::now() < deadline_ && !RequestComplete(data) &&
          data.size() < kRequestLimit) {
     if (NetWaitReadable(fd, kTickMs) <= 0) continue;
-    const long n = NetRecv(fd, buf, sizeof buf);
+    const size_t want = reply.readChunk > 0 ? std::min(reply.readChunk, sizeof buf) : sizeof buf;
+    const long n = NetRecv(fd, buf, want);
     if (n <= 0) break;  // the client gave up or closed
     data.append(buf, static_cast<size_t>(n));
+    const auto next = std::chrono::steady_clock::now() + reply.pause;
+    while (reply.readChunk > 0 && !stop_ && std::chrono::steady_clock::now() < next) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(kTickMs));
+    }
   }
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -172,6 +207,21 @@ void LoopbackHttpServer::Serve(int fd, const LoopbackReply& reply) {
     }
     case LoopbackReply::Kind::CloseEarly:
       break;
+    case LoopbackReply::Kind::Trickle: {
+      bool open = NetSend(fd, reply.raw.data(), reply.raw.size()) ==
+                  static_cast<long>(reply.raw.size());
+      for (size_t i = 0; open && i < reply.trickle.size(); ++i) {
+        // Waits in ticks so that a stopping server or a client that hung up ends it soon.
+        const auto next = std::chrono::steady_clock::now() + reply.pause;
+        while (open && !stop_ && std::chrono::steady_clock::now() < next) {
+          if (NetWaitReadable(fd, kTickMs) > 0 && NetRecv(fd, buf, sizeof buf) <= 0) open = false;
+        }
+        if (stop_ || std::chrono::steady_clock::now() >= deadline_) open = false;
+        if (open) open = NetSend(fd, &reply.trickle[i], 1) == 1;
+      }
+      NetShutdownSending(fd);
+      break;
+    }
     case LoopbackReply::Kind::Silent:
       // Hold the connection until the client hangs up or the server stops.
       while (!stop_ && std::chrono::steady_clock::now() < deadline_) {

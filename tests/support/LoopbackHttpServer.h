@@ -18,14 +18,36 @@ struct LoopbackReply {
     Answer,      // send `raw` (a whole HTTP answer), then close
     CloseEarly,  // close the connection without answering
     Silent,      // keep the connection open and never answer (until the server stops)
+    Trickle,     // send `raw`, then one more byte of `trickle` every `pause`, then close
   };
   Kind kind = Kind::Answer;
   std::string raw;
+  std::string trickle;
+  std::chrono::milliseconds pause{0};
+  // A slow receiver: when set, the request is read `readChunk` bytes at a time with `pause`
+  // between the reads, through a small receive buffer, so the client's bytes are taken slowly.
+  size_t readChunk = 0;
 
   // An HTTP/1.0 answer with the status, a Content-Length and the body.
   static LoopbackReply Status(int status, const std::string& body);
-  static LoopbackReply Close() { return {Kind::CloseEarly, {}}; }
-  static LoopbackReply NoAnswer() { return {Kind::Silent, {}}; }
+  // `raw` as it is: a whole HTTP answer, well formed or not.
+  static LoopbackReply Raw(const std::string& raw) {
+    LoopbackReply reply;
+    reply.raw = raw;
+    return reply;
+  }
+  static LoopbackReply Close() { return Of(Kind::CloseEarly); }
+  static LoopbackReply NoAnswer() { return Of(Kind::Silent); }
+  static LoopbackReply Of(Kind kind) {
+    LoopbackReply reply;
+    reply.kind = kind;
+    return reply;
+  }
+  // The status line and headers of a 200 answer at once, its `body` one byte per `pause`.
+  static LoopbackReply Trickling(const std::string& body, std::chrono::milliseconds pause);
+  // `reply`, after reading the request `chunk` bytes per `pause`.
+  static LoopbackReply SlowReader(LoopbackReply reply, size_t chunk,
+                                  std::chrono::milliseconds pause);
 };
 
 class LoopbackHttpServer {

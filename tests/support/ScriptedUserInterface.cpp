@@ -19,13 +19,17 @@ Answer ScriptedUserInterface::ShowMessage(int number, const std::string& text, B
 
 std::optional<std::string> ScriptedUserInterface::ChooseFile(const FileDialogRequest& request) {
   fileRequests.push_back(request);
-  if (files.empty()) {
-    ADD_FAILURE() << "unexpected file dialog (initial name '" << request.initialName << "')";
-    return std::nullopt;
+  for (;;) {
+    if (files.empty()) {
+      ADD_FAILURE() << "unexpected file dialog (initial name '" << request.initialName << "')";
+      return std::nullopt;
+    }
+    auto f = files.front();
+    files.pop_front();
+    // A choice the request declines keeps the dialog open: the next scripted file answers it.
+    if (f && request.confirmChoice && !request.confirmChoice(*f)) continue;
+    return f;
   }
-  auto f = files.front();
-  files.pop_front();
-  return f;
 }
 
 bool ScriptedUserInterface::PickRecognitionWord(RecognitionPicker& p) {

@@ -31,7 +31,8 @@ class ScriptedUserInterface : public UserInterface {
 
   std::vector<RecordedBox> boxes;
   std::deque<Answer> answers;                       // for every box that is not OK-only
-  std::deque<std::optional<std::string>> files;     // nullopt answers Cancel
+  // nullopt answers Cancel; a file the request's confirmChoice declines is followed by the next.
+  std::deque<std::optional<std::string>> files;
   std::vector<FileDialogRequest> fileRequests;      // every file dialog asked for
   std::function<bool(RecognitionPicker&)> picker;   // runs the picker model; unset fails
   int pickerCalls = 0;

@@ -23,9 +23,13 @@ std::string GetRequest(const std::string& hostPort) {
          "\r\n";
 }
 
+// An upload as the tool makes it, with what it has to tell shown through `ui`.
 bool Upload(test::ScriptedUserInterface& ui, const std::string& host, const std::string& data) {
-  return UploadToFlashAir(ui, host, "TEMP.BIN", reinterpret_cast<const uint8_t*>(data.data()),
-                          data.size(), test::QuickTimeouts());
+  const zab::Upload upload =
+      UploadToFlashAir(ui, host, "TEMP.BIN", reinterpret_cast<const uint8_t*>(data.data()),
+                       data.size(), test::QuickTimeouts());
+  Show(ui, upload.said);
+  return upload.outcome == UploadOutcome::Sent;
 }
 
 class FlashAirClient : public ::testing::Test {

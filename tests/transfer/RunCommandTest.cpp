@@ -31,6 +31,7 @@ class RunCommand : public ::testing::Test {
   test::DirectLoopback direct;
   test::TempDir dir;
   test::ScopedEnv tmpdir{test::kTempFolderVariable, dir.path()};
+  test::ScopedEnv dataHome{test::kDataFolderVariable, dir.path() + "/data"};  // the card's backups
   std::string out, err;
 };
 
@@ -73,6 +74,34 @@ TEST_F(RunCommand, FlashAirRoadUploadsToTheGivenOrTheConfiguredHost) {
   ASSERT_TRUE(WriteProfileString(Settings(), "REMOTE", "FLASHAIR_HOST", configured.HostPort()));
   ASSERT_EQ(Zabc("--flashair"), 0) << err;
   EXPECT_EQ(configured.Requests().size(), 2u);
+}
+
+TEST_F(RunCommand, UploadProgressIsOneUpdatingLineOnATerminalOnly) {
+  const std::string label = "TEMP.BINをFlashAirに転送しています。";
+  LoopbackHttpServer card({LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::Status(200, "Success")});
+  ASSERT_EQ(Zabc("--flashair " + card.HostPort()), 0) << err;
+  EXPECT_EQ(err.find(label), std::string::npos) << "standard error is no terminal here: " << err;
+
+#ifndef _WIN32  // script(1) gives the command a terminal; Windows has no such tool at hand
+  // Its output is what the terminal showed.
+  const std::string command = std::string(ZABC_PATH) + " run " + ShellQuote(dir.File("IN.BIN")) +
+                              " --settings " + ShellQuote(Settings()) + " --flashair ";
+  for (const bool quiet : {false, true}) {
+    LoopbackHttpServer again({LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::Status(200, "Success")});
+    std::string shown;
+    ASSERT_EQ(test::RunCommand("script -qec " + ShellQuote(command + again.HostPort() + (quiet ? " --quiet" : "")) +
+                                   " /dev/null",
+                               &shown, nullptr),
+              0);
+    EXPECT_EQ(again.Requests().size(), 2u);
+    if (quiet) {
+      EXPECT_EQ(shown, "") << shown;
+    } else {
+      EXPECT_NE(shown.find("\r" + label + " 100% ("), std::string::npos) << shown;
+      EXPECT_NE(shown.find("TEMP.BIN -> "), std::string::npos) << shown;
+    }
+  }
+#endif
 }
 
 TEST_F(RunCommand, FlashAirRoadFailuresEndWith111) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/HttpClient.h"
-#include "support/Environment.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestFiles.h"
 

@@ -2,6 +2,16 @@
 
 #include <curl/curl.h>
 
+#if defined(__linux__)
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#elif !defined(_WIN32)
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
 #include <chrono>
 #include <mutex>
 
@@ -20,13 +30,22 @@ struct Transfer {
   size_t limit;
   const HttpProgress* progress;
   bool post;
+  long long bodySize;
   long stallMs;
+  long answerMs;
   bool stoppedReading = false;  // the answer limit was reached and the rest left unread
   bool stalled = false;         // aborted because nothing moved for stallMs
+  bool stalledSending = false;  // ... while the peer had not yet taken the whole body
+  bool answerLate = false;      // aborted because the answer took longer than answerMs
+  bool stopped = false;         // ended because the caller asked for it
   long long lastDone = -1;
   long long lastTotal = -1;
-  curl_off_t lastMoved = -1;  // bytes moved in both directions at lastMovement
+  long long taken = 0;          // body bytes the peer has taken so far
+  long long lastMoved = -1;     // bytes moved in both directions at lastMovement
   Clock::time_point lastMovement = Clock::now();
+  bool answerDue = false;       // the whole request is with the peer: the answer clock runs
+  Clock::time_point answerSince{};
+  curl_socket_t socket = CURL_SOCKET_BAD;  // the connection's socket, while it is open
 };
 
 size_t OnAnswerBytes(char* data, size_t size, size_t count, void* user) {
@@ -43,12 +62,51 @@ size_t OnAnswerBytes(char* data, size_t size, size_t count, void* user) {
   return 0;
 }
 
-// Reports progress and watches for a stall. curl calls this at least about once a second even
-// when nothing arrives, so a peer that accepted the connection but never answers is noticed.
+// Bytes handed to the socket that the peer has not taken yet. The socket's buffer can hold a
+// whole program, so counting what curl handed over would show a slow card as finished at once
+// and then as stalled. Where the system cannot tell, a small send buffer keeps the difference
+// small (OnSocketCreated).
+long long UnsentBytes(curl_socket_t socket) {
+#if defined(__linux__)
+  int unsent = 0;
+  if (socket == CURL_SOCKET_BAD || ::ioctl(socket, SIOCOUTQ, &unsent) != 0 || unsent < 0) return 0;
+  return unsent;
+#else
+  (void)socket;
+  return 0;
+#endif
+}
+
+int OnSocketCreated(void* user, curl_socket_t socket, curlsocktype purpose) {
+  if (purpose == CURLSOCKTYPE_IPCXN) static_cast<Transfer*>(user)->socket = socket;
+#if !defined(__linux__)
+  const int size = 16 * 1024;
+  ::setsockopt(socket, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&size), sizeof size);
+#endif
+  return CURL_SOCKOPT_OK;
+}
+
+int OnSocketClosing(void* user, curl_socket_t socket) {
+  auto* t = static_cast<Transfer*>(user);
+  if (t->socket == socket) t->socket = CURL_SOCKET_BAD;
+#if defined(_WIN32)
+  return ::closesocket(socket);
+#else
+  return ::close(socket);
+#endif
+}
+
+// Reports progress and watches for a stall and for an answer that takes too long. curl calls this
+// at least about once a second even when nothing moves, so a peer that accepted the connection
+// but never answers is noticed.
 int OnProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal,
                curl_off_t ulNow) {
   auto* t = static_cast<Transfer*>(user);
-  const long long done = t->post ? ulNow : dlNow;
+  if (t->post) {
+    const long long taken = static_cast<long long>(ulNow) - UnsentBytes(t->socket);
+    if (taken > t->taken) t->taken = taken;
+  }
+  const long long done = t->post ? t->taken : dlNow;
   const long long total = t->post ? ulTotal : dlTotal;
   if (*t->progress && (done != t->lastDone || total != t->lastTotal)) {
     t->lastDone = done;
@@ -56,11 +114,21 @@ int OnProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTo
     (*t->progress)(done, total);
   }
   const Clock::time_point now = Clock::now();
-  if (dlNow + ulNow != t->lastMoved) {
-    t->lastMoved = dlNow + ulNow;
+  const bool bodyTaken = !t->post || t->taken >= t->bodySize;
+  if (bodyTaken && !t->answerDue) {
+    t->answerDue = true;
+    t->answerSince = now;
+  }
+  if (t->answerDue && now - t->answerSince >= std::chrono::milliseconds(t->answerMs)) {
+    t->answerLate = true;
+    return 1;
+  }
+  if (dlNow + t->taken != t->lastMoved) {
+    t->lastMoved = dlNow + t->taken;
     t->lastMovement = now;
   } else if (now - t->lastMovement >= std::chrono::milliseconds(t->stallMs)) {
     t->stalled = true;
+    t->stalledSending = !bodyTaken;
     return 1;
   }
   return 0;
@@ -68,17 +136,46 @@ int OnProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTo
 
 struct CurlHandles {
   CURL* easy = nullptr;
+  CURLM* multi = nullptr;
+  bool added = false;
   curl_slist* headers = nullptr;
   ~CurlHandles() {
+    if (added) curl_multi_remove_handle(multi, easy);
+    if (multi) curl_multi_cleanup(multi);
     if (headers) curl_slist_free_all(headers);
     if (easy) curl_easy_cleanup(easy);
   }
 };
 
+// How often the exchange looks up from waiting: a request to stop is honoured within this.
+constexpr int kPollMs = 100;
+
+// Runs the transfer to its end, or until `cancelled` asks to stop (t.stopped set).
+CURLcode RunTransfer(CurlHandles& h, Transfer& t, const HttpCancelled& cancelled) {
+  h.multi = curl_multi_init();
+  if (!h.multi || curl_multi_add_handle(h.multi, h.easy) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+  h.added = true;
+  for (;;) {
+    int running = 0;
+    if (curl_multi_perform(h.multi, &running) != CURLM_OK) return CURLE_FAILED_INIT;
+    if (running == 0) break;
+    if (t.stopped || (cancelled && cancelled())) {
+      t.stopped = true;
+      return CURLE_ABORTED_BY_CALLBACK;
+    }
+    if (curl_multi_poll(h.multi, nullptr, 0, kPollMs, nullptr) != CURLM_OK) return CURLE_FAILED_INIT;
+  }
+  int queued = 0;
+  while (CURLMsg* message = curl_multi_info_read(h.multi, &queued)) {
+    if (message->msg == CURLMSG_DONE && message->easy_handle == h.easy) return message->data.result;
+  }
+  return CURLE_FAILED_INIT;
+}
+
 }  // namespace
 
 bool HttpPerform(const HttpRequest& request, const HttpTimeouts& timeouts, HttpResult& result,
-                 const HttpProgress& progress) {
+                 const HttpProgress& progress, const HttpCancelled& cancelled) {
   InitialiseCurlOnce();
   result = HttpResult{};
 
@@ -90,7 +187,13 @@ bool HttpPerform(const HttpRequest& request, const HttpTimeouts& timeouts, HttpR
   }
   CURL* c = h.easy;
   char errorText[CURL_ERROR_SIZE] = {};
-  Transfer transfer{&result, request.answerLimit, &progress, request.post, timeouts.stallMs};
+  Transfer transfer{&result,
+                    request.answerLimit,
+                    &progress,
+                    request.post,
+                    static_cast<long long>(request.post ? request.body.size() : 0),
+                    timeouts.stallMs,
+                    timeouts.answerMs};
 
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
   curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
@@ -108,6 +211,10 @@ bool HttpPerform(const HttpRequest& request, const HttpTimeouts& timeouts, HttpR
   curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+  curl_easy_setopt(c, CURLOPT_SOCKOPTFUNCTION, OnSocketCreated);
+  curl_easy_setopt(c, CURLOPT_SOCKOPTDATA, &transfer);
+  curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, OnSocketClosing);
+  curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, &transfer);
   for (const std::string& line : request.headers) {
     curl_slist* next = curl_slist_append(h.headers, line.c_str());
     if (!next) {
@@ -124,11 +231,25 @@ bool HttpPerform(const HttpRequest& request, const HttpTimeouts& timeouts, HttpR
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.data());
   }
 
-  const CURLcode code = curl_easy_perform(c);
+  const CURLcode code = RunTransfer(h, transfer, cancelled);
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
-  if (code == CURLE_OK || (code == CURLE_WRITE_ERROR && transfer.stoppedReading)) return true;
-  if (transfer.stalled) {
-    result.error = "Operation timed out: nothing received for " +
+  if (code == CURLE_OK || (code == CURLE_WRITE_ERROR && transfer.stoppedReading)) {
+    // The peer answered, so it has taken the whole body, whether or not the last look at the
+    // socket saw its acknowledgement.
+    if (request.post && progress && transfer.lastDone != transfer.bodySize) {
+      progress(transfer.bodySize, transfer.bodySize);
+    }
+    return true;
+  }
+  if (transfer.stopped) {
+    result.cancelled = true;
+    result.error = "Operation cancelled";
+  } else if (transfer.answerLate) {
+    result.error = "Operation timed out: no complete answer within " +
+                   std::to_string(timeouts.answerMs) + " milliseconds";
+  } else if (transfer.stalled) {
+    result.error = std::string("Operation timed out: nothing ") +
+                   (transfer.stalledSending ? "sent" : "received") + " for " +
                    std::to_string(timeouts.stallMs) + " milliseconds";
   } else {
     result.error = errorText[0] ? errorText : curl_easy_strerror(code);

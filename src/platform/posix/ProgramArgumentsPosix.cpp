@@ -12,4 +12,6 @@ void PrepareConsole() {}
 
 bool InputIsTerminal() { return ::isatty(STDIN_FILENO) != 0; }
 
+bool ErrorIsTerminal() { return ::isatty(STDERR_FILENO) != 0; }
+
 }  // namespace zab

@@ -1,6 +1,10 @@
 // The HTTP client on Windows, spoken over Winsock by the tool itself: the card gets the very bytes
 // it gets from the other systems' client (request line, header lines and their order), the same
 // proxy rules from the environment apply, and a failure is described in the same words.
+//
+// The stall watch and the answer clock count a body byte as taken once it was handed to the
+// socket: Winsock cannot tell how much of its send buffer the peer has acknowledged, so the buffer
+// is kept small (16 KiB) and the difference with it.
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
@@ -144,6 +148,9 @@ struct Socket {
   }
 };
 
+// How often a wait looks up: a request to stop is honoured within this.
+constexpr long long kPollMs = 100;
+
 long long MsSince(Clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
 }
@@ -151,8 +158,13 @@ long long MsSince(Clock::time_point t) {
 class Exchange {
  public:
   Exchange(const HttpTimeouts& timeouts, HttpResult& result, const HttpProgress& progress,
-           bool post, size_t limit)
-      : timeouts_(timeouts), result_(result), progress_(progress), post_(post), limit_(limit) {}
+           const HttpCancelled& cancelled, bool post, size_t limit)
+      : timeouts_(timeouts),
+        result_(result),
+        progress_(progress),
+        cancelled_(cancelled),
+        post_(post),
+        limit_(limit) {}
 
   bool Run(const HttpRequest& request);
 
@@ -167,12 +179,16 @@ class Exchange {
   const HttpTimeouts& timeouts_;
   HttpResult& result_;
   const HttpProgress& progress_;
+  const HttpCancelled& cancelled_;
   bool post_;
   size_t limit_;
   Socket socket_;
   Clock::time_point start_ = Clock::now();
   Clock::time_point lastMovement_ = Clock::now();
   long long received_ = 0;
+  bool sending_ = true;        // the request is not yet all with the peer
+  bool answerDue_ = false;     // it is: the answer clock runs from answerSince_
+  Clock::time_point answerSince_{};
   long long lastDone_ = -1;
   long long lastTotal_ = -1;
 };
@@ -202,19 +218,33 @@ bool Exchange::Connect(const std::string& host, const std::string& port) {
     if (s.s == INVALID_SOCKET) continue;
     u_long nonBlocking = 1;
     ioctlsocket(s.s, FIONBIO, &nonBlocking);
+    const int sendBuffer = 16 * 1024;
+    setsockopt(s.s, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&sendBuffer),
+               sizeof sendBuffer);
     if (connect(s.s, a->ai_addr, static_cast<int>(a->ai_addrlen)) != 0 &&
         WSAGetLastError() != WSAEWOULDBLOCK) {
       continue;
     }
-    const long long left = timeouts_.connectMs - MsSince(start_);
+    int ready = 0;
     fd_set writable, failed;
-    FD_ZERO(&writable);
-    FD_ZERO(&failed);
-    FD_SET(s.s, &writable);
-    FD_SET(s.s, &failed);
-    timeval tv{static_cast<long>(std::max(0LL, left) / 1000),
-               static_cast<long>(std::max(0LL, left) % 1000 * 1000)};
-    const int ready = select(0, nullptr, &writable, &failed, &tv);
+    for (;;) {  // in short waits, so that a request to stop is honoured while connecting
+      if (cancelled_ && cancelled_()) {
+        result_.cancelled = true;
+        result_.error = "Operation cancelled";
+        freeaddrinfo(found);
+        return false;
+      }
+      const long long left = timeouts_.connectMs - MsSince(start_);
+      if (left <= 0) break;
+      FD_ZERO(&writable);
+      FD_ZERO(&failed);
+      FD_SET(s.s, &writable);
+      FD_SET(s.s, &failed);
+      const long long wait = std::min(left, kPollMs);
+      timeval tv{static_cast<long>(wait / 1000), static_cast<long>(wait % 1000 * 1000)};
+      ready = select(0, nullptr, &writable, &failed, &tv);
+      if (ready != 0) break;
+    }
     if (ready == 0) {
       timedOut = true;
     } else if (ready > 0 && FD_ISSET(s.s, &writable)) {
@@ -246,13 +276,25 @@ bool Exchange::Wait(bool forWriting) {
                       " milliseconds with " + std::to_string(received_) + " bytes received";
       return false;
     }
+    if (cancelled_ && cancelled_()) {
+      result_.cancelled = true;
+      result_.error = "Operation cancelled";
+      return false;
+    }
+    const long long answerLeft =
+        answerDue_ ? timeouts_.answerMs - MsSince(answerSince_) : timeouts_.answerMs;
+    if (answerLeft <= 0) {
+      result_.error = "Operation timed out: no complete answer within " +
+                      std::to_string(timeouts_.answerMs) + " milliseconds";
+      return false;
+    }
     if (stallLeft <= 0) {
-      result_.error = "Operation timed out: nothing received for " +
+      result_.error = std::string("Operation timed out: nothing ") +
+                      (sending_ ? "sent" : "received") + " for " +
                       std::to_string(timeouts_.stallMs) + " milliseconds";
       return false;
     }
-    // Wake at least once a second, as the other systems' client does, to report progress.
-    const long long wait = std::min({stallLeft, totalLeft, 1000LL});
+    const long long wait = std::min({stallLeft, totalLeft, answerLeft, kPollMs});
     fd_set set;
     FD_ZERO(&set);
     FD_SET(socket_.s, &set);
@@ -390,16 +432,25 @@ bool Exchange::Run(const HttpRequest& request) {
   if (!Connect(peer.host, peer.port)) return false;
   if (!SendAll(RequestHead(request, url, !proxy.empty()), false)) return false;
   if (request.post && !SendAll(request.body, true)) return false;
-  return ReadAnswer();
+  sending_ = false;
+  answerDue_ = true;
+  answerSince_ = Clock::now();
+  if (!ReadAnswer()) return false;
+  // The peer answered, so it has taken the whole body.
+  if (request.post) {
+    const long long size = static_cast<long long>(request.body.size());
+    Report(size, size);
+  }
+  return true;
 }
 
 }  // namespace
 
 bool HttpPerform(const HttpRequest& request, const HttpTimeouts& timeouts, HttpResult& result,
-                 const HttpProgress& progress) {
+                 const HttpProgress& progress, const HttpCancelled& cancelled) {
   StartWinsockOnce();
   result = HttpResult{};
-  Exchange exchange(timeouts, result, progress, request.post, request.answerLimit);
+  Exchange exchange(timeouts, result, progress, cancelled, request.post, request.answerLimit);
   return exchange.Run(request);
 }
 

@@ -1,0 +1,70 @@
+// zabc backups: the copies of STARTUP.BIN taken before each change; zabc restore BACKUP
+// STARTUP.BIN: one of them put back.
+#include <filesystem>
+#include <iostream>
+
+#include "base/MessageCatalogue.h"
+#include "cli/Command.h"
+#include "cli/WriteSupport.h"
+#include "platform/Paths.h"
+#include "output/StartupBackups.h"
+
+namespace zab::cli {
+namespace {
+
+// "YYYYMMDD-HHMMSS-mmm" as "YYYY-MM-DD HH:MM:SS".
+std::string Readable(const std::string& stamp) {
+  return stamp.substr(0, 4) + "-" + stamp.substr(4, 2) + "-" + stamp.substr(6, 2) + " " +
+         stamp.substr(9, 2) + ":" + stamp.substr(11, 2) + ":" + stamp.substr(13, 2);
+}
+
+int RunBackups() {
+  const std::vector<StartupBackup> backups = ListBackups();
+  if (backups.empty()) {
+    std::cerr << "no backups in " << BackupFolder() << std::endl;
+    return kExitSuccess;
+  }
+  for (const StartupBackup& b : backups) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(FsPath(b.path), ec);
+    std::cout << Readable(b.stamp) << "  " << b.card << "  " << (ec ? 0 : size) << " bytes  "
+              << b.path << "\n";
+  }
+  std::cout << std::flush;
+  return kExitSuccess;
+}
+
+struct RestoreArgs {
+  std::string backup;
+  std::string startup;
+};
+
+int RunRestore(const RestoreArgs& args) {
+  TerminalUserInterface ui;
+  // The image being replaced is itself backed up first, so that a wrong restore can be undone.
+  std::string made;
+  if (!ShowIfFailed(ui, RestoreBackup(args.backup, args.startup, BackupBeforeChange(&made)))) {
+    return kExitFailure;
+  }
+  if (!made.empty()) ShowMessage(ui, MessageId::BackupMade, Buttons::Ok, Icon::Information, {made});
+  std::cout << args.backup << " -> " << args.startup << std::endl;
+  return kExitSuccess;
+}
+
+void Setup(CLI::App& root, int& exitCode) {
+  CLI::App* list = root.add_subcommand(
+      "backups", "List the backups of STARTUP.BIN taken before each change, oldest first");
+  list->callback([&exitCode] { exitCode = RunBackups(); });
+
+  auto args = std::make_shared<RestoreArgs>();
+  CLI::App* restore = root.add_subcommand(
+      "restore", "Put a backup back in place of a STARTUP.BIN (replaced whole, never half-written)");
+  restore->add_option("backup", args->backup, "A backup listed by zabc backups")->required();
+  restore->add_option("startup", args->startup, "The STARTUP.BIN to replace")->required();
+  restore->callback([args, &exitCode] { exitCode = RunRestore(*args); });
+}
+
+static CommandRegistrar reg(&Setup);
+
+}  // namespace
+}  // namespace zab::cli

@@ -1,0 +1,81 @@
+// zabc extract STARTUP.BIN --word N -o PROG.BIN: the program of one recognition word taken out of
+// the start-up image as a stand-alone binary program (one that zabc dump lists and zabc write puts
+// back).
+#include <cstring>
+#include <iostream>
+
+#include "base/Diagnostic.h"
+#include "base/MessageCatalogue.h"
+#include "cli/Command.h"
+#include "cli/WriteSupport.h"
+#include "output/ImageWriter.h"
+#include "output/ProgramExtract.h"
+#include "output/RecognitionPicker.h"
+#include "platform/FileContents.h"
+#include "platform/Files.h"
+
+namespace zab::cli {
+namespace {
+
+struct ExtractArgs {
+  std::string startup;
+  int word = 0;
+  std::string output;
+};
+
+int RunExtract(const ExtractArgs& args) {
+  if (IsStartupImagePath(args.output)) {
+    // A program named STARTUP.BIN would be taken for a start-up image by every later command.
+    std::cerr << "zabc extract: the program cannot be written to a file named STARTUP.BIN"
+              << std::endl;
+    return kExitUsage;
+  }
+  TerminalUserInterface ui;
+  int error = 0;
+  const auto image = ReadFileContents(args.startup, error);
+  if (!image) {
+    ShowMessage(ui, MessageId::BinaryNotRead, Buttons::Ok, Icon::Error);
+    std::cerr << args.startup << ": " << std::strerror(error) << std::endl;
+    return kExitFailure;
+  }
+  const std::optional<DispatchSlot> slot = FindDispatchSlot(*image, args.word);
+  if (!slot) {
+    ShowMessage(ui, MessageId::DispatchNotFound, Buttons::Ok, Icon::Error);
+    return kExitFailure;
+  }
+  Diagnostic failure{MessageId::NoProgramInArea, Icon::Error, {}, {}};
+  const std::optional<ExtractedProgram> program = ExtractProgram(*image, *slot, failure);
+  if (!program) {
+    Show(ui, failure);
+    return kExitFailure;
+  }
+  Show(ui, TargetWarnings(*program));
+  switch (ReplaceWholeFile(args.output, program->bytes.data(), program->bytes.size(), error)) {
+    case WholeFileResult::Written: break;
+    case WholeFileResult::NotCreated:
+    case WholeFileResult::Failed:
+      ShowMessage(ui, MessageId::BinaryNotWrittenReason, Buttons::Ok, Icon::Warning,
+                  {args.output + " (" + std::strerror(error) + ")"});
+      return kExitFailure;
+  }
+  std::cout << args.output << ": word " << args.word << ", " << program->bytes.size()
+            << " bytes from " << Hex(program->start) << std::endl;
+  return kExitSuccess;
+}
+
+void Setup(CLI::App& root, int& exitCode) {
+  auto args = std::make_shared<ExtractArgs>();
+  CLI::App* sub = root.add_subcommand(
+      "extract", "Take the program of one recognition word out of STARTUP.BIN as a .BIN program");
+  sub->add_option("startup", args->startup, "The robot's start-up image")->required();
+  sub->add_option("--word", args->word, "Recognition number (1-472)")
+      ->required()
+      ->check(CLI::Range(kRecognitionNumberMin, kRecognitionNumberMax));
+  sub->add_option("-o,--output", args->output, "Binary program file to write")->required();
+  sub->callback([args, &exitCode] { exitCode = RunExtract(*args); });
+}
+
+static CommandRegistrar reg(&Setup);
+
+}  // namespace
+}  // namespace zab::cli

@@ -1,0 +1,104 @@
+// zabc info STARTUP.BIN [--json] [--words FILE]: which recognition words of a start-up image carry
+// programs, where their areas are and how much room they offer, exactly as a write would find them.
+#include <nlohmann/json.hpp>
+
+#include <cstring>
+#include <iomanip>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include "cli/Command.h"
+#include "cli/WriteSupport.h"
+#include "output/DispatchLookup.h"
+#include "output/RecognitionWords.h"
+#include "platform/CodePage.h"
+#include "platform/FileContents.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+
+namespace zab::cli {
+namespace {
+
+struct InfoArgs {
+  std::string startup;
+  std::string words;
+  bool json = false;
+  CommonOptions common;
+};
+
+// Number -> word (UTF-8) from the list file; the last entry of a number wins, as in the picker.
+// An absent or unreadable list gives no words.
+std::map<int, std::string> WordsOf(const std::string& path) {
+  std::map<int, std::string> words;
+  std::string contents;
+  if (!ReadWholeFile(path, contents)) return words;
+  for (const RecognitionWord& w : ParseRecognitionWords(contents)) {
+    words[w.number] = Cp932ToUtf8(w.word);
+  }
+  return words;
+}
+
+int RunInfo(const InfoArgs& args) {
+  int error = 0;
+  const auto image = ReadFileContents(args.startup, error);
+  if (!image) {
+    std::cerr << "zabc info: cannot read " << args.startup << ": " << std::strerror(error)
+              << std::endl;
+    return kExitFailure;
+  }
+  std::string listPath = args.words;
+  if (listPath.empty()) {
+    CompileContext context(UserFilesOf(args.common));
+    listPath = RecognitionListPath(context);
+  }
+  const std::map<int, std::string> words = WordsOf(listPath);
+  const std::vector<DispatchSlot> slots = FindAllDispatchSlots(*image);
+
+  if (args.json) {
+    nlohmann::ordered_json doc;
+    doc["length"] = image->size();
+    doc["words"] = nlohmann::ordered_json::array();
+    for (const DispatchSlot& slot : slots) {
+      nlohmann::ordered_json entry;
+      entry["number"] = slot.number;
+      const auto w = words.find(slot.number);
+      entry["word"] = w == words.end() ? nlohmann::ordered_json() : nlohmann::ordered_json(w->second);
+      entry["offset"] = slot.area;
+      entry["size"] = slot.room;
+      doc["words"].push_back(entry);
+    }
+    // Words from the list may hold bytes that are not UTF-8 (U+FFFD replaces them already).
+    std::cout << doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+    return kExitSuccess;
+  }
+  std::cout << args.startup << ": " << image->size() << " bytes, " << slots.size()
+            << " recognition words with a program\n";
+  for (const DispatchSlot& slot : slots) {
+    const auto w = words.find(slot.number);
+    std::cout << std::setw(4) << slot.number << "  " << (w == words.end() ? "-" : w->second)
+              << "  offset " << Hex(slot.area) << "  size " << slot.room
+              << (slot.hasHeader ? "  (area header)" : "  (measured)") << "\n";
+  }
+  std::cout << std::flush;
+  return kExitSuccess;
+}
+
+void Setup(CLI::App& root, int& exitCode) {
+  auto args = std::make_shared<InfoArgs>();
+  CLI::App* sub = root.add_subcommand(
+      "info", "List the recognition words whose programs STARTUP.BIN holds, with each program "
+              "area's offset and room as a write would find them");
+  sub->add_option("startup", args->startup, "The robot's start-up image")->required();
+  sub->add_flag("--json", args->json, "Print one JSON document");
+  sub->add_option("--words", args->words,
+                  "Recognition-word list (default: Ninshiki.csv beside the settings file)");
+  sub->add_option("--settings", args->common.settings,
+                  "Settings file (default: ZabCompiler.ini beside zabc)");
+  sub->callback([args, &exitCode] { exitCode = RunInfo(*args); });
+}
+
+static CommandRegistrar reg(&Setup);
+
+}  // namespace
+}  // namespace zab::cli

@@ -1,0 +1,122 @@
+#include "output/ProgramExtract.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "compiler/CompileContext.h"
+#include "compiler/InstructionSet.h"
+
+namespace zab {
+namespace {
+
+constexpr int32_t kNoTarget = -1;  // "no target": the writer leaves it as it is
+
+// Steps over the program as the writer's relocation walk does: a count byte or an instruction cut
+// off by the end ends the walk. Calls `visit(offset, op, size)` for every whole instruction and
+// returns the offset at which the walk stopped.
+template <typename Visit>
+int64_t WalkInstructions(const std::vector<uint8_t>& bytes, int64_t length, Visit visit) {
+  int64_t offset = 0;
+  while (offset < length) {
+    const uint8_t op = bytes[static_cast<size_t>(offset)];
+    const bool needsCount = LengthNeedsCount(op);
+    if (needsCount && offset + 5 >= length) break;
+    const int size = InstructionLength(op, needsCount ? bytes[static_cast<size_t>(offset + 5)] : 0);
+    if (offset + size > length) break;
+    visit(offset, op, size);
+    offset += size;
+  }
+  return offset;
+}
+
+// The length without the writer's zero padding: from the first instruction start at which only
+// zero bytes follow. Zero is a one-byte instruction, so inside such a run every byte is a start;
+// zeros inside an instruction's operand are kept.
+int64_t WithoutPadding(const std::vector<uint8_t>& bytes) {
+  const auto lastNonZero = std::find_if(bytes.rbegin(), bytes.rend(), [](uint8_t b) { return b != 0; });
+  if (lastNonZero == bytes.rend()) return 0;
+  const int64_t firstZero = bytes.rend() - lastNonZero;  // just after the last non-zero byte
+  const int64_t length = static_cast<int64_t>(bytes.size());
+  int64_t start = 0;
+  while (start < firstZero) {
+    const uint8_t op = bytes[static_cast<size_t>(start)];
+    const uint8_t count = start + 5 < length ? bytes[static_cast<size_t>(start + 5)] : 0;
+    start += InstructionLength(op, count);
+  }
+  return std::min(start, length);
+}
+
+std::string Hex(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%X", value);
+  return text;
+}
+
+}  // namespace
+
+std::vector<Diagnostic> TargetWarnings(const ExtractedProgram& program) {
+  std::vector<Diagnostic> warnings;
+  for (const TargetBeforeProgram& t : program.before) {
+    MessageId id = MessageId::TargetBeforeProgramLost;
+    if (t.kind == TargetBeforeProgram::Kind::Fixed) id = MessageId::TargetBeforeProgramFixed;
+    if (t.kind == TargetBeforeProgram::Kind::Moves) id = MessageId::TargetBeforeProgramMoves;
+    const std::string where = Hex(static_cast<uint32_t>(t.offset)) + " " + std::string(InfoOf(t.opcode).name);
+    warnings.push_back(Diagnostic{id, Icon::Warning, {where, Hex(static_cast<uint32_t>(t.stored))},
+                                  std::nullopt});
+  }
+  return warnings;
+}
+
+std::optional<ExtractedProgram> ExtractProgram(std::span<const uint8_t> image,
+                                               const DispatchSlot& slot, Diagnostic& failure) {
+  ExtractedProgram program;
+  int64_t length = 0;
+  if (slot.hasHeader) {
+    program.start = static_cast<int64_t>(slot.area) + kAreaHeaderSize;
+    length = slot.room;
+  } else {
+    program.start = slot.area;
+    length = static_cast<int64_t>(slot.room) + kAreaHeaderSize;
+  }
+  const int64_t fileLength = static_cast<int64_t>(image.size());
+  // A header may promise more room than the file holds; the program cannot go beyond its end.
+  if (program.start < 0 || program.start >= fileLength) length = 0;
+  length = std::clamp<int64_t>(length, 0, std::max<int64_t>(fileLength - program.start, 0));
+  program.bytes.assign(image.begin() + (length > 0 ? program.start : 0),
+                       image.begin() + (length > 0 ? program.start + length : 0));
+  program.bytes.resize(static_cast<size_t>(WithoutPadding(program.bytes)));
+
+  const int64_t n = static_cast<int64_t>(program.bytes.size());
+  if (n == 0 || n > kImageBufferSize) {
+    failure = Diagnostic{n == 0 ? MessageId::NoProgramInArea : MessageId::ExtractTooLarge,
+                         Icon::Error, {std::to_string(slot.number)}, std::nullopt};
+    return std::nullopt;
+  }
+
+  // The writer moves every target below the program's length (signed) except -1 by the base it
+  // writes at, and leaves every other target as it is.
+  const int64_t base = program.start;
+  WalkInstructions(program.bytes, n, [&](int64_t offset, uint8_t op, int /*size*/) {
+    if (!HasTarget(op)) return;
+    uint8_t* operand = program.bytes.data() + offset + 1;
+    const int64_t stored = ReadLE32(operand);
+    if (stored == kNoTarget) return;
+    int64_t value = stored;                                        // past the end: as it is
+    if (stored >= base && stored < base + n) value = stored - base;  // into the program
+    if (stored < base) {
+      TargetBeforeProgram before{static_cast<int32_t>(offset), op, static_cast<int32_t>(stored)};
+      if (stored >= n) {
+        before.kind = TargetBeforeProgram::Kind::Fixed;  // the writer never moves it
+      } else {
+        value = stored - base;  // moved by the base, it comes back as it was
+        before.kind = value == kNoTarget ? TargetBeforeProgram::Kind::Lost
+                                         : TargetBeforeProgram::Kind::Moves;
+      }
+      program.before.push_back(before);
+    }
+    WriteLE32(operand, static_cast<int32_t>(static_cast<uint32_t>(value)));
+  });
+  return program;
+}
+
+}  // namespace zab

@@ -1,0 +1,36 @@
+#pragma once
+// Reading a start-up image: whole, for the tools that look at it as a whole (info, extract,
+// backups), or piece by piece, for the writer's lookup, which needs only its first 192 KiB and
+// one program area of a file that may be many megabytes long.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zab {
+
+// Every byte of the regular file at `path`; nothing (with `error` set to errno) when it cannot be
+// opened, is not a regular file, or cannot be read to its end.
+std::optional<std::vector<uint8_t>> ReadFileContents(const std::string& path, int& error);
+
+// A regular file opened for reading pieces of it.
+class FilePieces {
+ public:
+  explicit FilePieces(const std::string& path);
+  ~FilePieces();
+  FilePieces(const FilePieces&) = delete;
+  FilePieces& operator=(const FilePieces&) = delete;
+
+  bool ok() const { return fd_ >= 0 && error_ == 0; }
+  int error() const { return error_; }
+  // Up to `size` bytes from `position` (fewer near the end, none outside the file). A failing
+  // read gives what was read before it and sets error().
+  std::vector<uint8_t> Read(int64_t position, int64_t size);
+
+ private:
+  int fd_ = -1;
+  int error_ = 0;
+};
+
+}  // namespace zab

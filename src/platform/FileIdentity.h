@@ -1,0 +1,19 @@
+#pragma once
+// Whether two names lead to one file, and whether a file may be written over. Both are asked
+// before anything is written, so that a refusal leaves every file as it was.
+
+#include <string>
+
+namespace zab {
+
+// True when `a` and `b` name the same file: the same text, or one file reached through a
+// symbolic link, a hard link, "..", or another spelling of the folder. False when either is missing.
+bool IsSameFile(const std::string& a, const std::string& b);
+
+// 0 when `path` may be written over (or does not exist yet); otherwise the errno an open for
+// writing would meet (EACCES for a file without write permission, EISDIR for a folder). A file
+// whose permission bits allow nobody to write it is refused even for the superuser, who could
+// otherwise replace it: the owner marked it read-only on purpose.
+int WriteRefusal(const std::string& path);
+
+}  // namespace zab

@@ -1,0 +1,38 @@
+#include "platform/MakeFolders.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+namespace zab {
+namespace {
+
+bool IsFolder(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+bool MakeFolders(const std::string& path, unsigned mode) {
+  if (path.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  if (IsFolder(path)) return true;
+  // Each prefix that ends before a "/" in turn, then the whole path.
+  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string part = slash == std::string::npos ? path : path.substr(0, slash);
+    if (!part.empty() && part.back() != '/' && ::mkdir(part.c_str(), mode) != 0 && errno != EEXIST) {
+      return false;
+    }
+    if (slash == std::string::npos) break;
+  }
+  if (!IsFolder(path)) {
+    errno = ENOTDIR;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zab

@@ -1,0 +1,57 @@
+#include "platform/UserFolders.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace zab {
+namespace {
+
+// The variable's value when it is an absolute path, without trailing "/" (but "/" itself kept);
+// empty otherwise: a relative value is to be ignored, or the folder would follow the working
+// directory around.
+std::string AbsoluteFromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value || value[0] != '/') return {};
+  std::string path(value);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// `base` + "/" + `name`, without doubling the "/" of the root.
+std::string Below(const std::string& base, const char* name) {
+  return (base == "/" ? std::string() : base) + "/" + name;
+}
+
+}  // namespace
+
+std::string UserConfigFolder() {
+  std::string base = AbsoluteFromEnvironment("XDG_CONFIG_HOME");
+  if (base.empty()) {
+    std::string home = AbsoluteFromEnvironment("HOME");
+    // A session without $HOME (started by a service, say) still has a home in the password file.
+    if (home.empty()) {
+      if (const passwd* entry = ::getpwuid(::getuid());
+          entry && entry->pw_dir && entry->pw_dir[0] == '/') {
+        home = entry->pw_dir;
+        while (home.size() > 1 && home.back() == '/') home.pop_back();
+      }
+    }
+    if (home.empty()) return {};
+    base = Below(home, ".config");
+  }
+  return Below(base, "ZabCompiler");
+}
+
+std::string DataFolder() {
+  std::string base = AbsoluteFromEnvironment("XDG_DATA_HOME");
+  if (base.empty()) {
+    const std::string home = AbsoluteFromEnvironment("HOME");
+    if (home.empty()) return {};
+    base = Below(home, ".local/share");
+  }
+  return Below(base, "ZabCompiler");
+}
+
+}  // namespace zab

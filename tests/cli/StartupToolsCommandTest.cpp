@@ -1,0 +1,176 @@
+// zabc info, extract, backups, restore and --dry-run on hand-built start-up images.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+#include "support/ScopedEnvironment.h"
+#include "support/StartupImageBuilder.h"
+#include "support/TestFiles.h"
+
+namespace zab {
+namespace {
+
+using namespace zab::test;
+
+// Word 300 calls an area with a header (room 32) holding a conditional jump into its program and
+// a call of a fixed position before it; word 23 calls the robot's own program at 0x31800 (13
+// bytes up to its first return: 4 bytes of room measured); word 7 has a pattern but no call.
+StartupImageBuilder Image() {
+  StartupImageBuilder b(0x31900);
+  b.Pattern(0x28100, 300, 0x28200).Call(0x28200, 0x31000).Header(0x31000, 32);
+  b.Put(0x31009, Concat({{0xE0}, LE32(0x31009 + 10), {0x82}, LE32(0x1000), {0x83}}));
+  b.Pattern(0x28300, 23, 0x28400).Call(0x28400, 0x31800);
+  b.Put(0x31800, Concat({Bytes(12, 0xD0), {0x83}, {0xE0}, LE32(0x31800), {0x83}}));
+  b.Pattern(0x28500, 7, 0x28600);
+  return b;
+}
+
+struct Tools {
+  TempDir dir;
+  ScopedEnv dataHome{test::kDataFolderVariable, dir.File("data")};
+  std::string startup = dir.File("card/STARTUP.BIN");
+  std::string settings = dir.File("ZabCompiler.ini");
+  std::string out, err;
+  Tools() {
+    std::filesystem::create_directories(dir.File("card"));
+    Image().WriteTo(startup);
+    // "ハロー" in code page 932 for 300.
+    WriteFile(dir.File("Ninshiki.csv"), "heading\n32,\x83\x6E\x83\x8D\x81\x5B,r,k,300,g,n\n");
+  }
+  int Zabc(const std::string& arguments) {
+    out.clear();
+    err.clear();
+    return RunCommand(std::string(ZABC_PATH) + " " + arguments, &out, &err);
+  }
+  std::string Backups() const { return dir.File("data/ZabCompiler/backups"); }
+};
+
+TEST(InfoCommand, ListsTheWordsTheWriterFindsWithItsOffsetsAndRooms) {
+  Tools t;
+  ASSERT_EQ(t.Zabc("info " + ShellQuote(t.startup) + " --json --settings " + ShellQuote(t.settings)), 0)
+      << t.err;
+  EXPECT_EQ(nlohmann::json::parse(t.out), nlohmann::json::parse(R"({"length": 203008, "words": [
+      {"number": 23, "word": null, "offset": 202752, "size": 4},
+      {"number": 300, "word": "ハロー", "offset": 200704, "size": 32}]})"));
+
+  // Without the list no word is known; the text form says the same.
+  ASSERT_EQ(t.Zabc("info " + ShellQuote(t.startup) + " --words " + ShellQuote(t.dir.File("none.csv"))), 0);
+  EXPECT_EQ(t.out, t.startup + ": 203008 bytes, 2 recognition words with a program\n"
+                   "  23  -  offset 0x31800  size 4  (measured)\n"
+                   " 300  -  offset 0x31000  size 32  (area header)\n");
+
+  EXPECT_EQ(t.Zabc("info " + ShellQuote(t.dir.File("missing.BIN"))), 1);
+}
+
+TEST(ExtractCommand, TakesAProgramOutThatDumpListsAndWritePutsBackUnchanged) {
+  Tools t;
+  const std::string prog = t.dir.File("P300.BIN");
+  ASSERT_EQ(t.Zabc("extract " + ShellQuote(t.startup) + " --word 300 -o " + ShellQuote(prog)), 0) << t.err;
+  EXPECT_EQ(ReadBytes(prog), Concat({{0xE0}, LE32(10), {0x82}, LE32(0x1000), {0x83}}));
+  EXPECT_NE(t.err.find("[193] 0x5 OP_CALLのジャンプ先0x1000はプログラムの前を指しています。"), std::string::npos)
+      << t.err;
+  ASSERT_EQ(t.Zabc("dump " + ShellQuote(prog)), 0);
+  EXPECT_NE(t.out.find("OP_JUMP_IF 0xA"), std::string::npos) << t.out;
+
+  ASSERT_EQ(t.Zabc("write " + ShellQuote(prog) + " " + ShellQuote(t.startup) + " --word 300 --settings " +
+                   ShellQuote(t.settings)),
+            0)
+      << t.err;
+  EXPECT_EQ(ReadBytes(t.startup), Image().bytes());
+
+  // Word 7 has no call, word 473 is no recognition number.
+  EXPECT_EQ(t.Zabc("extract " + ShellQuote(t.startup) + " --word 7 -o " + ShellQuote(prog)), 1);
+  EXPECT_NE(t.err.find("[106]"), std::string::npos) << t.err;
+  EXPECT_EQ(t.Zabc("extract " + ShellQuote(t.startup) + " --word 473 -o " + ShellQuote(prog)), 2);
+  EXPECT_EQ(t.Zabc("extract " + ShellQuote(t.startup) + " --word 300 -o " + ShellQuote(t.dir.File("startup.bin"))), 2);
+  EXPECT_FALSE(Exists(t.dir.File("startup.bin")));
+}
+
+TEST(BackupCommands, AWriteKeepsTheOldImageWhichRestoreBringsBack) {
+  Tools t;
+  const std::string prog = t.dir.File("P23.BIN");
+  WriteBytes(prog, Concat({{0x81}, LE32(0), Bytes(20, 0xD0), {0x83}}));
+  ASSERT_EQ(t.Zabc("write " + ShellQuote(prog) + " " + ShellQuote(t.startup) +
+                   " --word 23 --answer 129=ok --settings " + ShellQuote(t.settings)),
+            0)
+      << t.err;
+  ASSERT_NE(ReadBytes(t.startup), Image().bytes());
+  const std::string said = "[192] 書き込み前のSTARTUP.BINのバックアップ: ";
+  const size_t at = t.err.find(said);
+  ASSERT_NE(at, std::string::npos) << t.err;
+  const std::string backup = t.err.substr(at + said.size(), t.err.find('\n', at) - at - said.size());
+  EXPECT_EQ(std::filesystem::path(backup).parent_path().string(), t.Backups());
+  EXPECT_EQ(ReadBytes(backup), Image().bytes());
+  EXPECT_FALSE(Exists(t.dir.File("card/ADDON"))) << "nothing new on the card";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.dir.File("card")),
+                          std::filesystem::directory_iterator()),
+            1);
+
+  ASSERT_EQ(t.Zabc("backups"), 0);
+  EXPECT_NE(t.out.find("  card  203008 bytes  " + backup + "\n"), std::string::npos) << t.out;
+
+  ASSERT_EQ(t.Zabc("restore " + ShellQuote(backup) + " " + ShellQuote(t.startup)), 0) << t.err;
+  EXPECT_EQ(ReadBytes(t.startup), Image().bytes());
+  EXPECT_NE(t.err.find("[192]"), std::string::npos) << "the replaced image is kept too";
+
+  EXPECT_EQ(t.Zabc("restore " + ShellQuote(t.dir.File("none")) + " " + ShellQuote(t.startup)), 1);
+  EXPECT_NE(t.err.find("[198]"), std::string::npos) << t.err;
+  EXPECT_EQ(ReadBytes(t.startup), Image().bytes());
+}
+
+TEST(DryRun, WriteCompileAndRunLeaveEveryFileAsItWas) {
+  Tools t;
+  const std::string prog = t.dir.File("P.BIN");
+  WriteBytes(prog, Concat({{0x81}, LE32(0), {0x83}}));
+  WriteFile(t.dir.File("MAIN.ZM4"), "");
+  std::filesystem::create_directories(t.dir.File("card/ADDON"));
+  const struct {
+    std::string arguments;
+    std::string expected;  // a line of the report
+  } cases[] = {
+      {"write " + ShellQuote(prog) + " " + ShellQuote(t.startup) + " --word 300",
+       "would write " + t.startup + ": 6 bytes in place at 0x31009 (room 32 bytes, area header kept)\n"},
+      {"write " + ShellQuote(prog) + " " + ShellQuote(t.startup) + " --word 23 --answer 129=ok",
+       "would write " + t.startup + ": 6 bytes appended at 0x31909 behind an area header at 0x31900 "
+       "(room 262 bytes); the dispatch call would call 0x31900\n"},
+      {"compile " + ShellQuote(t.dir.File("MAIN.ZM4")) + " -o " + ShellQuote(t.startup) + " --word 300",
+       "would write " + t.startup + ": 1 bytes in place at 0x31009 (room 32 bytes, area header kept)\n"},
+      {"run " + ShellQuote(prog) + " --card " + ShellQuote(t.dir.File("card")),
+       "would write " + t.dir.File("card") + "/STARTUP.BIN: 6 bytes at 0x420000\n"},
+      {"write " + ShellQuote(prog) + " " + ShellQuote(t.dir.File("OUT.BIN")),
+       "would write " + t.dir.File("OUT.BIN") + ": a stand-alone program of 6 bytes\n"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(t.Zabc(c.arguments + " --dry-run --settings " + ShellQuote(t.settings)), 0)
+        << c.arguments << "\n" << t.err;
+    EXPECT_NE(t.out.find(c.expected), std::string::npos) << t.out;
+    EXPECT_EQ(ReadBytes(t.startup), Image().bytes()) << c.arguments;
+    EXPECT_FALSE(Exists(t.settings)) << c.arguments;
+    EXPECT_FALSE(Exists(t.dir.File("data"))) << c.arguments << ": nothing backed up";
+    EXPECT_FALSE(Exists(t.dir.File("card/ADDON/REMOTE.LOG"))) << c.arguments;
+    EXPECT_FALSE(Exists(t.dir.File("OUT.BIN"))) << c.arguments;
+  }
+}
+
+TEST(RunCommandQuiet, TheCardRoadBacksUpAndQuietPrintsNothingButErrors) {
+  Tools t;
+  const std::string prog = t.dir.File("P.BIN");
+  WriteBytes(prog, Bytes{0x83});
+  std::filesystem::create_directories(t.dir.File("card/ADDON"));
+  const std::string run = "run " + ShellQuote(prog) + " --card " + ShellQuote(t.dir.File("card")) +
+                          " --settings " + ShellQuote(t.settings);
+  ASSERT_EQ(t.Zabc(run), 0) << t.err;
+  EXPECT_NE(t.err.find("[192]"), std::string::npos) << t.err;
+  EXPECT_FALSE(t.out.empty());
+  ASSERT_EQ(t.Zabc(run + " --quiet"), 0) << t.err;
+  EXPECT_EQ(t.out, "");
+  EXPECT_EQ(t.err, "");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.Backups()),
+                          std::filesystem::directory_iterator()),
+            2);
+}
+
+}  // namespace
+}  // namespace zab

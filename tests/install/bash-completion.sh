@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# zabc's bash completion: subcommands first, each subcommand's own options, the values of the
+# 0/1 options, and file names by the kind of file each place takes, in any letter case.
+set -euo pipefail
+completion=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+touch MAIN.ZM4 low.zm4 walk.TXT PROG.BIN prog.bin STARTUP.BIN notes.md ZabCompiler.ini
+mkdir sub
+# shellcheck source=/dev/null
+source "$completion"
+
+failures=0
+# complete LINE EXPECTED: the words offered for the last word of LINE (empty: a new word).
+check() {
+  local line=$1 expected=$2
+  read -r -a COMP_WORDS <<<"$line"
+  [[ $line == *' ' ]] && COMP_WORDS+=('')
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  COMPREPLY=()
+  _zabc || true
+  local got
+  got=$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
+  if [[ $got != "$expected" ]]; then
+    echo "FAIL: '$line' offered '$got', expected '$expected'" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+check 'zabc ' '--help --help-all --version compile dump resolve run write'
+check 'zabc r' 'resolve run'
+check 'zabc compile ' 'MAIN.ZM4 low.zm4 sub walk.TXT'
+check 'zabc compile MAIN.ZM4 -o ' 'PROG.BIN STARTUP.BIN prog.bin sub'
+check 'zabc compile MAIN.ZM4 --led ' '0 1'
+check 'zabc compile MAIN.ZM4 --w' '--word'
+check 'zabc compile MAIN.ZM4 --settings ' 'ZabCompiler.ini sub'
+check 'zabc resolve ' 'sub walk.TXT'
+check 'zabc dump ' 'PROG.BIN STARTUP.BIN prog.bin sub'
+check 'zabc run PROG.BIN --' '--answer --card --flashair --help --settings'
+check 'zabc run PROG.BIN --card ' 'sub'
+check 'zabc write PROG.BIN STARTUP.BIN --' '--answer --base --help --settings --word'
+check 'zabc write PROG.BIN STARTUP.BIN --word ' ''
+check 'zabc dump --' '--help'
+[[ $failures -eq 0 ]] || exit 1
+echo "bash completion offers what each place takes"
