@@ -79,12 +79,14 @@ windows: deps
 	@cmake --build $(WINDOWS_BUILD) -j$(JOBS)
 	@cmake --build $(WINDOWS_BUILD) --target windows-zip
 
-# The Wine prefix is made once, before the suites start side by side; its server is stopped at
-# the end so that no Wine process outlives the run.
+# The Wine prefix is made once, before the suites start side by side, and its server kept running
+# through them (a server that quits between two tests while the next one connects fails that
+# test); it is stopped at the end so that no Wine process outlives the run.
 test-windows: windows
 	@bash scripts/wine-run.sh $(WINDOWS_BUILD)/bin/zabc.exe --help >/dev/null
-	@cd $(WINDOWS_BUILD) && status=0; ctest --output-on-failure -j$(JOBS) || status=$$?; \
-	  WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD)/wine-prefix wineserver -k 2>/dev/null || true; \
+	@export WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD)/wine-prefix; wineserver -p; \
+	  cd $(WINDOWS_BUILD) && status=0; ctest --output-on-failure -j$(JOBS) || status=$$?; \
+	  wineserver -k 2>/dev/null || true; \
 	  exit $$status
 
 clean:

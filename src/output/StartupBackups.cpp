@@ -11,6 +11,7 @@
 #include "platform/MakeFolders.h"
 #include "platform/UserFolders.h"
 #include "platform/FileContents.h"
+#include "platform/LocalTime.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
@@ -29,7 +30,7 @@ std::string LocalStamp() {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm local{};
-  localtime_r(&seconds, &local);
+  LocalTime(seconds, local);
   char text[32];
   const size_t used = std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
   std::snprintf(text + used, sizeof text - used, "-%03d", static_cast<int>(ms));

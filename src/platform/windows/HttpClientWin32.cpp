@@ -4,7 +4,8 @@
 //
 // The stall watch and the answer clock count a body byte as taken once it was handed to the
 // socket: Winsock cannot tell how much of its send buffer the peer has acknowledged, so the buffer
-// is kept small (16 KiB) and the difference with it.
+// is kept small (kSendBuffer) and the difference with it; bytes go out without waiting to be
+// gathered (TCP_NODELAY, as the other systems' client does), so the small buffer drains at once.
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
@@ -151,6 +152,10 @@ struct Socket {
 // How often a wait looks up: a request to stop is honoured within this.
 constexpr long long kPollMs = 100;
 
+// The socket's send buffer, and the most handed to it at once (Winsock takes one call's bytes
+// whole even past the buffer's size).
+constexpr int kSendBuffer = 4 * 1024;
+
 long long MsSince(Clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
 }
@@ -218,9 +223,12 @@ bool Exchange::Connect(const std::string& host, const std::string& port) {
     if (s.s == INVALID_SOCKET) continue;
     u_long nonBlocking = 1;
     ioctlsocket(s.s, FIONBIO, &nonBlocking);
-    const int sendBuffer = 16 * 1024;
+    const int sendBuffer = kSendBuffer;
     setsockopt(s.s, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&sendBuffer),
                sizeof sendBuffer);
+    const BOOL noDelay = TRUE;
+    setsockopt(s.s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay),
+               sizeof noDelay);
     if (connect(s.s, a->ai_addr, static_cast<int>(a->ai_addrlen)) != 0 &&
         WSAGetLastError() != WSAEWOULDBLOCK) {
       continue;
@@ -316,7 +324,7 @@ bool Exchange::SendAll(const std::string& bytes, bool isBody) {
   if (isBody) Report(0, total);
   while (done < bytes.size()) {
     if (!Wait(true)) return false;
-    const int chunk = static_cast<int>(std::min<size_t>(bytes.size() - done, 64 * 1024));
+    const int chunk = static_cast<int>(std::min<size_t>(bytes.size() - done, kSendBuffer));
     const int put = send(socket_.s, bytes.data() + done, chunk, 0);
     if (put == SOCKET_ERROR) {
       if (WSAGetLastError() == WSAEWOULDBLOCK) continue;
