@@ -149,7 +149,14 @@ ReferenceDocument ReadReferenceDocument(const std::string& markdown) {
       }
     } else {
       example.expectFailure = true;
-      for (const std::string& n : Words(next->body)) example.messages.push_back(std::atoi(n.c_str()));
+      std::istringstream lines(next->body);
+      for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("at ", 0) == 0) {
+          example.position = line.substr(3);
+          continue;
+        }
+        for (const std::string& n : Words(line)) example.messages.push_back(std::atoi(n.c_str()));
+      }
     }
     example.calledFiles = std::move(called);
     called.clear();

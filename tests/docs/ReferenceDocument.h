@@ -6,7 +6,8 @@
 //   ```zm4 [led] [face] [torque=N] [startwait=N] [callwait[=RATIO]]   a program, compiled as
 //       MAIN.ZM4 with those options; the next fenced block says what it must give:
 //   ```hex      the image, as hexadecimal byte pairs ("#" starts a remark to the line's end)
-//   ```fails    the numbers of the messages the compile ends with, in order
+//   ```fails    the numbers of the messages the compile ends with, in order; a line
+//               "at POSITION" gives the place that message 110 names (its %2)
 //   ```zm4 file=NAME      a called file, written beside the next program compiled
 //   ```txt      a text source with named jumps; the next ```zm4 block is what it resolves to
 //   ```message N          the exact text of message N (a line break where the text has one)
@@ -30,6 +31,7 @@ struct ReferenceExample {
   bool expectFailure = false;
   std::vector<uint8_t> image;                  // when it compiles
   std::vector<int> messages;                   // when it fails
+  std::string position;                        // the place 110 names, when the example says
 };
 
 struct QuotedMessage {

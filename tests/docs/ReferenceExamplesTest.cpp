@@ -78,6 +78,13 @@ std::string CheckExample(const ReferenceExample& example) {
       for (int n : numbers) got += std::to_string(n) + " ";
       return where + "fails with " + got;
     }
+    if (!example.position.empty()) {
+      for (const Diagnostic& d : result.diagnostics) {
+        if (d.Number() == 110 && d.args.size() == 2 && d.args[1] != example.position) {
+          return where + "fails at " + d.args[1];
+        }
+      }
+    }
     return "";
   }
   if (!result.ok) {
@@ -169,12 +176,14 @@ TEST(LanguageReference, TheCheckCatchesWhatIsWrong) {
   const ReferenceDocument doc = test::ReadReferenceDocument(
       "```zm4\n<return>\n```\n```hex\n83 84\n```\n"
       "```zm4\n<jump adr=\"5\">\n```\n```fails\n114 110\n```\n"
+      "```zm4\n<mem_r size=\"1\">\n```\n```fails\n110\nat 0x00000001(2行)\n```\n"
       "```zm4\n<return>\n```\ntext\n```message 113\nwrong\n```\n");
-  ASSERT_EQ(doc.examples.size(), 2u);
+  ASSERT_EQ(doc.examples.size(), 3u);
   EXPECT_NE(CheckExample(doc.examples[0]).find("compiles to\n  83 83"), std::string::npos);
   EXPECT_NE(CheckExample(doc.examples[1]).find("fails with 113 110"), std::string::npos);
+  EXPECT_NE(CheckExample(doc.examples[2]).find("fails at 0000000000(2行)"), std::string::npos);
   ASSERT_EQ(doc.problems.size(), 1u);
-  EXPECT_NE(doc.problems[0].find("line 13"), std::string::npos);
+  EXPECT_NE(doc.problems[0].find("line 20"), std::string::npos);
   EXPECT_NE(MessageText(113), doc.messages.at(0).text);
 }
 
