@@ -6,6 +6,7 @@
 #include "base/MessageCatalogue.h"
 #include "app/WindowCommands.h"
 #include "cli/Command.h"
+#include "cli/Questions.h"
 #include "cli/WordPicker.h"
 #include "cli/WriteSupport.h"
 #include "compiler/Compiler.h"
@@ -124,6 +125,7 @@ void Setup(CLI::App& root, int& exitCode) {
   AddWordOption(*sub, args->word);
   AddDryRunOption(*sub, args->dryRun);
   AddCommonOptions(*sub, args->common);
+  DeclareQuestions(*sub, {117, 119, 121, 128, 129});
   sub->callback([args, &exitCode] { exitCode = RunCompile(*args); });
 }
 

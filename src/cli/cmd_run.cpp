@@ -6,6 +6,7 @@
 
 #include "base/Diagnostic.h"
 #include "cli/Command.h"
+#include "cli/Questions.h"
 #include "cli/WriteSupport.h"
 #include "compiler/SourceLoader.h"
 #include "platform/Paths.h"
@@ -97,6 +98,7 @@ void Setup(CLI::App& root, int& exitCode) {
   AddDryRunOption(*sub, options->dryRun);
   sub->add_flag("-q,--quiet", options->quiet, "Print nothing but errors (no progress, no summary)");
   AddCommonOptions(*sub, options->common);
+  DeclareQuestions(*sub, {});
   sub->callback([options, &exitCode] { exitCode = RunRun(*options); });
 }
 

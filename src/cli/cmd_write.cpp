@@ -5,6 +5,7 @@
 #include "base/MessageCatalogue.h"
 #include "base/Diagnostic.h"
 #include "cli/Command.h"
+#include "cli/Questions.h"
 #include "cli/WordPicker.h"
 #include "cli/WriteSupport.h"
 #include "compiler/SourceLoader.h"
@@ -57,6 +58,7 @@ void Setup(CLI::App& root, int& exitCode) {
   AddWordOption(*sub, args->word);
   AddDryRunOption(*sub, args->dryRun);
   AddCommonOptions(*sub, args->common);
+  DeclareQuestions(*sub, {128, 129});
   sub->callback([args, &exitCode] { exitCode = RunWrite(*args); });
 }
 

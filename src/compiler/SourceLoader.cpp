@@ -1,6 +1,7 @@
 #include "compiler/SourceLoader.h"
 
 #include <fcntl.h>
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,8 +18,17 @@ class InputFile {
  public:
   explicit InputFile(const std::string& path) {
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) {
+      error_ = errno;
+      return;
+    }
     struct stat st{};
-    if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) Close();
+    if (::fstat(fd_, &st) != 0) {
+      error_ = errno;
+    } else if (!S_ISREG(st.st_mode)) {
+      error_ = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    }
+    if (error_ != 0) Close();
     if (fd_ >= 0) size_ = st.st_size;
   }
   ~InputFile() { Close(); }
@@ -26,6 +36,7 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
 
   bool IsOpen() const { return fd_ >= 0; }
+  int Error() const { return error_; }  // why it is not open (errno)
   int64_t Size() const { return size_; }
 
   // Reads up to `count` bytes from the start; the number actually read.
@@ -46,6 +57,7 @@ class InputFile {
   }
   int fd_ = -1;
   int64_t size_ = 0;
+  int error_ = 0;
 };
 
 }  // namespace
@@ -71,7 +83,8 @@ Status LoadSourceFile(CompileContext& context, const std::string* fallbackName,
     }
   }
   if (!file->IsOpen()) {
-    return Diagnostic{MessageId::ProgramNotFound, Icon::Error, {DisplayPath(context, path)}, {}};
+    return Diagnostic{MessageId::ProgramNotFound, Icon::Error, {DisplayPath(context, path)}, {},
+                      FileReason(opened, file->Error())};
   }
 
   // All the text of one compile shares the 16 MiB SourceBuffer; a file that would not fit is
@@ -108,7 +121,9 @@ Status LoadMainProgram(CompileContext& context, const std::string& path) {
 
 Status LoadBinaryProgram(CompileContext& context, const std::string& path, LongBinary longer) {
   InputFile file(path);
-  if (!file.IsOpen()) return Diagnostic{MessageId::BinaryNotRead, Icon::Error, {}, {}};
+  if (!file.IsOpen()) {
+    return Diagnostic{MessageId::BinaryNotRead, Icon::Error, {}, {}, FileReason(path, file.Error())};
+  }
   if (longer == LongBinary::Refuse) {
     if (Status fits = BinaryFitsImage(context, path, file.Size()); !fits.ok()) return fits;
   }
