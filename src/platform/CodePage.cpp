@@ -42,6 +42,13 @@ std::string Cp932ToUtf8(std::string_view text) {
 
 std::string Utf8ToCp932(std::string_view text) { return Convert(text, "CP932", "UTF-8", "?"); }
 
+std::optional<std::string> ArgumentToCp932(std::string_view argument) {
+  // A zero byte never comes in an argument, so it marks what did not convert.
+  std::string text = Convert(argument, "CP932", "UTF-8", std::string_view("\0", 1));
+  if (text.find('\0') != std::string::npos) return std::nullopt;
+  return text;
+}
+
 size_t FindLastCharacter(std::string_view text, char ch) {
   size_t found = std::string_view::npos;
   for (size_t i = 0; i < text.size(); ++i) {

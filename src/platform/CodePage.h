@@ -3,6 +3,7 @@
 // images stay raw bytes; only what is shown to a person is converted, here, at the boundary.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,11 @@ std::string Cp932ToUtf8(std::string_view text);
 
 // The UTF-8 text as code page 932; characters that do not convert become "?".
 std::string Utf8ToCp932(std::string_view text);
+
+// A command-line argument (the terminal's encoding: UTF-8 here) as code page 932, to compare it
+// with text from the robot's files; nothing when a character has no code-page-932 form (or the
+// argument is not valid in the terminal's encoding).
+std::optional<std::string> ArgumentToCp932(std::string_view argument);
 
 // Position of the last `ch` that is a character of its own, treating double-byte characters as
 // units (so the 0x5C second byte of a character is never taken for a backslash); npos if none.
