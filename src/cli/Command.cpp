@@ -26,11 +26,11 @@ void AddCommonOptions(CLI::App& sub, CommonOptions& options) {
                  "$XDG_CONFIG_HOME/ZabCompiler/ZabCompiler.ini)");
 }
 
-UserFiles UserFilesOf(const CommonOptions& options) {
+UserFiles UserFilesOf(const CommonOptions& options, bool quiet) {
   // A settings file named here that is not there is most likely a typing slip: say so. It is still
   // the one used, read as empty (the defaults) and created when a setting is saved, as the window
   // does with its own file.
-  if (!options.settings.empty() && !FileExists(options.settings)) {
+  if (!quiet && !options.settings.empty() && !FileExists(options.settings)) {
     std::cerr << "zabc: warning: the settings file " << options.settings
               << " does not exist; the defaults are used and it is created when a setting is "
                  "saved"
@@ -39,8 +39,10 @@ UserFiles UserFilesOf(const CommonOptions& options) {
   return LocateUserFiles(options.settings);
 }
 
-CommandSession::CommandSession(const std::string& command, const CommonOptions& options)
-    : context(UserFilesOf(options)) {
+CommandSession::CommandSession(const std::string& command, const CommonOptions& options,
+                               bool quiet)
+    : context(UserFilesOf(options, quiet)) {
+  ui.quiet = quiet;
   context.ui = &ui;
   context.AllocateAddressTable();
   std::string error;

@@ -38,7 +38,8 @@ void AddCommonOptions(CLI::App& sub, CommonOptions& options);
 
 // The settings file and list folders zabc uses: the given settings file, else the same ones as
 // the window (a ZabCompiler.ini beside the executable, else the per-user one).
-UserFiles UserFilesOf(const CommonOptions& options);
+// A settings file named but not there is said in a warning, unless `quiet`.
+UserFiles UserFilesOf(const CommonOptions& options, bool quiet = false);
 
 // The terminal prompter: every box is printed to standard error as one block that starts with
 // "[N]" (0 for a text without a catalogue number). A question is asked on the terminal when
@@ -79,8 +80,9 @@ class TerminalUserInterface : public UserInterface {
 // allocated, as the window has them once it has started.
 class CommandSession {
  public:
-  // `command` names the subcommand in the usage error printed for a malformed --answer.
-  CommandSession(const std::string& command, const CommonOptions& options);
+  // `command` names the subcommand in the usage error printed for a malformed --answer; `quiet`
+  // silences information, progress and warnings (the prompter's `quiet`).
+  CommandSession(const std::string& command, const CommonOptions& options, bool quiet = false);
   bool ok() const { return ok_; }  // false: a usage error was printed
 
   TerminalUserInterface ui;

@@ -34,9 +34,8 @@ int RunRun(const RunOptions& options) {
     std::cerr << "zabc run: give either --card DIR or --flashair [HOST[:PORT]]" << std::endl;
     return kExitUsage;
   }
-  CommandSession session("run", options.common);
+  CommandSession session("run", options.common, options.quiet);
   if (!session.ok()) return kExitUsage;
-  session.ui.quiet = options.quiet;
   std::error_code ec;
   if (byCard && !std::filesystem::is_directory(options.card, ec)) {
     std::cerr << "zabc run: the card folder " << options.card << " does not exist" << std::endl;

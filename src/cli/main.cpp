@@ -27,7 +27,8 @@ void AddHelpCommand(CLI::App& app, int& exitCode) {
   sub->add_option("subcommand", *topic, "The subcommand whose options and questions to print");
   sub->callback([&app, &exitCode, topic] {
     if (topic->empty()) {
-      std::cout << app.help();
+      // Through the formatter: app.help() would show the help of the subcommand being run.
+      std::cout << app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal);
       return;
     }
     CLI::App* named = FindSubcommand(app, *topic);
