@@ -43,6 +43,11 @@ std::string Cp932ToUtf8(std::string_view text) {
 std::string Utf8ToCp932(std::string_view text) { return Convert(text, "CP932", "UTF-8", "?"); }
 
 std::optional<std::string> ArgumentToCp932(std::string_view argument) {
+#if defined(_WIN32)
+  // Arguments come in the system's code page there, which is 932 on the desktops the robot's
+  // owners use.
+  return std::string(argument);
+#endif
   // A zero byte never comes in an argument, so it marks what did not convert.
   std::string text = Convert(argument, "CP932", "UTF-8", std::string_view("\0", 1));
   if (text.find('\0') != std::string::npos) return std::nullopt;
