@@ -90,23 +90,28 @@ bool SetWordAnswer(const std::string& command, const WordChoice& choice, Command
     session.ui.picker = WordAnswer(std::to_string(context.settings.Number(SettingKey::BinaryDispatch)), true);
     return true;
   }
-  if (IsNumber(*choice.word)) {
-    session.ui.picker = WordAnswer(*choice.word, false);
-    return true;
-  }
+  const std::optional<std::string> field = WordField(command, *choice.word, context);
+  if (!field) return false;
+  session.ui.picker = WordAnswer(*field, false);
+  return true;
+}
+
+std::optional<std::string> WordField(const std::string& command, const std::string& word,
+                                     CompileContext& context) {
+  if (IsNumber(word)) return word;
+  std::string error;
   if (!context.cache.recognitionWords && !LoadWordList("", context, error)) {
-    std::cerr << "zabc " << command << ": --word " << *choice.word
+    std::cerr << "zabc " << command << ": --word " << word
               << " needs the word list, which cannot be read: " << error << std::endl;
-    return false;
+    return std::nullopt;
   }
-  const WordLookup found = FindWordNumber(*context.cache.recognitionWords, *choice.word);
+  const WordLookup found = FindWordNumber(*context.cache.recognitionWords, word);
   if (!found.number) {
     std::cerr << "zabc " << command << ": --word " << found.error << " (zabc words lists the words)"
               << std::endl;
-    return false;
+    return std::nullopt;
   }
-  session.ui.picker = WordAnswer(std::to_string(*found.number), false);
-  return true;
+  return std::to_string(*found.number);
 }
 
 }  // namespace zab::cli

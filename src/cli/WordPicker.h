@@ -41,6 +41,12 @@ struct WordLookup {
 };
 WordLookup FindWordNumber(const std::vector<RecognitionWord>& words, const std::string& argument);
 
+// --word as the picker's number field takes it: a number as given (the field checks its range),
+// or the number of a word of the list (context.cache.recognitionWords, read as the window finds it
+// when it is not there yet). Nothing, after saying why (naming `command`), when it is neither.
+std::optional<std::string> WordField(const std::string& command, const std::string& word,
+                                     CompileContext& context);
+
 // The list the command works with: --words when given, else Ninshiki.csv as the window finds it;
 // read into context.cache.recognitionWords. False with `error` set when it cannot be read.
 bool LoadWordList(const std::string& wordsFile, CompileContext& context, std::string& error);

@@ -102,6 +102,19 @@ TEST(WordByName, WordsOptionNamesAnotherList) {
                        ": No such file or directory\n");
 }
 
+TEST(WordByName, ExtractTakesAWordToo) {
+  Words w;
+  w.image.Put(0x31809, {0xD0, 0x83});
+  w.image.WriteTo(w.startup);
+  const std::string prog = w.dir.File("P.BIN");
+  ASSERT_EQ(w.Zabc("extract " + ShellQuote(w.startup) + " --word walk -o " + ShellQuote(prog)), 0)
+      << w.err;
+  EXPECT_EQ(w.out.rfind(prog + ": word 23, ", 0), 0u) << w.out;
+  EXPECT_EQ(w.Zabc("extract " + ShellQuote(w.startup) + " --word twice -o " + ShellQuote(prog)), 2);
+  EXPECT_EQ(w.Zabc("extract " + ShellQuote(w.startup) + " --word 0 -o " + ShellQuote(prog)), 2);
+  EXPECT_EQ(w.err, "zabc extract: --word 0 is not a recognition number from 1 to 472\n");
+}
+
 TEST(WordsCommand, ListsNumberAndWordInTheListsOrder) {
   Words w;
   ASSERT_EQ(w.Zabc("words"), 0) << w.err;
