@@ -141,7 +141,7 @@ Answer TerminalUserInterface::ShowMessage(int number, const std::string& text, B
       if (Allowed(buttons, a)) return a;
     }
   }
-  // Say how a script would answer it, since nobody was asked.
+  // Say which --answer would answer it next time.
   const Answer taken = Unanswered(buttons);
   std::cerr << "zabc: question " << number << " was not answered ("
             << (misfit ? "the --answer given for it is not one of its answers"

@@ -1,6 +1,7 @@
 #include "cli/WordPicker.h"
 
 #include <cerrno>
+#include <iostream>
 #include <set>
 #include <string>
 

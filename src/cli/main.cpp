@@ -32,7 +32,7 @@ void AddHelpCommand(CLI::App& app, int& exitCode) {
       return;
     }
     CLI::App* named = FindSubcommand(app, *topic);
-    if (!named || *topic == "help") {
+    if (!named) {
       SayUnknown(*topic);
       exitCode = zab::cli::kExitUsage;
       return;
