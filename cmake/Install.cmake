@@ -1,7 +1,8 @@
 # Installing as a desktop application: the two executables in GNU directories, the desktop entry
 # with the file types it opens, the icon in the hicolor theme, AppStream metadata, the manual page
-# of zabc, its bash completion and the examples; and the Debian package made from the same rules
-# (`make package` in the build folder, or `make package` at the top).
+# of zabc, its bash completion, the examples, the language reference and the VS Code extension;
+# and the Debian package made from the same rules (`make package` in the build folder, or
+# `make package` at the top).
 
 include(GNUInstallDirs)
 # Debian keeps a package's documents under its package name (GNUInstallDirs would use the
@@ -18,6 +19,9 @@ install(FILES ${ZAB_DATA_DIR}/zabc.bash-completion
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions RENAME zabc)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${ZAB_DOC_DIR}/examples)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${ZAB_DOC_DIR})
+# The language reference, and the VS Code extension folder that users copy into their editor.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/ZM4.md DESTINATION ${ZAB_DOC_DIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/editors/vscode/ DESTINATION ${ZAB_DOC_DIR}/vscode)
 
 # zabc.1 from zabc's own --help-all and --version, so that it never lags behind the options.
 find_program(HELP2MAN help2man)

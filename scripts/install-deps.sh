@@ -14,6 +14,7 @@ packages=(
   xvfb xauth
   qt6-svg-dev
   help2man desktop-file-utils appstream shared-mime-info dpkg-dev man-db
+  python3
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev googletest wine wine64
 )
 

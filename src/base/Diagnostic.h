@@ -23,6 +23,10 @@ struct Diagnostic {
   Icon icon = Icon::Warning;
   std::vector<std::string> args;
   std::optional<SourcePoint> where;
+  // One more line after the message, for a front end that has room for it (zabc prints it under
+  // the numbered block): the file and the system's reason, or what the card answered. The
+  // window's boxes keep their texts and do not show it.
+  std::string detail = {};
 
   int Number() const { return MessageNumber(id); }
   std::string Text() const { return MessageText(id, args); }
@@ -67,7 +71,11 @@ class [[nodiscard]] Status {
   bool cancelled_ = false;
 };
 
-// Shows `diagnostic` as its message box with an OK button.
+// "PATH: REASON" with the system's text for `error` (an errno value; 0 counts as EIO): the
+// detail line of a file that could not be opened, read or written.
+std::string FileReason(const std::string& path, int error);
+
+// Shows `diagnostic` as its message box with an OK button, then its detail line, if any.
 void Show(UserInterface& ui, const Diagnostic& diagnostic);
 // Shows each in turn.
 void Show(UserInterface& ui, const std::vector<Diagnostic>& diagnostics);

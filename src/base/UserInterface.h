@@ -42,6 +42,10 @@ class UserInterface {
   // final UTF-8 text with %1/%2 already replaced and "\n" as line breaks.
   virtual Answer ShowMessage(int number, const std::string& text, Buttons buttons, Icon icon) = 0;
 
+  // A line that explains the message just shown (which file and why, what the card answered),
+  // for a front end with room for it; the window's boxes stay as they are and ignore it.
+  virtual void ShowDetail(const std::string& /*line*/) {}
+
   // A file dialog; nullopt when the user cancelled.
   virtual std::optional<std::string> ChooseFile(const FileDialogRequest& request) = 0;
 

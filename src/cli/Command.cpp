@@ -2,7 +2,9 @@
 
 #include <iostream>
 
+#include "cli/Questions.h"
 #include "platform/Ascii.h"
+#include "platform/Paths.h"
 #include "platform/ProgramArguments.h"
 
 namespace zab::cli {
@@ -23,10 +25,23 @@ void AddCommonOptions(CLI::App& sub, CommonOptions& options) {
                  "$XDG_CONFIG_HOME/ZabCompiler/ZabCompiler.ini)");
 }
 
-UserFiles UserFilesOf(const CommonOptions& options) { return LocateUserFiles(options.settings); }
+UserFiles UserFilesOf(const CommonOptions& options, bool quiet) {
+  // A settings file named here that is not there is most likely a typing slip: say so. It is still
+  // the one used, read as empty (the defaults) and created when a setting is saved, as the window
+  // does with its own file.
+  if (!quiet && !options.settings.empty() && !FileExists(options.settings)) {
+    std::cerr << "zabc: warning: the settings file " << options.settings
+              << " does not exist; the defaults are used and it is created when a setting is "
+                 "saved"
+              << std::endl;
+  }
+  return LocateUserFiles(options.settings);
+}
 
-CommandSession::CommandSession(const std::string& command, const CommonOptions& options)
-    : context(UserFilesOf(options)) {
+CommandSession::CommandSession(const std::string& command, const CommonOptions& options,
+                               bool quiet)
+    : context(UserFilesOf(options, quiet)) {
+  ui.quiet = quiet;
   context.ui = &ui;
   context.AllocateAddressTable();
   std::string error;
@@ -104,6 +119,7 @@ Answer TerminalUserInterface::ShowMessage(int number, const std::string& text, B
 
   auto it = answers_.find(number);
   if (it != answers_.end() && Allowed(buttons, it->second)) return it->second;
+  const bool misfit = it != answers_.end();
 
   if (!interactiveChecked_) {
     interactive_ = InputIsTerminal();
@@ -124,7 +140,21 @@ Answer TerminalUserInterface::ShowMessage(int number, const std::string& text, B
       if (Allowed(buttons, a)) return a;
     }
   }
-  return Unanswered(buttons);
+  // Say which --answer would answer it next time.
+  const Answer taken = Unanswered(buttons);
+  std::cerr << "zabc: question " << number << " was not answered ("
+            << (misfit ? "the --answer given for it is not one of its answers"
+                : interactive_ ? "no answer was read"
+                               : "standard input is not a terminal")
+            << "), so it was answered " << (taken == Answer::No ? "no" : "cancel")
+            << "; --answer " << number << "=" << AnswerChoices(buttons) << " answers it"
+            << std::endl;
+  return taken;
+}
+
+void TerminalUserInterface::ShowDetail(const std::string& line) {
+  if (progressShown_) ProgressDone();
+  std::cerr << line << std::endl;
 }
 
 std::optional<std::string> TerminalUserInterface::ChooseFile(const FileDialogRequest& request) {

@@ -29,6 +29,7 @@ struct CommandRegistrar {
 std::vector<SetupFn>& RegisteredCommands();
 
 // Options that every subcommand that may ask a question or touch the settings takes.
+// A --settings file that does not exist is named in a warning (and still used).
 struct CommonOptions {
   std::vector<std::string> answers;  // "N=yes|no|ok|cancel"
   std::string settings;              // settings file; empty: as the window finds its own
@@ -37,18 +38,22 @@ void AddCommonOptions(CLI::App& sub, CommonOptions& options);
 
 // The settings file and list folders zabc uses: the given settings file, else the same ones as
 // the window (a ZabCompiler.ini beside the executable, else the per-user one).
-UserFiles UserFilesOf(const CommonOptions& options);
+// A settings file named but not there is said in a warning, unless `quiet`.
+UserFiles UserFilesOf(const CommonOptions& options, bool quiet = false);
 
 // The terminal prompter: every box is printed to standard error as one block that starts with
 // "[N]" (0 for a text without a catalogue number). A question is asked on the terminal when
 // standard input is one; otherwise it takes the --answer given for its number; an unanswered
-// question is answered Cancel, or No where there is no Cancel.
+// question is answered Cancel, or No where there is no Cancel, and a line says which --answer
+// would have answered it.
 class TerminalUserInterface : public UserInterface {
  public:
   // Parses the --answer list; false (with `error` set) when one is malformed.
   bool SetAnswers(const std::vector<std::string>& answers, std::string& error);
 
   Answer ShowMessage(int number, const std::string& text, Buttons buttons, Icon icon) override;
+  // The line under the block just shown (the file and the system's reason, what the card said).
+  void ShowDetail(const std::string& line) override;
   std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
   bool PickRecognitionWord(RecognitionPicker& picker) override;
   // One updating line on standard error while it is a terminal (nothing otherwise, or when quiet).
@@ -75,8 +80,9 @@ class TerminalUserInterface : public UserInterface {
 // allocated, as the window has them once it has started.
 class CommandSession {
  public:
-  // `command` names the subcommand in the usage error printed for a malformed --answer.
-  CommandSession(const std::string& command, const CommonOptions& options);
+  // `command` names the subcommand in the usage error printed for a malformed --answer; `quiet`
+  // silences information, progress and warnings (the prompter's `quiet`).
+  CommandSession(const std::string& command, const CommonOptions& options, bool quiet = false);
   bool ok() const { return ok_; }  // false: a usage error was printed
 
   TerminalUserInterface ui;

@@ -1,26 +1,118 @@
 #include "cli/WordPicker.h"
 
+#include <cerrno>
+#include <iostream>
+#include <set>
 #include <string>
 
+#include "base/Diagnostic.h"
+#include "cli/Command.h"
+#include "output/RecognitionWords.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
 
 namespace zab::cli {
+namespace {
 
-std::function<bool(RecognitionPicker&)> WordAnswer(int word) {
-  return [word](RecognitionPicker& picker) {
+// A number as the picker's field takes one (an optional sign, then digits): --word 300 is typed
+// into the field, which says itself when it is out of range; anything else is a word.
+bool IsNumber(const std::string& text) {
+  size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+  if (i == text.size()) return false;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void AddWordOptions(CLI::App& sub, WordChoice& choice) {
+  sub.add_option("--word", choice.word,
+                 "Recognition number, or word of the list, whose program STARTUP.BIN gets, for "
+                 "this run only (default BINARY_DISPATCH)")
+      ->type_name("N|WORD");
+  sub.add_option("--words", choice.wordsFile,
+                 "Recognition-word list to use instead of Ninshiki.csv (see zabc words)")
+      ->type_name("FILE");
+}
+
+std::function<bool(RecognitionPicker&)> WordAnswer(const std::string& field, bool keep) {
+  return [field, keep](RecognitionPicker& picker) {
     picker.Open();
-    picker.SetFieldText(std::to_string(word));
+    picker.SetFieldText(field);
+    picker.KeepAsPreset(keep);
     return picker.Accept();
   };
 }
 
-void AddWordOption(CLI::App& sub, std::optional<int>& word) {
-  sub.add_option("--word", word,
-                 "Recognition number whose program STARTUP.BIN gets (default BINARY_DISPATCH)");
+bool LoadWordList(const std::string& wordsFile, CompileContext& context, std::string& error) {
+  const std::string path = wordsFile.empty() ? RecognitionListPath(context) : wordsFile;
+  std::string contents;
+  if (!ReadWholeFile(path, contents)) {
+    error = FileReason(path, errno);
+    return false;
+  }
+  context.cache.recognitionWords = ParseRecognitionWords(contents);
+  return true;
 }
 
-std::function<bool(RecognitionPicker&)> WordAnswer(const std::optional<int>& word,
-                                                   const CompileContext& context) {
-  return WordAnswer(word ? *word : context.settings.Number(SettingKey::BinaryDispatch));
+WordLookup FindWordNumber(const std::vector<RecognitionWord>& words, const std::string& argument) {
+  const std::optional<std::string> wanted = ArgumentToCp932(argument);
+  if (!wanted) return {std::nullopt, "'" + argument + "' cannot be a word of the list"};
+  std::set<int> numbers;
+  for (const RecognitionWord& w : words) {
+    if (w.word == *wanted) numbers.insert(w.number);
+  }
+  if (numbers.empty()) return {std::nullopt, "'" + argument + "' is not a word of the list"};
+  if (numbers.size() > 1) {
+    std::string list;
+    for (int n : numbers) list += (list.empty() ? "" : ", ") + std::to_string(n);
+    return {std::nullopt, "'" + argument + "' stands in the list with several numbers (" + list +
+                              "); give the number"};
+  }
+  const int number = *numbers.begin();
+  // Choosing such an entry in the picker leaves the field as it was.
+  if (number <= 0) {
+    return {std::nullopt, "'" + argument + "' has the number " + std::to_string(number) +
+                              " in the list, which cannot be chosen"};
+  }
+  return {number, ""};
+}
+
+bool SetWordAnswer(const std::string& command, const WordChoice& choice, CommandSession& session) {
+  CompileContext& context = session.context;
+  std::string error;
+  if (!choice.wordsFile.empty() && !LoadWordList(choice.wordsFile, context, error)) {
+    std::cerr << "zabc " << command << ": cannot read the word list: " << error << std::endl;
+    return false;
+  }
+  if (!choice.word) {
+    session.ui.picker = WordAnswer(std::to_string(context.settings.Number(SettingKey::BinaryDispatch)), true);
+    return true;
+  }
+  const std::optional<std::string> field = WordField(command, *choice.word, context);
+  if (!field) return false;
+  session.ui.picker = WordAnswer(*field, false);
+  return true;
+}
+
+std::optional<std::string> WordField(const std::string& command, const std::string& word,
+                                     CompileContext& context) {
+  if (IsNumber(word)) return word;
+  std::string error;
+  if (!context.cache.recognitionWords && !LoadWordList("", context, error)) {
+    std::cerr << "zabc " << command << ": --word " << word
+              << " needs the word list, which cannot be read: " << error << std::endl;
+    return std::nullopt;
+  }
+  const WordLookup found = FindWordNumber(*context.cache.recognitionWords, word);
+  if (!found.number) {
+    std::cerr << "zabc " << command << ": --word " << found.error << " (zabc words lists the words)"
+              << std::endl;
+    return std::nullopt;
+  }
+  return std::to_string(*found.number);
 }
 
 }  // namespace zab::cli

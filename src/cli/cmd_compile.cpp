@@ -6,6 +6,7 @@
 #include "base/MessageCatalogue.h"
 #include "app/WindowCommands.h"
 #include "cli/Command.h"
+#include "cli/Questions.h"
 #include "cli/WordPicker.h"
 #include "cli/WriteSupport.h"
 #include "compiler/Compiler.h"
@@ -28,7 +29,7 @@ struct CompileArgs {
   int startWaitTime = 30;
   std::string programDir;
   int callRatio = kDefaultCallRatio;
-  std::optional<int> word;
+  WordChoice word;
   bool dryRun = false;
   CommonOptions common;
 };
@@ -76,7 +77,7 @@ int RunCompile(const CompileArgs& args) {
   CompileContext& context = session.context;
   context.run.programDirectory = args.programDir.empty() ? FolderOf(args.mainProgram) : args.programDir;
   if (context.run.programDirectory.empty()) context.run.programDirectory = ".";
-  session.ui.picker = WordAnswer(args.word, context);
+  if (!SetWordAnswer("compile", args.word, session)) return kExitUsage;
 
   if (LoadKindOf(args.mainProgram) == LoadKind::Binary) {
     std::cerr << args.mainProgram << ": a .BIN is already compiled; use zabc write" << std::endl;
@@ -121,9 +122,10 @@ void Setup(CLI::App& root, int& exitCode) {
                   "Folder of called files (default: the main program's folder)");
   sub->add_option("--call-retio", args->callRatio,
                   "Source bytes per unit of call wait (default 900; 0 or less means 900)");
-  AddWordOption(*sub, args->word);
+  AddWordOptions(*sub, args->word);
   AddDryRunOption(*sub, args->dryRun);
   AddCommonOptions(*sub, args->common);
+  DeclareQuestions(*sub, {117, 119, 121, 128, 129});
   sub->callback([args, &exitCode] { exitCode = RunCompile(*args); });
 }
 

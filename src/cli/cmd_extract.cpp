@@ -7,6 +7,7 @@
 #include "base/Diagnostic.h"
 #include "base/MessageCatalogue.h"
 #include "cli/Command.h"
+#include "cli/WordPicker.h"
 #include "cli/WriteSupport.h"
 #include "output/ImageWriter.h"
 #include "output/ProgramExtract.h"
@@ -19,9 +20,34 @@ namespace {
 
 struct ExtractArgs {
   std::string startup;
-  int word = 0;
+  WordChoice word;
   std::string output;
+  CommonOptions common;
 };
+
+// --word as a recognition number from 1 to 472; nothing after saying why.
+std::optional<int> WordNumber(const ExtractArgs& args) {
+  CompileContext context(UserFilesOf(args.common));
+  std::string error;
+  if (!args.word.wordsFile.empty() && !LoadWordList(args.word.wordsFile, context, error)) {
+    std::cerr << "zabc extract: cannot read the word list: " << error << std::endl;
+    return std::nullopt;
+  }
+  const std::optional<std::string> field = WordField("extract", *args.word.word, context);
+  if (!field) return std::nullopt;
+  int number = 0;
+  try {
+    number = std::stoi(*field);
+  } catch (...) {
+    number = 0;
+  }
+  if (number < kRecognitionNumberMin || number > kRecognitionNumberMax) {
+    std::cerr << "zabc extract: --word " << *field << " is not a recognition number from "
+              << kRecognitionNumberMin << " to " << kRecognitionNumberMax << std::endl;
+    return std::nullopt;
+  }
+  return number;
+}
 
 int RunExtract(const ExtractArgs& args) {
   if (IsStartupImagePath(args.output)) {
@@ -30,6 +56,8 @@ int RunExtract(const ExtractArgs& args) {
               << std::endl;
     return kExitUsage;
   }
+  const std::optional<int> word = WordNumber(args);
+  if (!word) return kExitUsage;
   TerminalUserInterface ui;
   int error = 0;
   const auto image = ReadFileContents(args.startup, error);
@@ -38,7 +66,7 @@ int RunExtract(const ExtractArgs& args) {
     std::cerr << args.startup << ": " << std::strerror(error) << std::endl;
     return kExitFailure;
   }
-  const std::optional<DispatchSlot> slot = FindDispatchSlot(*image, args.word);
+  const std::optional<DispatchSlot> slot = FindDispatchSlot(*image, *word);
   if (!slot) {
     ShowMessage(ui, MessageId::DispatchNotFound, Buttons::Ok, Icon::Error);
     return kExitFailure;
@@ -58,7 +86,7 @@ int RunExtract(const ExtractArgs& args) {
                   {args.output + " (" + std::strerror(error) + ")"});
       return kExitFailure;
   }
-  std::cout << args.output << ": word " << args.word << ", " << program->bytes.size()
+  std::cout << args.output << ": word " << *word << ", " << program->bytes.size()
             << " bytes from " << Hex(program->start) << std::endl;
   return kExitSuccess;
 }
@@ -68,10 +96,15 @@ void Setup(CLI::App& root, int& exitCode) {
   CLI::App* sub = root.add_subcommand(
       "extract", "Take the program of one recognition word out of STARTUP.BIN as a .BIN program");
   sub->add_option("startup", args->startup, "The robot's start-up image")->required();
-  sub->add_option("--word", args->word, "Recognition number (1-472)")
+  sub->add_option("--word", args->word.word, "Recognition number (1-472), or word of the list")
       ->required()
-      ->check(CLI::Range(kRecognitionNumberMin, kRecognitionNumberMax));
+      ->type_name("N|WORD");
+  sub->add_option("--words", args->word.wordsFile,
+                  "Recognition-word list to use instead of Ninshiki.csv (see zabc words)")
+      ->type_name("FILE");
   sub->add_option("-o,--output", args->output, "Binary program file to write")->required();
+  sub->add_option("--settings", args->common.settings,
+                  "Settings file whose folder's Ninshiki.csv is read first");
   sub->callback([args, &exitCode] { exitCode = RunExtract(*args); });
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/Diagnostic.h"
 #include "cli/Command.h"
+#include "cli/Questions.h"
 #include "cli/WriteSupport.h"
 #include "compiler/SourceLoader.h"
 #include "platform/Paths.h"
@@ -34,9 +35,8 @@ int RunRun(const RunOptions& options) {
     std::cerr << "zabc run: give either --card DIR or --flashair [HOST[:PORT]]" << std::endl;
     return kExitUsage;
   }
-  CommandSession session("run", options.common);
+  CommandSession session("run", options.common, options.quiet);
   if (!session.ok()) return kExitUsage;
-  session.ui.quiet = options.quiet;
   std::error_code ec;
   if (byCard && !std::filesystem::is_directory(FsPath(options.card), ec)) {
     std::cerr << "zabc run: the card folder " << options.card << " does not exist" << std::endl;
@@ -98,6 +98,7 @@ void Setup(CLI::App& root, int& exitCode) {
   AddDryRunOption(*sub, options->dryRun);
   sub->add_flag("-q,--quiet", options->quiet, "Print nothing but errors (no progress, no summary)");
   AddCommonOptions(*sub, options->common);
+  DeclareQuestions(*sub, {});
   sub->callback([options, &exitCode] { exitCode = RunRun(*options); });
 }
 

@@ -5,6 +5,7 @@
 #include "base/MessageCatalogue.h"
 #include "base/Diagnostic.h"
 #include "cli/Command.h"
+#include "cli/Questions.h"
 #include "cli/WordPicker.h"
 #include "cli/WriteSupport.h"
 #include "compiler/SourceLoader.h"
@@ -17,7 +18,7 @@ struct WriteArgs {
   std::string input;
   std::string destination;
   int32_t base = 0;
-  std::optional<int> word;
+  WordChoice word;
   bool dryRun = false;
   CommonOptions common;
 };
@@ -26,7 +27,7 @@ int RunWrite(const WriteArgs& args) {
   CommandSession session("write", args.common);
   if (!session.ok()) return kExitUsage;
   CompileContext& context = session.context;
-  session.ui.picker = WordAnswer(args.word, context);
+  if (!SetWordAnswer("write", args.word, session)) return kExitUsage;
 
   if (!ShowIfFailed(session.ui, LoadBinaryProgram(context, args.input))) return kExitFailure;
   CommandWrite write(args.destination, args.dryRun);
@@ -54,9 +55,10 @@ void Setup(CLI::App& root, int& exitCode) {
                   "Position the program is placed at (default 0: START_ADDRESS for a "
                   "stand-alone file, the recognition word's program in STARTUP.BIN)")
       ->check(CLI::NonNegativeNumber);
-  AddWordOption(*sub, args->word);
+  AddWordOptions(*sub, args->word);
   AddDryRunOption(*sub, args->dryRun);
   AddCommonOptions(*sub, args->common);
+  DeclareQuestions(*sub, {128, 129});
   sub->callback([args, &exitCode] { exitCode = RunWrite(*args); });
 }
 

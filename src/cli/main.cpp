@@ -3,8 +3,47 @@
 #include <string>
 #include <vector>
 
+#include "base/Version.h"
 #include "cli/Command.h"
 #include "platform/ProgramArguments.h"
+
+namespace {
+
+// The subcommand named `name`, or null.
+CLI::App* FindSubcommand(CLI::App& app, const std::string& name) {
+  for (CLI::App* sub : app.get_subcommands({})) {
+    if (sub->get_name() == name) return sub;
+  }
+  return nullptr;
+}
+
+void SayUnknown(const std::string& name) {
+  std::cerr << "zabc: unknown subcommand '" << name << "'\n"
+            << "Run 'zabc help' for the list of subcommands." << std::endl;
+}
+
+// zabc help [SUBCOMMAND]: the usage of zabc, or of one subcommand with the questions it may ask.
+void AddHelpCommand(CLI::App& app, int& exitCode) {
+  auto topic = std::make_shared<std::string>();
+  CLI::App* sub = app.add_subcommand("help", "Print the usage of zabc, or of one subcommand");
+  sub->add_option("subcommand", *topic, "The subcommand whose options and questions to print");
+  sub->callback([&app, &exitCode, topic] {
+    if (topic->empty()) {
+      // Through the formatter: app.help() would show the help of the subcommand being run.
+      std::cout << app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal);
+      return;
+    }
+    CLI::App* named = FindSubcommand(app, *topic);
+    if (!named) {
+      SayUnknown(*topic);
+      exitCode = zab::cli::kExitUsage;
+      return;
+    }
+    std::cout << named->help("zabc");
+  });
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   zab::PrepareConsole();
@@ -14,15 +53,32 @@ int main(int argc, char** argv) {
   for (std::string& a : arguments) pointers.push_back(a.data());
   pointers.push_back(nullptr);
   CLI::App app{"zabc - compile ZM4 programs into binary programs and send them to the robot"};
+  app.name("zabc");
   app.require_subcommand(1);
   // Options are written -x and --name everywhere; on Windows a path such as /work/a.ZM4 stays a
   // path instead of being read as an option.
   app.allow_windows_style_options(false);
   // GNU style: the program, the package in brackets and the version on the first line.
-  app.set_version_flag("--version", "zabc (ZabCompiler) 1.5.6");
+  app.set_version_flag("--version", std::string("zabc (ZabCompiler) ") + zab::kVersion);
   app.set_help_all_flag("--help-all", "Print this help with the options of every subcommand");
   int exitCode = zab::cli::kExitSuccess;
   for (zab::cli::SetupFn setup : zab::cli::RegisteredCommands()) setup(app, exitCode);
+  AddHelpCommand(app, exitCode);
+  // Set after the subcommands were added, so that they do not inherit it.
+  app.footer("Run 'zabc help SUBCOMMAND' for the options of a subcommand and the questions it may "
+             "ask.");
+
+  // zabc alone: the usage, as a usage error.
+  if (arguments.size() < 2) {
+    std::cerr << app.help();
+    return zab::cli::kExitUsage;
+  }
+  // The first word that is not an option must name a subcommand; say which word did not.
+  const std::string first = arguments[1];
+  if (!first.empty() && first[0] != '-' && !FindSubcommand(app, first)) {
+    SayUnknown(first);
+    return zab::cli::kExitUsage;
+  }
   try {
     app.parse(static_cast<int>(arguments.size()), pointers.data());
   } catch (const CLI::CallForHelp& e) {

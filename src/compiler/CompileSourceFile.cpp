@@ -7,6 +7,7 @@
 #include "compiler/Encoders.h"
 #include "compiler/ImageEmitter.h"
 #include "compiler/InstructionSet.h"
+#include "compiler/LanguageTags.h"
 #include "compiler/SourceText.h"
 
 namespace zab {
@@ -108,6 +109,12 @@ bool CompileStatements(CompileContext& context) {
 }
 
 }  // namespace
+
+std::vector<std::string_view> StatementTagTexts() {
+  std::vector<std::string_view> texts;
+  for (const TagRow& row : kStatementTags) texts.push_back(row.tag.text());
+  return texts;
+}
 
 bool CompileSourceFile(CompileContext& context) {
   if (CompileStatements(context)) return true;

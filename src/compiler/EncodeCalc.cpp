@@ -6,6 +6,7 @@
 #include "compiler/Encoders.h"
 #include "compiler/ImageEmitter.h"
 #include "compiler/InstructionSet.h"
+#include "compiler/LanguageTags.h"
 #include "compiler/OperandReaders.h"
 #include "compiler/SourceText.h"
 
@@ -55,6 +56,14 @@ uint8_t SizedOpcode(uint8_t digit, uint8_t op1) {
 }
 
 }  // namespace
+
+std::vector<std::string_view> CalcTagTexts() {
+  std::vector<std::string_view> texts(kOperatorTags.begin(), kOperatorTags.end());
+  for (const NoCaseMarker* operand : {&kLoadTag, &kStoreTag, &kConstTag, &kJumpTag}) {
+    texts.push_back(operand->text());
+  }
+  return texts;
+}
 
 // <calc> ... </calc>: each tag inside becomes one instruction of the robot's expression stack.
 bool EncodeCalc(CompileContext& context) {

@@ -31,7 +31,8 @@ Status LoadSourceFile(CompileContext& context, const std::string* fallbackName,
     }
   }
   if (!file->IsOpen()) {
-    return Diagnostic{MessageId::ProgramNotFound, Icon::Error, {DisplayPath(context, path)}, {}};
+    return Diagnostic{MessageId::ProgramNotFound, Icon::Error, {DisplayPath(context, path)}, {},
+                      FileReason(opened, file->Error())};
   }
 
   // All the text of one compile shares the 16 MiB SourceBuffer; a file that would not fit is
@@ -70,7 +71,9 @@ Status LoadMainProgram(CompileContext& context, const std::string& path) {
 
 Status LoadBinaryProgram(CompileContext& context, const std::string& path, LongBinary longer) {
   InputFile file(path);
-  if (!file.IsOpen()) return Diagnostic{MessageId::BinaryNotRead, Icon::Error, {}, {}};
+  if (!file.IsOpen()) {
+    return Diagnostic{MessageId::BinaryNotRead, Icon::Error, {}, {}, FileReason(path, file.Error())};
+  }
   if (longer == LongBinary::Refuse) {
     if (Status fits = BinaryFitsImage(context, path, file.Size()); !fits.ok()) return fits;
   }

@@ -3,12 +3,14 @@
 
 #include <QDialog>
 
+#include "base/Version.h"
+
 class QLabel;
 class QPushButton;
 
 namespace zab::gui {
 
-inline const QString kProductLine = QStringLiteral("ザボプログラムコンパイラー Version 1.5.6");
+inline const QString kProductLine = QStringLiteral("ザボプログラムコンパイラー Version " ZAB_VERSION);
 
 class AboutDialog : public QDialog {
   Q_OBJECT

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "base/Version.h"
 #include "gui/AppIcon.h"
 #include "gui/DialogLayout.h"
 
@@ -12,7 +13,7 @@ namespace zab::gui {
 
 void PrepareApplication(QApplication& app) {
   QApplication::setApplicationName(QStringLiteral("ZabCompiler"));
-  QApplication::setApplicationVersion(QStringLiteral("1.5.6"));
+  QApplication::setApplicationVersion(QStringLiteral(ZAB_VERSION));
   // Ties the window to its desktop entry, so that docks and Wayland desktops show its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.zabcompiler.ZabCompiler"));
   QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));

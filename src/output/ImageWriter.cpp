@@ -75,8 +75,10 @@ Diagnostic WriteFailure(const std::string& path, int error) {
           {path + " (" + std::strerror(error ? error : EIO) + ")"}, std::nullopt};
 }
 
-// Message 108: the destination could not be opened or created at all.
-Diagnostic NotWritten() { return {MessageId::BinaryNotWritten, Icon::Warning, {}, std::nullopt}; }
+// Message 108: the destination could not be opened or created at all; `error` says why.
+Diagnostic NotWritten(const std::string& path, int error) {
+  return {MessageId::BinaryNotWritten, Icon::Warning, {}, std::nullopt, FileReason(path, error)};
+}
 
 // Writes, flushes and reads back one piece; false with errno set.
 bool WriteChecked(OutputFiles& io, int fd, const Patch& patch) {
@@ -126,7 +128,7 @@ Status WriteStandAlone(const std::string& path, const Bytes& image) {
   int error = 0;
   switch (ReplaceWholeFile(path, image.data(), image.size(), error)) {
     case WholeFileResult::Written: return {};
-    case WholeFileResult::NotCreated: return NotWritten();
+    case WholeFileResult::NotCreated: return NotWritten(path, error);
     case WholeFileResult::Failed: break;
   }
   return WriteFailure(path, error);
@@ -253,7 +255,7 @@ Status WriteImage(const std::string& path, CompileContext& context, int32_t base
         return allowed;
       }
       const int fd = io.Open(path, O_RDWR, 0);
-      if (fd < 0) return NotWritten();
+      if (fd < 0) return NotWritten(path, errno);
       report.kind = WriteKind::StartupAtBase;
       report.position = base;
       report.base = base;
@@ -269,7 +271,7 @@ Status WriteImage(const std::string& path, CompileContext& context, int32_t base
     report.slot = slot;
 
     const int fd = io.Open(path, O_RDWR, 0);
-    if (fd < 0) return NotWritten();
+    if (fd < 0) return NotWritten(path, errno);
     Placement placement{slot->area, slot->room, !slot->hasHeader};
     if (!SettlePlacement(context, placement)) {
       io.Close(fd);

@@ -44,6 +44,11 @@ class RecognitionPicker {
 
   int32_t recognitionNumber() const { return recognitionNumber_; }
 
+  // Whether the accepted number becomes the next preset (BINARY_DISPATCH). A number a person
+  // picks does; one given for a single run (zabc --word) does not.
+  bool keptAsPreset() const { return keptAsPreset_; }
+  void KeepAsPreset(bool keep) { keptAsPreset_ = keep; }
+
  private:
   CompileContext& context_;
   int32_t recognitionNumber_;
@@ -51,6 +56,7 @@ class RecognitionPicker {
   bool listEnabled_ = true;
   int selected_ = -1;
   std::string fieldText_;
+  bool keptAsPreset_ = true;
 };
 
 }  // namespace zab

@@ -22,6 +22,21 @@ size_t Utf8SequenceLength(std::string_view text, size_t at) {
   return length;
 }
 
+std::optional<std::string> ArgumentToCp932(std::string_view argument) {
+  std::string text;
+  for (size_t at = 0; at < argument.size();) {
+    const size_t length = Utf8SequenceLength(argument, at);
+    if (length == 0) return std::nullopt;
+    const std::string_view character = argument.substr(at, length);
+    const std::string converted = Utf8ToCp932(character);
+    // "?" stands for a character without a code-page-932 form, unless it was the "?" itself.
+    if (converted == "?" && character != "?") return std::nullopt;
+    text += converted;
+    at += length;
+  }
+  return text;
+}
+
 size_t FindLastCharacter(std::string_view text, char ch) {
   size_t found = std::string_view::npos;
   for (size_t i = 0; i < text.size(); ++i) {

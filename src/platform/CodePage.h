@@ -3,6 +3,7 @@
 // images stay raw bytes; only what is shown to a person is converted, here, at the boundary.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,11 @@ std::string Utf8ToCp932(std::string_view text);
 // The length of the well-formed UTF-8 character at `at` (1 to 4), or 0 when the bytes there do not
 // form one (a stray continuation byte, an overlong form, a surrogate, a cut-off sequence).
 size_t Utf8SequenceLength(std::string_view text, size_t at);
+
+// A command-line argument (UTF-8: the terminal's encoding here, and what the program's arguments
+// are turned into on Windows) as code page 932, to compare it with text from the robot's files;
+// nothing when a character has no code-page-932 form (or the argument is not valid UTF-8).
+std::optional<std::string> ArgumentToCp932(std::string_view argument);
 
 // Position of the last `ch` that is a character of its own, treating double-byte characters as
 // units (so the 0x5C second byte of a character is never taken for a backslash); npos if none.

@@ -41,13 +41,18 @@ bool WriteVerified(OutputFiles& io, int fd, int64_t position, const uint8_t* dat
 InputFile::InputFile(const std::string& path) {
   OutputFiles& io = RealFiles();
   unsigned mode = 0;
-  if (!io.Mode(path, mode)) return;
+  if (!io.Mode(path, mode)) {
+    error_ = errno ? errno : EIO;
+    return;
+  }
   fd_ = io.Open(path, O_RDONLY, 0);
-  if (fd_ >= 0 && !io.Size(fd_, size_)) {
-    const int saved = errno;
+  if (fd_ < 0) {
+    error_ = errno ? errno : EIO;
+  } else if (!io.Size(fd_, size_)) {
+    error_ = errno ? errno : EIO;
     io.Close(fd_);
     fd_ = -1;
-    errno = saved;
+    errno = error_;
   }
 }
 

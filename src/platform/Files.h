@@ -55,6 +55,8 @@ class InputFile {
 
   // False (errno set) when the file could not be opened or is not a regular file.
   bool IsOpen() const { return fd_ >= 0; }
+  // Why it is not open (an errno value: EISDIR for a folder or another special file), else 0.
+  int Error() const { return error_; }
   // The size when it was opened.
   int64_t Size() const { return size_; }
   // Reads up to `size` bytes at `position`; the number read (fewer at the end) or -1.
@@ -63,6 +65,7 @@ class InputFile {
  private:
   int fd_ = -1;
   int64_t size_ = 0;
+  int error_ = 0;
 };
 
 // The whole of a regular file, read as bytes. False (errno set) when it cannot be opened, is not a

@@ -34,6 +34,7 @@ struct HttpRequest {
 
 struct HttpResult {
   long status = 0;     // the answer's status code, 0 when none arrived
+  std::string location;  // where a redirect answer points (it is not followed); else empty
   std::string answer;  // the first answerLimit bytes of the answer body
   std::string error;   // the client's description of a failure (when Perform returned false)
   bool cancelled = false;  // the exchange was ended because the caller asked for it

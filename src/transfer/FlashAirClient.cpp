@@ -22,10 +22,11 @@ Diagnostic CommunicationFailure(const std::string& error) {
   return {MessageId::FlashAirFailure, Icon::Warning, {CommunicationFailureDetail(error)}, std::nullopt};
 }
 
-// The card answers a good upload with a page that says Success; an error status or a page that
-// only speaks of an error means the file did not arrive.
+// The card answers a good upload with a page that says Success; an error status, a redirect
+// (the file went nowhere: the answer points elsewhere) or a page that only speaks of an error
+// means the file did not arrive.
 bool UploadAccepted(const HttpResult& result) {
-  if (result.status >= 400) return false;
+  if (result.status >= 300) return false;
   const std::string answer = LowerAscii(result.answer);
   return !(answer.find("error") != std::string::npos &&
            answer.find("success") == std::string::npos);
@@ -46,7 +47,45 @@ std::string UploadBody(const std::string& fileName, const uint8_t* data, size_t 
   return body;
 }
 
+// The start of an answer as one line of plain text: tags dropped, blanks and line breaks run
+// together, bytes that are not printable ASCII shown as "?".
+constexpr size_t kRefusalTextLimit = 160;
+std::string AnswerText(const std::string& answer) {
+  std::string text;
+  bool inTag = false;
+  for (char c : answer) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '<') inTag = true;
+    if (inTag) {
+      if (c == '>') {
+        inTag = false;
+        if (!text.empty() && text.back() != ' ') text += ' ';
+      }
+      continue;
+    }
+    if (byte <= 0x20) {
+      if (!text.empty() && text.back() != ' ') text += ' ';
+      continue;
+    }
+    text += byte < 0x7F ? c : '?';
+    if (text.size() >= kRefusalTextLimit) break;
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
 }  // namespace
+
+std::string CardRefusal(const std::string& request, const HttpResult& answer) {
+  std::string line = "the card refused " + request + ": HTTP " + std::to_string(answer.status);
+  if (answer.status >= 300 && answer.status < 400) {
+    line += " redirect";
+    if (!answer.location.empty()) line += " to " + AnswerText(answer.location);
+  }
+  const std::string text = AnswerText(answer.answer);
+  line += text.empty() ? ", empty answer" : ", answer \"" + text + "\"";
+  return line;
+}
 
 std::string CommunicationFailureDetail(const std::string& clientError) {
   std::string text = clientError.substr(0, kErrorTextLimit);
@@ -80,15 +119,21 @@ bool IsValidFlashAirHost(const std::string& host) {
 
 std::string FlashAirBaseUrl(const std::string& host) { return "http://" + host + "/upload.cgi"; }
 
-Status RequestUploadDirectory(const std::string& url, std::string& answer,
+Status RequestUploadDirectory(const std::string& url, HttpResult& result,
                               const HttpTimeouts& timeouts) {
   HttpRequest request;
   request.url = url;
   request.answerLimit = kAcknowledgementRead;
-  HttpResult result;
   if (!HttpPerform(request, timeouts, result)) return CommunicationFailure(result.error);
-  answer = result.answer;
   return {};
+}
+
+Status RequestUploadDirectory(const std::string& url, std::string& answer,
+                              const HttpTimeouts& timeouts) {
+  HttpResult result;
+  Status status = RequestUploadDirectory(url, result, timeouts);
+  if (status.ok()) answer = result.answer;
+  return status;
 }
 
 Upload PostUploadFile(UserInterface& ui, const std::string& baseUrl, const std::string& fileName,
@@ -116,7 +161,8 @@ Upload PostUploadFile(UserInterface& ui, const std::string& baseUrl, const std::
             {{MessageId::FlashAirCancelled, Icon::Information, {}, std::nullopt}}};
   }
   if (!completed) return {UploadOutcome::Failed, {CommunicationFailure(result.error)}};
-  return {UploadAccepted(result) ? UploadOutcome::Sent : UploadOutcome::Failed, {}};
+  if (UploadAccepted(result)) return {UploadOutcome::Sent, {}};
+  return {UploadOutcome::Failed, {}, CardRefusal("the upload of " + fileName, result)};
 }
 
 Upload UploadToFlashAir(UserInterface& ui, const std::string& host, const std::string& fileName,
@@ -126,11 +172,13 @@ Upload UploadToFlashAir(UserInterface& ui, const std::string& host, const std::s
             {{MessageId::FlashAirHostInvalid, Icon::Warning, {Cp932ToUtf8(host)}, std::nullopt}}};
   }
   const std::string baseUrl = FlashAirBaseUrl(host);
-  std::string answer;
+  HttpResult answer;
   const Status asked = RequestUploadDirectory(baseUrl + kUploadDirectoryQuery, answer, timeouts);
   if (!asked.ok()) return {UploadOutcome::Failed, asked.failures()};
   // Exact letter case; anything may follow the word.
-  if (answer.compare(0, 7, kAcknowledgement) != 0) return {UploadOutcome::Failed, {}};
+  if (answer.answer.compare(0, 7, kAcknowledgement) != 0) {
+    return {UploadOutcome::Failed, {}, CardRefusal("the ADDON folder request", answer)};
+  }
   return PostUploadFile(ui, baseUrl, fileName, data, length, timeouts);
 }
 

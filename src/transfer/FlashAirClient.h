@@ -41,11 +41,17 @@ enum class UploadOutcome {
 
 // How an upload ended, and what there is to tell about it: the communication failure (when the
 // HTTP client failed), the invalid host, or the stop (175); nothing when it was sent or the card
-// refused it.
+// refused it. When the card answered but refused (no acknowledgement of the folder, an error
+// status, a redirect, an error page), `refusal` says in one line what it answered.
 struct Upload {
   UploadOutcome outcome = UploadOutcome::Failed;
   std::vector<Diagnostic> said;
+  std::string refusal = {};
 };
+
+// The line that tells what the card answered to `request` ("the folder request", "the upload"):
+// its status, where a redirect pointed, and the start of its answer as plain text.
+std::string CardRefusal(const std::string& request, const HttpResult& answer);
 
 // Sends `data` as `fileName` into the card's ADDON folder; `ui` shows the progress only.
 Upload UploadToFlashAir(UserInterface& ui, const std::string& host, const std::string& fileName,
@@ -54,6 +60,9 @@ Upload UploadToFlashAir(UserInterface& ui, const std::string& host, const std::s
 // The GET of `url`; `answer` receives at most the first 16 bytes of the answer. Fails with the
 // communication failure when the HTTP client failed.
 Status RequestUploadDirectory(const std::string& url, std::string& answer,
+                              const HttpTimeouts& timeouts = {});
+// The same with the whole result (status, redirect, the answer's first 16 bytes).
+Status RequestUploadDirectory(const std::string& url, HttpResult& result,
                               const HttpTimeouts& timeouts = {});
 
 // The POST of the file to `baseUrl`, with the progress display, whose Cancel ends it within about

@@ -35,7 +35,7 @@ Status SendTempImage(UserInterface& ui, const std::string& path, const std::stri
   for (const Diagnostic& d : upload.said) status.Then(d);
   // A stop carries its 175 and is not the card's fault: only a failure adds 111.
   if (upload.outcome == UploadOutcome::Failed) {
-    status.Then({MessageId::FlashAirUnreachable, Icon::Warning, {}, std::nullopt});
+    status.Then({MessageId::FlashAirUnreachable, Icon::Warning, {}, std::nullopt, upload.refusal});
   }
   return status;
 }

@@ -17,6 +17,8 @@ struct ZabcCompile : ::testing::Test {
   test::ScopedEnv dataHome{test::kDataFolderVariable, dir.File("data")};  // STARTUP.BIN backups
   std::string out;
   std::string err;
+  // An empty settings file: the defaults, and no warning about a missing one.
+  ZabcCompile() { test::WriteFile(dir.File("ZabCompiler.ini"), ""); }
 
   int Run(const std::string& arguments) {
     return test::RunCommand(std::string(ZABC_PATH) + " " + arguments + " --settings " +
@@ -118,8 +120,8 @@ TEST_F(ZabcCompile, StartupImageIsPatchedForTheGivenWord) {
   EXPECT_EQ(test::ReadBytes(dir.File("STARTUP.BIN")), expected);
   EXPECT_NE(err.find("[129] プログラム[6バイト]は元のプログラム領域[4バイト]に"), std::string::npos)
       << err;
-  EXPECT_NE(test::ReadText(dir.File("ZabCompiler.ini")).find("BINARY_DISPATCH=300"),
-            std::string::npos);
+  // The word given on the command line was for this run only.
+  EXPECT_EQ(test::ReadText(dir.File("ZabCompiler.ini")).find("BINARY_DISPATCH"), std::string::npos);
 }
 
 TEST_F(ZabcCompile, UsageErrorsExitWith2) {
@@ -155,7 +157,8 @@ TEST_F(ZabcCompile, DumpListsTheCompiledProgram) {
   EXPECT_EQ(test::RunCommand(std::string(ZABC_PATH) + " dump " + ShellQuote(dir.File("NONE.BIN")),
                              &out, &err),
             1);
-  EXPECT_EQ(err, "[104] バイナリープログラムの読み込みに失敗しました\n");
+  EXPECT_EQ(err, "[104] バイナリープログラムの読み込みに失敗しました\n" + dir.File("NONE.BIN") +
+                     ": No such file or directory\n");
 }
 
 TEST_F(ZabcCompile, TheReadmeExampleCompilesAsShown) {

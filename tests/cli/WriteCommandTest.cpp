@@ -54,14 +54,19 @@ TEST(WriteCommand, StartupImageByWordWithAnswers) {
   const std::string startup = w.dir.File("STARTUP.BIN");
   image.WriteTo(startup);
 
-  // 129 unanswered is a cancel: nothing written, the number remembered.
+  // 129 unanswered is a cancel: nothing written, and the line under it says how to answer it.
+  // The word given here is for this run only: nothing is remembered.
   EXPECT_EQ(w.Run(startup, "--word 300"), 1);
   EXPECT_NE(w.err.find("[129]"), std::string::npos);
+  EXPECT_NE(w.err.find("\nzabc: question 129 was not answered (standard input is not a terminal), "
+                       "so it was answered cancel; --answer 129=ok|cancel answers it\n"),
+            std::string::npos)
+      << w.err;
   EXPECT_EQ(ReadBytes(startup), image.bytes());
-  EXPECT_EQ(ReadProfileString(w.settings, "PROGRAM", "BINARY_DISPATCH", ""), "300");
+  EXPECT_EQ(ReadProfileString(w.settings, "PROGRAM", "BINARY_DISPATCH", ""), "");
 
-  // Answered: appended at 0x32000; the remembered number is the default word now.
-  ASSERT_EQ(w.Run(startup, "--answer 129=ok"), 0) << w.err;
+  // Answered: appended at 0x32000.
+  ASSERT_EQ(w.Run(startup, "--word 300 --answer 129=ok"), 0) << w.err;
   Bytes expected = image.bytes();
   const Bytes call = LE32(0x32000);
   std::copy(call.begin(), call.end(), expected.begin() + 0x2820B);

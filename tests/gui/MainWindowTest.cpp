@@ -260,7 +260,7 @@ TEST_F(MainWindowTest, AboutFromTheContextMenuAndF1) {
     aboutShown = true;
     EXPECT_EQ(about->windowTitle(), QStringLiteral("バージョン情報"));
     EXPECT_EQ(about->productLine()->text(),
-              QStringLiteral("ザボプログラムコンパイラー Version 1.5.6"));
+              QStringLiteral("ザボプログラムコンパイラー Version " ZAB_PROJECT_VERSION));
     about->okButton()->click();
   };
 

@@ -6,7 +6,7 @@ completion=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-touch MAIN.ZM4 low.zm4 walk.TXT PROG.BIN prog.bin STARTUP.BIN notes.md ZabCompiler.ini
+touch MAIN.ZM4 low.zm4 walk.TXT PROG.BIN prog.bin STARTUP.BIN notes.md ZabCompiler.ini list.csv
 mkdir sub
 # shellcheck source=/dev/null
 source "$completion"
@@ -28,18 +28,22 @@ check() {
   fi
 }
 
-check 'zabc ' '--help --help-all --version compile dump resolve run write'
+check 'zabc ' '--help --help-all --version compile dump help resolve run words write'
 check 'zabc r' 'resolve run'
 check 'zabc compile ' 'MAIN.ZM4 low.zm4 sub walk.TXT'
 check 'zabc compile MAIN.ZM4 -o ' 'PROG.BIN STARTUP.BIN prog.bin sub'
 check 'zabc compile MAIN.ZM4 --led ' '0 1'
-check 'zabc compile MAIN.ZM4 --w' '--word'
+check 'zabc compile MAIN.ZM4 --w' '--word --words'
 check 'zabc compile MAIN.ZM4 --settings ' 'ZabCompiler.ini sub'
 check 'zabc resolve ' 'sub walk.TXT'
 check 'zabc dump ' 'PROG.BIN STARTUP.BIN prog.bin sub'
 check 'zabc run PROG.BIN --' '--answer --card --flashair --help --settings'
 check 'zabc run PROG.BIN --card ' 'sub'
-check 'zabc write PROG.BIN STARTUP.BIN --' '--answer --base --help --settings --word'
+check 'zabc write PROG.BIN STARTUP.BIN --' '--answer --base --help --settings --word --words'
+check 'zabc write PROG.BIN STARTUP.BIN --words ' 'list.csv sub'
+check 'zabc help ' 'compile dump resolve run words write'
+check 'zabc help w' 'words write'
+check 'zabc words --' '--help --settings --words'
 check 'zabc write PROG.BIN STARTUP.BIN --word ' ''
 check 'zabc dump --' '--help'
 [[ $failures -eq 0 ]] || exit 1

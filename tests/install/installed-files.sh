@@ -20,6 +20,12 @@ bin/zabc
 share/applications/$id.desktop
 share/bash-completion/completions/zabc
 share/doc/zabcompiler/README.md
+share/doc/zabcompiler/ZM4.md
+share/doc/zabcompiler/vscode/README.md
+share/doc/zabcompiler/vscode/language-configuration.json
+share/doc/zabcompiler/vscode/package.json
+share/doc/zabcompiler/vscode/syntaxes/zm4.tmLanguage.json
+share/doc/zabcompiler/vscode/tasks/tasks.json
 share/icons/hicolor/128x128/apps/$id.png
 share/icons/hicolor/16x16/apps/$id.png
 share/icons/hicolor/22x22/apps/$id.png

@@ -19,6 +19,12 @@ expected="./usr/bin/ZabCompiler
 ./usr/share/applications/$id.desktop
 ./usr/share/bash-completion/completions/zabc
 ./usr/share/doc/zabcompiler/README.md
+./usr/share/doc/zabcompiler/ZM4.md
+./usr/share/doc/zabcompiler/vscode/README.md
+./usr/share/doc/zabcompiler/vscode/language-configuration.json
+./usr/share/doc/zabcompiler/vscode/package.json
+./usr/share/doc/zabcompiler/vscode/syntaxes/zm4.tmLanguage.json
+./usr/share/doc/zabcompiler/vscode/tasks/tasks.json
 ./usr/share/doc/zabcompiler/examples/Ninshiki.csv
 ./usr/share/doc/zabcompiler/examples/walk_named.TXT
 ./usr/share/doc/zabcompiler/examples/walk_named.ZM4

@@ -115,5 +115,34 @@ TEST_F(RunCommand, FlashAirRoadFailuresEndWith111) {
   EXPECT_NE(err.find("[111]"), std::string::npos) << err;
 }
 
+// The card answered, but did not take the file: the line under 111 says what it answered.
+TEST_F(RunCommand, CardsRefusalIsSaidUnder111) {
+  const std::string k111 = "[111] Flash Airと接続できません。\nWi-Fi設定を確認してください。\n";
+  LoopbackReply redirect;
+  redirect.raw = "HTTP/1.0 302 Found\r\nLocation: http://flashair/login.htm\r\n"
+                 "Content-Length: 0\r\n\r\n";
+  const struct {
+    std::vector<LoopbackReply> replies;
+    std::string line;
+  } cases[] = {
+      {{LoopbackReply::Status(200, "NG")},
+       "the card refused the ADDON folder request: HTTP 200, answer \"NG\""},
+      {{LoopbackReply::Status(200, "SUCCESS"),
+        LoopbackReply::Status(403, "<html><body>\r\n<h1>ERROR</h1> write\tprotected\x01</body></html>")},
+       "the card refused the upload of TEMP.BIN: HTTP 403, answer \"ERROR write protected\""},
+      {{LoopbackReply::Status(200, "SUCCESS"), redirect},
+       "the card refused the upload of TEMP.BIN: HTTP 302 redirect to http://flashair/login.htm, "
+       "empty answer"},
+      {{LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::Status(200, "<p>Error \xE3\x81\x82</p>")},
+       "the card refused the upload of TEMP.BIN: HTTP 200, answer \"Error ???\""},
+  };
+  for (const auto& c : cases) {
+    LoopbackHttpServer card(c.replies);
+    EXPECT_EQ(Zabc("--flashair " + card.HostPort()), 1) << c.line;
+    EXPECT_NE(err.find(k111 + c.line + "\n"), std::string::npos) << err;
+    EXPECT_EQ(card.Requests().size(), c.replies.size()) << c.line;
+  }
+}
+
 }  // namespace
 }  // namespace zab

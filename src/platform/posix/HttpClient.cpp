@@ -233,6 +233,10 @@ bool HttpPerform(const HttpRequest& request, const HttpTimeouts& timeouts, HttpR
 
   const CURLcode code = RunTransfer(h, transfer, cancelled);
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
+  const char* location = nullptr;
+  if (curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
+    result.location = location;
+  }
   if (code == CURLE_OK || (code == CURLE_WRITE_ERROR && transfer.stoppedReading)) {
     // The peer answered, so it has taken the whole body, whether or not the last look at the
     // socket saw its acknowledgement.

@@ -1,0 +1,48 @@
+// zabc words [--words FILE]: the recognition words a write may be given by name, with their
+// numbers, in the list's order (the order of the window's picker).
+#include <iostream>
+
+#include "cli/Command.h"
+#include "cli/Questions.h"
+#include "cli/WordPicker.h"
+#include "platform/CodePage.h"
+
+namespace zab::cli {
+namespace {
+
+struct WordsArgs {
+  std::string wordsFile;
+  CommonOptions common;
+};
+
+int RunWords(const WordsArgs& args) {
+  CompileContext context(UserFilesOf(args.common));
+  std::string error;
+  if (!LoadWordList(args.wordsFile, context, error)) {
+    std::cerr << "zabc words: cannot read the word list: " << error << std::endl;
+    return kExitFailure;
+  }
+  for (const RecognitionWord& w : *context.cache.recognitionWords) {
+    std::cout << w.number << '\t' << Cp932ToUtf8(w.word) << '\n';
+  }
+  std::cout << std::flush;
+  return kExitSuccess;
+}
+
+void Setup(CLI::App& root, int& exitCode) {
+  auto args = std::make_shared<WordsArgs>();
+  CLI::App* sub = root.add_subcommand(
+      "words", "List the recognition words (number, tab, word) that --word takes by name");
+  sub->add_option("--words", args->wordsFile,
+                  "Recognition-word list to read instead of Ninshiki.csv")
+      ->type_name("FILE");
+  sub->add_option("--settings", args->common.settings,
+                  "Settings file whose folder's Ninshiki.csv is read first");
+  DeclareQuestions(*sub, {});
+  sub->callback([args, &exitCode] { exitCode = RunWords(*args); });
+}
+
+static CommandRegistrar reg(&Setup);
+
+}  // namespace
+}  // namespace zab::cli

@@ -1,0 +1,191 @@
+// The language reference, docs/ZM4.md, is held to the compiler: every example in it compiles to
+// the bytes it shows, every tag of the language has an example, and every message it quotes is
+// the tool's own text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "base/MessageCatalogue.h"
+#include "compiler/CompileText.h"
+#include "compiler/LanguageTags.h"
+#include "docs/ReferenceDocument.h"
+#include "platform/Ascii.h"
+#include "resolver/BlockNameResolver.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TestFiles.h"
+
+namespace zab {
+namespace {
+
+using test::ReferenceDocument;
+using test::ReferenceExample;
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+const ReferenceDocument& Reference() {
+  static const ReferenceDocument doc = test::ReadReferenceDocument(ReadWhole(ZAB_REFERENCE_PATH));
+  return doc;
+}
+
+std::string Hex(const std::vector<uint8_t>& bytes) {
+  std::string out;
+  char pair[4];
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    std::snprintf(pair, sizeof pair, "%02X", bytes[i]);
+    out += (i ? " " : "") + std::string(pair);
+  }
+  return out;
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(AsciiLower(static_cast<uint8_t>(c)));
+  return out;
+}
+
+// What is wrong with one example, or "" when it does what the document says.
+std::string CheckExample(const ReferenceExample& example) {
+  test::TempDir dir;
+  const std::string where = "example at line " + std::to_string(example.line) + ": ";
+  if (!example.textSource.empty()) {
+    test::WriteFile(dir.File("PROG.TXT"), example.textSource);
+    test::ScriptedUserInterface ui;
+    const Resolution resolved = ResolveText(ui, dir.File("PROG.TXT"));
+    if (!resolved.status.ok()) return where + "the text source does not resolve";
+    const std::string written = test::ReadText(resolved.zm4Path);
+    if (written != example.source) return where + "the text source resolves to\n" + written;
+  }
+  for (const auto& [name, text] : example.calledFiles) test::WriteFile(dir.File(name), text);
+
+  const TextCompile result = CompileText(example.source, example.options, "MAIN.ZM4", dir.path());
+  std::vector<int> numbers;
+  for (const Diagnostic& d : result.diagnostics) numbers.push_back(d.Number());
+  if (example.expectFailure) {
+    if (result.ok) return where + "compiles, but the document says it fails";
+    if (numbers != example.messages) {
+      std::string got;
+      for (int n : numbers) got += std::to_string(n) + " ";
+      return where + "fails with " + got;
+    }
+    if (!example.position.empty()) {
+      for (const Diagnostic& d : result.diagnostics) {
+        if (d.Number() == 110 && d.args.size() == 2 && d.args[1] != example.position) {
+          return where + "fails at " + d.args[1];
+        }
+      }
+    }
+    return "";
+  }
+  if (!result.ok) {
+    std::string got;
+    for (const Diagnostic& d : result.diagnostics) got += d.Text() + "\n";
+    return where + "does not compile:\n" + got;
+  }
+  if (result.image != example.image) {
+    return where + "compiles to\n  " + Hex(result.image) + "\nthe document shows\n  " +
+           Hex(example.image);
+  }
+  return "";
+}
+
+TEST(LanguageReference, EveryExampleCompilesToTheBytesItShows) {
+  const ReferenceDocument& doc = Reference();
+  for (const std::string& problem : doc.problems) ADD_FAILURE() << problem;
+  ASSERT_FALSE(doc.examples.empty()) << "no examples found in " << ZAB_REFERENCE_PATH;
+  for (const ReferenceExample& example : doc.examples) {
+    const std::string wrong = CheckExample(example);
+    EXPECT_TRUE(wrong.empty()) << wrong;
+  }
+}
+
+TEST(LanguageReference, EveryTagOfTheLanguageHasAnExample) {
+  std::string examples;
+  for (const ReferenceExample& example : Reference().examples) examples += Lower(example.source);
+  std::vector<std::string_view> tags = StatementTagTexts();
+  const std::vector<std::string_view> calc = CalcTagTexts();
+  tags.insert(tags.end(), calc.begin(), calc.end());
+  ASSERT_GT(tags.size(), 20u);
+  for (std::string_view tag : tags) {
+    EXPECT_NE(examples.find(Lower(tag)), std::string::npos) << tag << " has no example";
+  }
+}
+
+// Every message of the catalogue, by its code name, with its number and text.
+struct CatalogueEntry {
+  const char* name;
+  MessageId id;
+};
+constexpr CatalogueEntry kCatalogue[] = {
+#define MESSAGE(id, number, text) {#id, MessageId::id},
+#include "base/Messages.def"
+#undef MESSAGE
+};
+
+TEST(LanguageReference, QuotesEveryMessageOfTheCompilerAndResolverExactly) {
+  const ReferenceDocument& doc = Reference();
+  std::set<int> quoted;
+  for (const test::QuotedMessage& m : doc.messages) {
+    bool same = false;
+    for (const CatalogueEntry& entry : kCatalogue) {
+      same = same || (MessageNumber(entry.id) == m.number && MessageText(entry.id) == m.text);
+    }
+    EXPECT_TRUE(same) << "line " << m.line << ": message " << m.number
+                      << " is not quoted as the tool writes it";
+    quoted.insert(m.number);
+  }
+
+  // What the compiler and the resolver can raise, as their code names it.
+  const std::regex raised(R"(MessageId::(\w+))");
+  std::vector<std::filesystem::path> files;
+  for (const char* layer : {"compiler", "resolver"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(ZAB_SOURCE_DIR) + "/" + layer)) {
+      if (entry.path().extension() == ".cpp") files.push_back(entry.path());
+    }
+  }
+  ASSERT_FALSE(files.empty());
+  for (const std::filesystem::path& file : files) {
+    const std::string code = ReadWhole(file.string());
+    ASSERT_FALSE(code.empty()) << file;
+    for (std::sregex_iterator m(code.begin(), code.end(), raised), end; m != end; ++m) {
+      const std::string name = (*m)[1];
+      const auto entry = std::find_if(std::begin(kCatalogue), std::end(kCatalogue),
+                                      [&](const CatalogueEntry& e) { return name == e.name; });
+      if (entry == std::end(kCatalogue)) continue;
+      const int number = MessageNumber(entry->id);
+      if (number == 0) continue;  // parts of other texts
+      EXPECT_TRUE(quoted.count(number)) << file << " raises " << number << " (" << name
+                                        << "), which the reference does not describe";
+    }
+  }
+}
+
+// The checks above can fail: a wrong byte, a wrong message and an example without its
+// expectation are each caught.
+TEST(LanguageReference, TheCheckCatchesWhatIsWrong) {
+  const ReferenceDocument doc = test::ReadReferenceDocument(
+      "```zm4\n<return>\n```\n```hex\n83 84\n```\n"
+      "```zm4\n<jump adr=\"5\">\n```\n```fails\n114 110\n```\n"
+      "```zm4\n<mem_r size=\"1\">\n```\n```fails\n110\nat 0x00000001(2行)\n```\n"
+      "```zm4\n<return>\n```\ntext\n```message 113\nwrong\n```\n");
+  ASSERT_EQ(doc.examples.size(), 3u);
+  EXPECT_NE(CheckExample(doc.examples[0]).find("compiles to\n  83 83"), std::string::npos);
+  EXPECT_NE(CheckExample(doc.examples[1]).find("fails with 113 110"), std::string::npos);
+  EXPECT_NE(CheckExample(doc.examples[2]).find("fails at 0000000000(2行)"), std::string::npos);
+  ASSERT_EQ(doc.problems.size(), 1u);
+  EXPECT_NE(doc.problems[0].find("line 20"), std::string::npos);
+  EXPECT_NE(MessageText(113), doc.messages.at(0).text);
+}
+
+}  // namespace
+}  // namespace zab
