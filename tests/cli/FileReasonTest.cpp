@@ -44,7 +44,7 @@ TEST(FileReasonLine, FollowsTheBlockOf103And104And108) {
   for (const auto& c : cases) {
     std::string err;
     EXPECT_EQ(RunCommand(std::string(ZABC_PATH) + " " + c.arguments + " --settings " +
-                             ShellQuote(dir.File("ZabCompiler.ini")) + " </dev/null",
+                             ShellQuote(dir.File("ZabCompiler.ini")),
                          nullptr, &err),
               1)
         << c.arguments;

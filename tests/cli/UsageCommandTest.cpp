@@ -14,7 +14,7 @@ struct Zabc {
   int Run(const std::string& arguments) {
     out.clear();
     err.clear();
-    return RunCommand(std::string(ZABC_PATH) + " " + arguments + " </dev/null", &out, &err);
+    return RunCommand(std::string(ZABC_PATH) + " " + arguments, &out, &err);
   }
 };
 

@@ -36,7 +36,7 @@ struct Words {
   }
   int Zabc(const std::string& arguments) {
     return RunCommand(std::string(ZABC_PATH) + " " + arguments + " --settings " +
-                          ShellQuote(settings) + " </dev/null",
+                          ShellQuote(settings),
                       &out, &err);
   }
   int Write(const std::string& word) {

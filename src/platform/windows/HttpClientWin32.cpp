@@ -191,6 +191,7 @@ class Exchange {
   Clock::time_point start_ = Clock::now();
   Clock::time_point lastMovement_ = Clock::now();
   long long received_ = 0;
+  std::string location_;       // the answer's Location line, as written
   bool sending_ = true;        // the request is not yet all with the peer
   bool answerDue_ = false;     // it is: the answer clock runs from answerSince_
   Clock::time_point answerSince_{};
@@ -341,6 +342,7 @@ bool Exchange::SendAll(const std::string& bytes, bool isBody) {
 bool Exchange::ReadAnswer() {
   std::string head;
   std::string body;
+  location_.clear();
   bool headDone = false;
   bool chunked = false;
   long long contentLength = -1;
@@ -399,6 +401,10 @@ bool Exchange::ReadAnswer() {
         std::string value = field.substr(std::min(field.size(), field.find(':') + 1));
         value.erase(0, value.find_first_not_of(" \t"));
         if (name == "content-length") contentLength = std::strtoll(value.c_str(), nullptr, 10);
+        if (name == "location") {
+          value.erase(value.find_last_not_of(" \t") + 1);
+          location_ = value;
+        }
         if (name == "transfer-encoding" && Lower(value).find("chunked") != std::string::npos) {
           chunked = true;
         }
@@ -444,6 +450,18 @@ bool Exchange::Run(const HttpRequest& request) {
   answerDue_ = true;
   answerSince_ = Clock::now();
   if (!ReadAnswer()) return false;
+  // Where a redirect points, made absolute against the request (it is not followed).
+  if (result_.status >= 300 && result_.status < 400 && !location_.empty()) {
+    const std::string origin = "http://" + url.host + (url.portGiven ? ":" + url.port : "");
+    if (location_.find("://") != std::string::npos) {
+      result_.location = location_;
+    } else if (location_[0] == '/') {
+      result_.location = origin + location_;
+    } else {
+      const std::string path = url.target.substr(0, url.target.find('?'));
+      result_.location = origin + path.substr(0, path.rfind('/') + 1) + location_;
+    }
+  }
   // The peer answered, so it has taken the whole body.
   if (request.post) {
     const long long size = static_cast<long long>(request.body.size());
