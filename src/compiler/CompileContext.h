@@ -24,15 +24,18 @@ constexpr int32_t kAddressTableSize = 4096;
 constexpr int32_t kCallTableSize = 512;
 constexpr int32_t kRecognitionWordMax = 324;
 constexpr int32_t kNoPosition = -1;  // "none" for cursor and fileStart
+constexpr int32_t kMaxWarnings = 100;
 
 struct AddressEntry {
   int32_t sourceOffset;  // -1 marks a pending jump operand
   int32_t imageOffset;
+  int32_t statementAt = kNoPosition;  // the tag that made the entry, for reports (file offset)
 };
 
 struct CallEntry {
   std::string name;  // the called file's name as written in the source (raw bytes)
   int32_t imageOffset = 0;
+  SourcePoint calledFrom;  // the first <call> of it, for reports about the file
 };
 
 struct RecognitionWord {
@@ -48,6 +51,7 @@ struct LoadedSource {
   int32_t mainLength = 0;            // the main program's own bytes at the start
   std::string mainPath;              // the path recorded by Load; every compile starts from it
   std::string currentPath;           // the file the compile is in, for messages
+  std::string currentOpened;         // that file as it was opened, for reports an editor reads
   std::string textPath;              // the text source the main program was made from, if any
   std::vector<std::string> calledPaths;  // the files the last compile read for its calls
 };
@@ -64,6 +68,14 @@ struct CompileScratch {
   CompileOptions options;
   // What went wrong, in the order the person is to see it; the command on top shows it.
   std::vector<Diagnostic> diagnostics;
+  // The tag of the statement being compiled (absolute offset), and what an encoder that gave up
+  // on it said exactly, with the place (absolute) it is about.
+  int32_t statementStart = kNoPosition;
+  std::optional<EditorNote> failureNote;
+  int32_t failureAt = kNoPosition;
+  // What compiles but is surely not meant, in source order; past kMaxWarnings only counted.
+  std::vector<Warning> warnings;
+  int32_t warningsDropped = 0;
 
   int32_t CallCount() const { return callTable ? static_cast<int32_t>(callTable->size()) : 0; }
 };

@@ -1,10 +1,15 @@
 #include "compiler/OperandReaders.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 #include "compiler/AddressTable.h"
+#include "compiler/CompileFailure.h"
 #include "compiler/ImageEmitter.h"
 #include "compiler/SourceText.h"
+#include "platform/CodePage.h"
 
 namespace zab {
 namespace {
@@ -25,6 +30,16 @@ constexpr HexDigits kHexDigits;
 
 bool IsSpace(uint8_t b) { return b == ' ' || (b >= '\t' && b <= '\r'); }
 
+// The "<" of the tag an attribute at `at` stands in: reports name that tag.
+int32_t TagBefore(const CompileContext& context, int32_t at) {
+  constexpr int32_t kReach = 64;
+  const int32_t floor = std::max(context.compile.statementStart, at - kReach);
+  for (int32_t p = at; p >= floor && p >= 0; --p) {
+    if (context.SourceAt(p) == '<') return p;
+  }
+  return context.compile.statementStart;
+}
+
 constexpr int32_t kLedFirst = 0xA80;
 constexpr int32_t kLedLast = 0xA8C;
 constexpr int32_t kLedShift = 0x10;
@@ -37,7 +52,14 @@ std::optional<int32_t> FindAttributeValue(CompileContext& context, int64_t bound
   if (at == kNotFound || at > bound) return std::nullopt;
   context.compile.cursor = at + 5;  // "adr=" and the opening quote
   if (attributeAt) *attributeAt = at;
+  CheckNumber(context, context.compile.cursor, TagBefore(context, at));
   return ParseNumberClamped(context, context.compile.cursor);
+}
+
+std::string Hex(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%x", value);
+  return text;
 }
 
 }  // namespace
@@ -88,6 +110,60 @@ int32_t ParseNumberClamped(const CompileContext& context, int64_t pos) {
                                                           : static_cast<int32_t>(magnitude);
 }
 
+void CheckNumber(CompileContext& context, int64_t pos, int32_t tagAt, int bits) {
+  // The value as written: up to its closing quote or the end of the tag.
+  constexpr int64_t kLongest = 40;
+  int64_t end = pos;
+  while (end < pos + kLongest) {
+    const uint8_t b = context.SourceAt(end);
+    if (b == 0 || b == '"' || b == '<' || b == '>' || b == '\r' || b == '\n') break;
+    ++end;
+  }
+  std::string written;
+  for (int64_t p = pos; p < end; ++p) written += static_cast<char>(context.SourceAt(p));
+  while (!written.empty() && (written.back() == ' ' || written.back() == '\t')) written.pop_back();
+
+  const int32_t value = ParseNumberClamped(context, pos);
+  size_t p = 0;
+  bool cut = false;
+  if (written.size() >= 2 && written[0] == '0' && (written[1] | 0x20) == 'x') {
+    p = 2;
+    while (p < written.size() && kHexDigits.value[static_cast<uint8_t>(written[p])] >= 0) ++p;
+    if (p == 2) p = 0;  // "0x" and no digit: no number
+    cut = p > 10;
+  } else {
+    while (p < written.size() && IsSpace(static_cast<uint8_t>(written[p]))) ++p;
+    if (p < written.size() && (written[p] == '+' || written[p] == '-')) ++p;
+    const bool negative = p > 0 && written[p - 1] == '-';
+    const size_t digits = p;
+    int64_t magnitude = 0;
+    for (; p < written.size() && written[p] >= '0' && written[p] <= '9'; ++p) {
+      magnitude = std::min<int64_t>(magnitude * 10 + (written[p] - '0'), int64_t{1} << 40);
+    }
+    if (p == digits) p = 0;
+    cut = magnitude > (negative ? int64_t{1} << 31 : (int64_t{1} << 31) - 1);
+  }
+  const std::string tag = TagNameAt(context, tagAt);
+  const std::string shown = Cp932ToUtf8(written);
+  if (p == 0) {
+    Warn(context, static_cast<int32_t>(pos), EditorText::WarningNotANumber, {shown, tag});
+    return;
+  }
+  const bool narrow = bits == 16 && (value > 0xFFFF || value < -0x8000);
+  if (cut || narrow) {
+    const std::string as = bits == 16 ? Hex(static_cast<uint16_t>(value))
+                           : (written[0] == '0' && written.size() > 1 && (written[1] | 0x20) == 'x')
+                               ? Hex(static_cast<uint32_t>(value))
+                               : std::to_string(value);
+    Warn(context, static_cast<int32_t>(pos), EditorText::WarningNumberCut, {shown, tag, as});
+    return;
+  }
+  if (p < written.size()) {
+    Warn(context, static_cast<int32_t>(pos), EditorText::WarningNumberTail,
+         {shown, tag, std::to_string(value)});
+  }
+}
+
 int32_t ConvertLedAddress(const CompileContext& context, int32_t address) {
   if (context.compile.options.moveLedAddresses && address >= kLedFirst && address <= kLedLast) {
     return address - kLedShift;
@@ -114,7 +190,10 @@ bool ReadTargetOperand(CompileContext& context, int64_t bound) {
     } else {
       // A forward target: the operand keeps the source offset until the file's end.
       if (!EnsureImageRoom(context, 4)) return false;
-      if (!AddAddressEntry(context, kPendingEntry, context.image.length)) return false;
+      if (!AddAddressEntry(context, kPendingEntry, context.image.length,
+                           TagBefore(context, attributeAt))) {
+        return false;
+      }
     }
   }
   return EmitLE32(context, value);
