@@ -28,8 +28,7 @@ uint8_t CallWaitCount(const CompileOptions& options, int32_t fileSize) {
 
 // A called file that was found only under another letter case or encoding compiles, but the
 // person should know which file was taken: on another system the name may find another one.
-void WarnOtherName(CompileContext& context, const SourcePoint& calledFrom, const std::string& name,
-                   const std::string& path) {
+void WarnOtherName(CompileContext& context, const SourcePoint& calledFrom, const std::string& name) {
   const std::string& opened = context.source.currentOpened;
   // The name as written against as many trailing parts of the opened path (the folder may be
   // another one, chosen at question 117).
@@ -50,7 +49,7 @@ void WarnOtherName(CompileContext& context, const SourcePoint& calledFrom, const
   }
   context.compile.warnings.push_back(
       {EditorNote{EditorText::WarningCalledFileOtherName,
-                  {DisplayPath(context, path), DisplayPath(context, opened)}},
+                  {DisplayPath(context, name), DisplayPath(context, opened)}},
        calledFrom});
 }
 
@@ -129,7 +128,7 @@ bool CompileProgram(CompileContext& context) {
       context.compile.diagnostics.push_back(std::move(failure));
       return false;
     }
-    WarnOtherName(context, calledFrom, name, path);
+    WarnOtherName(context, calledFrom, name);
     if (o.callWait && !EmitBytes(context, {OP_WAIT8, CallWaitCount(o, context.compile.lastFileSize)})) {
       return false;
     }

@@ -76,9 +76,11 @@ Resolution ResolveText(UserInterface& ui, const std::string& textPath, ResolveIn
   return r;
 }
 
-bool ResolveBlockNames(CompileContext& context, const std::string& textPath) {
+bool ResolveBlockNames(CompileContext& context, const std::string& textPath,
+                       std::vector<Diagnostic>* failures) {
   if (context.ui == nullptr) return false;
   const Resolution r = ResolveText(*context.ui, textPath);
+  if (failures) *failures = r.status.failures();
   if (!ShowIfFailed(*context.ui, r.status)) return false;
   ShowMessage(*context.ui, MessageId::Zm4Written, Buttons::Ok, Icon::Information,
               {std::to_string(r.jumps)});

@@ -42,7 +42,9 @@ enum class ResolveInto { File, Memory };
 Resolution ResolveText(UserInterface& ui, const std::string& textPath,
                        ResolveInto into = ResolveInto::File);
 
-// The resolve command: ResolveText, then what went wrong or 126 shown through context.ui.
-bool ResolveBlockNames(CompileContext& context, const std::string& textPath);
+// The resolve command: ResolveText, then what went wrong or 127 shown through context.ui; what
+// went wrong is also handed to `failures` when given (for a report with the places).
+bool ResolveBlockNames(CompileContext& context, const std::string& textPath,
+                       std::vector<Diagnostic>* failures = nullptr);
 
 }  // namespace zab
