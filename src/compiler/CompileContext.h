@@ -35,7 +35,6 @@ struct AddressEntry {
 struct CallEntry {
   std::string name;  // the called file's name as written in the source (raw bytes)
   int32_t imageOffset = 0;
-  SourcePoint calledFrom;  // the first <call> of it, for reports about the file
 };
 
 struct RecognitionWord {
@@ -65,6 +64,7 @@ struct CompileScratch {
   std::unique_ptr<AddressEntry[]> addressTable;  // kAddressTableSize entries
   int32_t addressCount = 0;
   std::optional<std::vector<CallEntry>> callTable;  // none until the first call by name
+  std::vector<SourcePoint> callSites;  // the first <call> of each entry, for reports about it
   CompileOptions options;
   // What went wrong, in the order the person is to see it; the command on top shows it.
   std::vector<Diagnostic> diagnostics;

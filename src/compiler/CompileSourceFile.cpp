@@ -87,14 +87,17 @@ bool OneEditApart(std::string_view a, std::string_view b, bool& same) {
 void CheckPassedTag(CompileContext& context, int32_t tag) {
   const std::string name = TagNameAt(context, tag);
   if (name.empty() || name[0] == '/') return;
+  bool same = false;
   for (const StatementName& s : kStatementNames) {
-    bool same = false;
-    if (OneEditApart(name, s.name, same)) {
-      Warn(context, tag, EditorText::WarningTagMisspelt, {name, std::string(s.name)});
-      return;
-    }
+    OneEditApart(name, s.name, same);
     if (same) {
       Warn(context, tag, EditorText::WarningTagMisformed, {name, std::string(s.form)});
+      return;
+    }
+  }
+  for (const StatementName& s : kStatementNames) {
+    if (OneEditApart(name, s.name, same)) {
+      Warn(context, tag, EditorText::WarningTagMisspelt, {name, std::string(s.name)});
       return;
     }
   }

@@ -93,6 +93,7 @@ bool CompileProgram(CompileContext& context) {
   context.EnsureImageBuffer();
   if (!context.compile.addressTable) context.AllocateAddressTable();
   context.compile.callTable.reset();
+  context.compile.callSites.clear();
   context.source.calledPaths.clear();
   context.compile.cursor = 0;
   context.compile.fileStart = 0;
@@ -113,7 +114,9 @@ bool CompileProgram(CompileContext& context) {
   for (int32_t i = 0; i < context.compile.CallCount(); ++i) {
     (*context.compile.callTable)[i].imageOffset = context.image.length;
     const std::string name = (*context.compile.callTable)[i].name;
-    const SourcePoint calledFrom = (*context.compile.callTable)[i].calledFrom;
+    const SourcePoint calledFrom = static_cast<size_t>(i) < context.compile.callSites.size()
+                                       ? context.compile.callSites[static_cast<size_t>(i)]
+                                       : SourcePoint{};
     const std::string path = context.run.programDirectory + "/" + name;
     if (path.size() > kMaxCalledPath) {
       context.compile.diagnostics.push_back(

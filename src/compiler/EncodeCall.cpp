@@ -52,7 +52,9 @@ bool EncodeCall(CompileContext& context) {
     if (count >= kCallTableSize) {
       return Fail(context, MessageId::CallTableFull, Icon::Warning);
     }
-    calls.push_back({name, 0, PointAt(context, context.compile.statementStart)});
+    calls.push_back({name, 0});
+    context.compile.callSites.resize(calls.size());
+    context.compile.callSites.back() = PointAt(context, context.compile.statementStart);
   }
   return EmitByte(context, OP_CALL) && EmitLE32(context, index);
 }
