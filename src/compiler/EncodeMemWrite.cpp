@@ -129,8 +129,10 @@ bool EncodeMemWrite(CompileContext& context) {
     int32_t items = 0;
     for (int32_t x = NextValueMark(context, tagEnd + 1, closing); x != kNotFound && x < closing;
          x = NextValueMark(context, x + 6, closing)) {
-      data.AddValue(ParseNumberClamped(context, int64_t{x} - 1));
+      const int32_t value = ParseNumberClamped(context, int64_t{x} - 1);
+      data.AddValue(value);
       ++items;
+      if (value > 0xFFFF) CheckNumber(context, int64_t{x} - 1, context.compile.statementStart, 16);
     }
     CheckListItems(context, tagEnd + 1, closing, items);
   }

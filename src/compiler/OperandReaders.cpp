@@ -111,12 +111,12 @@ int32_t ParseNumberClamped(const CompileContext& context, int64_t pos) {
 }
 
 void CheckNumber(CompileContext& context, int64_t pos, int32_t tagAt, int bits) {
-  // The value as written: up to its closing quote or the end of the tag.
+  // The value as written: up to its closing quote, the end of the tag or the next list item.
   constexpr int64_t kLongest = 40;
   int64_t end = pos;
   while (end < pos + kLongest) {
     const uint8_t b = context.SourceAt(end);
-    if (b == 0 || b == '"' || b == '<' || b == '>' || b == '\r' || b == '\n') break;
+    if (b == 0 || b == '"' || b == '<' || b == '>' || b == ',' || b == '\r' || b == '\n') break;
     ++end;
   }
   std::string written;
