@@ -111,56 +111,59 @@ int32_t ParseNumberClamped(const CompileContext& context, int64_t pos) {
 }
 
 void CheckNumber(CompileContext& context, int64_t pos, int32_t tagAt, int bits) {
-  // The value as written: up to its closing quote, the end of the tag or the next list item.
+  // Every operand passes here: the common case, a well-formed number, is decided on the bytes in
+  // place, and only a warning builds its texts.
+  auto at = [&context](int64_t i) { return context.SourceAt(i); };
+  // The value as written ends at its closing quote, the end of the tag or the next list item.
+  auto ends = [](uint8_t b) {
+    return b == 0 || b == '"' || b == '<' || b == '>' || b == ',' || b == '\r' || b == '\n';
+  };
   constexpr int64_t kLongest = 40;
-  int64_t end = pos;
-  while (end < pos + kLongest) {
-    const uint8_t b = context.SourceAt(end);
-    if (b == 0 || b == '"' || b == '<' || b == '>' || b == ',' || b == '\r' || b == '\n') break;
-    ++end;
-  }
-  std::string written;
-  for (int64_t p = pos; p < end; ++p) written += static_cast<char>(context.SourceAt(p));
-  while (!written.empty() && (written.back() == ' ' || written.back() == '\t')) written.pop_back();
-
-  const int32_t value = ParseNumberClamped(context, pos);
-  size_t p = 0;
+  int64_t p = pos;
+  bool hex = false;
   bool cut = false;
-  if (written.size() >= 2 && written[0] == '0' && (written[1] | 0x20) == 'x') {
-    p = 2;
-    while (p < written.size() && kHexDigits.value[static_cast<uint8_t>(written[p])] >= 0) ++p;
-    if (p == 2) p = 0;  // "0x" and no digit: no number
-    cut = p > 10;
+  bool number = true;
+  if (at(p) == '0' && (at(p + 1) | 0x20) == 'x') {
+    hex = true;
+    p += 2;
+    while (kHexDigits.value[at(p)] >= 0) ++p;
+    number = p > pos + 2;
+    cut = p > pos + 10;
   } else {
-    while (p < written.size() && IsSpace(static_cast<uint8_t>(written[p]))) ++p;
-    if (p < written.size() && (written[p] == '+' || written[p] == '-')) ++p;
-    const bool negative = p > 0 && written[p - 1] == '-';
-    const size_t digits = p;
+    while (IsSpace(at(p)) && !ends(at(p))) ++p;
+    const bool negative = at(p) == '-';
+    if (at(p) == '+' || at(p) == '-') ++p;
+    const int64_t digits = p;
     int64_t magnitude = 0;
-    for (; p < written.size() && written[p] >= '0' && written[p] <= '9'; ++p) {
-      magnitude = std::min<int64_t>(magnitude * 10 + (written[p] - '0'), int64_t{1} << 40);
+    for (; at(p) >= '0' && at(p) <= '9'; ++p) {
+      magnitude = std::min<int64_t>(magnitude * 10 + (at(p) - '0'), int64_t{1} << 40);
     }
-    if (p == digits) p = 0;
+    number = p > digits;
     cut = magnitude > (negative ? int64_t{1} << 31 : (int64_t{1} << 31) - 1);
   }
+  int64_t end = p;  // what follows the number, up to where the value ends, spaces aside
+  while (end < pos + kLongest && !ends(at(end))) ++end;
+  int64_t tail = p;
+  while (tail < end && (at(tail) == ' ' || at(tail) == '\t')) ++tail;
+  const int32_t value = ParseNumberClamped(context, pos);
+  const bool narrow = bits == 16 && (value > 0xFFFF || value < -0x8000);
+  if (number && !cut && !narrow && tail == end) return;
+
+  while (end > pos && (at(end - 1) == ' ' || at(end - 1) == '\t')) --end;
+  std::string written;
+  for (int64_t i = pos; i < end; ++i) written += static_cast<char>(at(i));
   const std::string tag = TagNameAt(context, tagAt);
   const std::string shown = Cp932ToUtf8(written);
-  if (p == 0) {
-    Warn(context, static_cast<int32_t>(pos), EditorText::WarningNotANumber, {shown, tag});
-    return;
-  }
-  const bool narrow = bits == 16 && (value > 0xFFFF || value < -0x8000);
-  if (cut || narrow) {
+  const auto where = static_cast<int32_t>(pos);
+  if (!number) {
+    Warn(context, where, EditorText::WarningNotANumber, {shown, tag});
+  } else if (cut || narrow) {
     const std::string as = bits == 16 ? Hex(static_cast<uint16_t>(value))
-                           : (written[0] == '0' && written.size() > 1 && (written[1] | 0x20) == 'x')
-                               ? Hex(static_cast<uint32_t>(value))
-                               : std::to_string(value);
-    Warn(context, static_cast<int32_t>(pos), EditorText::WarningNumberCut, {shown, tag, as});
-    return;
-  }
-  if (p < written.size()) {
-    Warn(context, static_cast<int32_t>(pos), EditorText::WarningNumberTail,
-         {shown, tag, std::to_string(value)});
+                           : hex      ? Hex(static_cast<uint32_t>(value))
+                                      : std::to_string(value);
+    Warn(context, where, EditorText::WarningNumberCut, {shown, tag, as});
+  } else {
+    Warn(context, where, EditorText::WarningNumberTail, {shown, tag, std::to_string(value)});
   }
 }
 
