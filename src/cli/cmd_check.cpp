@@ -7,6 +7,7 @@
 #include "cli/Command.h"
 #include "cli/CompileOptionArgs.h"
 #include "cli/DiagnosticOptions.h"
+#include "cli/Questions.h"
 #include "compiler/CompileText.h"
 #include "compiler/Compiler.h"
 #include "compiler/SourceLoader.h"
@@ -94,6 +95,7 @@ void Setup(CLI::App& root, int& exitCode) {
   sub->add_option("--answer", args->answers,
                   "Answer to a question by message number, e.g. 121=yes (yes|no|ok|cancel)")
       ->type_name("N=ANSWER");
+  DeclareQuestions(*sub, {117, 121});
   sub->callback([args, &exitCode] { exitCode = RunCheck(*args); });
 }
 

@@ -43,18 +43,6 @@ constexpr std::array<TagRow, 12> kStatementTags = {{
     {NoCaseMarker("<return"), TagAction::Return},
 }};
 
-// The statements by name, and how each must begin, for a tag that looks like one but is not.
-struct StatementName {
-  std::string_view name;
-  std::string_view form;
-};
-constexpr std::array<StatementName, 11> kStatementNames = {{
-    {"medit", "<medit>"}, {"mem_r", "<mem_r size="}, {"mem_w", "<mem_w size="},
-    {"jump", "<jump"}, {"calc", "<calc>"}, {"fread", "<fread"}, {"fwrite", "<fwrite"},
-    {"play", "<play"}, {"call", "<call"}, {"wait", "<wait size=\" or \"<wait data="},
-    {"return", "<return"},
-}};
-
 // True when `a` becomes `b` by one letter changed, added or removed (letters compared without
 // case); `same` tells whether they are equal.
 bool OneEditApart(std::string_view a, std::string_view b, bool& same) {
@@ -82,22 +70,39 @@ bool OneEditApart(std::string_view a, std::string_view b, bool& same) {
   return true;
 }
 
+// A statement's name as its row writes it: "mem_w" of "<mem_w size=".
+std::string_view StatementName(const TagRow& row) {
+  const std::string_view text = row.tag.text().substr(1);
+  return text.substr(0, text.find_first_of(" =>"));
+}
+
+// How the statement `name` must begin: its rows' markers ("<wait size=" or "<wait data=").
+std::string StatementForms(std::string_view name) {
+  std::string forms;
+  for (const TagRow& row : kStatementTags) {
+    if (StatementName(row) != name) continue;
+    if (!forms.empty()) forms += "\" or \"";
+    forms += row.tag.text();
+  }
+  return forms;
+}
+
 // A tag that is passed over although it surely meant a statement: one letter away from a
 // statement's name, or its very name without the form that statement must begin with.
 void CheckPassedTag(CompileContext& context, int32_t tag) {
   const std::string name = TagNameAt(context, tag);
   if (name.empty() || name[0] == '/') return;
   bool same = false;
-  for (const StatementName& s : kStatementNames) {
-    OneEditApart(name, s.name, same);
+  for (const TagRow& row : kStatementTags) {
+    OneEditApart(name, StatementName(row), same);
     if (same) {
-      Warn(context, tag, EditorText::WarningTagMisformed, {name, std::string(s.form)});
+      Warn(context, tag, EditorText::WarningTagMisformed, {name, StatementForms(StatementName(row))});
       return;
     }
   }
-  for (const StatementName& s : kStatementNames) {
-    if (OneEditApart(name, s.name, same)) {
-      Warn(context, tag, EditorText::WarningTagMisspelt, {name, std::string(s.name)});
+  for (const TagRow& row : kStatementTags) {
+    if (OneEditApart(name, StatementName(row), same)) {
+      Warn(context, tag, EditorText::WarningTagMisspelt, {name, std::string(StatementName(row))});
       return;
     }
   }

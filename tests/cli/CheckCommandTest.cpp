@@ -16,6 +16,9 @@ struct EditorLines : ::testing::Test {
   std::string out;
   std::string err;
 
+  // compile and resolve get a settings file of their own, which holds nothing yet.
+  EditorLines() { WriteFile(dir.File("ZabCompiler.ini"), ""); }
+
   // zabc in the folder, with relative file names.
   int Zabc(const std::string& arguments) {
     return RunCommand("cd " + ShellQuote(dir.path()) + " && " + ShellQuote(ZABC_PATH) + " " +
