@@ -36,6 +36,12 @@ bool Reject(CompileContext& context, EditorText text, std::vector<std::string> a
   return false;
 }
 
+bool WarningRoom(CompileContext& context) {
+  if (static_cast<int32_t>(context.compile.warnings.size()) < kMaxWarnings) return true;
+  ++context.compile.warningsDropped;
+  return false;
+}
+
 void Warn(CompileContext& context, int32_t at, EditorText text, std::vector<std::string> args) {
   CompileScratch& c = context.compile;
   if (static_cast<int32_t>(c.warnings.size()) >= kMaxWarnings) {
@@ -46,6 +52,10 @@ void Warn(CompileContext& context, int32_t at, EditorText text, std::vector<std:
 }
 
 std::string TagNameAt(const CompileContext& context, int32_t at) {
+  return Cp932ToUtf8(RawTagNameAt(context, at));
+}
+
+std::string RawTagNameAt(const CompileContext& context, int32_t at) {
   constexpr int kLongest = 32;
   std::string name;
   for (int64_t p = int64_t{at} + 1; p < int64_t{at} + 1 + kLongest; ++p) {
@@ -54,7 +64,7 @@ std::string TagNameAt(const CompileContext& context, int32_t at) {
     if (b == '/' && !name.empty()) break;  // "<add/>" is "add"; "</calc>" is "/calc"
     name += static_cast<char>(b);
   }
-  return Cp932ToUtf8(name);
+  return name;
 }
 
 std::string ValueAt(const CompileContext& context, int64_t at) {

@@ -90,27 +90,34 @@ std::string StatementForms(std::string_view name) {
 // A tag that is passed over although it surely meant a statement: one letter away from a
 // statement's name, or its very name without the form that statement must begin with.
 void CheckPassedTag(CompileContext& context, int32_t tag) {
-  const std::string name = TagNameAt(context, tag);
+  // Statement names are ASCII: the raw bytes are compared, and converted only for a warning.
+  const std::string name = RawTagNameAt(context, tag);
   if (name.empty() || name[0] == '/') return;
   bool same = false;
   for (const TagRow& row : kStatementTags) {
     OneEditApart(name, StatementName(row), same);
     if (same) {
-      Warn(context, tag, EditorText::WarningTagMisformed, {name, StatementForms(StatementName(row))});
+      Warn(context, tag, EditorText::WarningTagMisformed,
+           {TagNameAt(context, tag), StatementForms(StatementName(row))});
       return;
     }
   }
   for (const TagRow& row : kStatementTags) {
     if (OneEditApart(name, StatementName(row), same)) {
-      Warn(context, tag, EditorText::WarningTagMisspelt, {name, std::string(StatementName(row))});
+      Warn(context, tag, EditorText::WarningTagMisspelt,
+           {TagNameAt(context, tag), std::string(StatementName(row))});
       return;
     }
   }
 }
 
-// The text of a file ends at its first zero byte: what follows is never compiled.
+// The text of a file ends at its first zero byte: what follows is never compiled. Every search of
+// the compile stops at a zero, so one lies nowhere before the place the last search began (the
+// cursor, or the tag of a statement that stopped early): only the rest of the file is looked at.
 void CheckZeroByte(CompileContext& context, int32_t fileEnd) {
-  const int32_t start = context.compile.fileStart;
+  const CompileScratch& c = context.compile;
+  const int32_t from = c.statementStart >= c.fileStart ? std::min(c.cursor, c.statementStart) : c.cursor;
+  const int32_t start = std::max(c.fileStart, from);
   if (start < 0 || fileEnd <= start || !context.source.bytes) return;
   const uint8_t* text = context.source.bytes.get();
   const void* zero = std::memchr(text + start, 0, static_cast<size_t>(fileEnd - start));

@@ -84,19 +84,15 @@ void CheckSingleValue(CompileContext& context, int32_t from, int32_t closing) {
   CheckNumber(context, from, context.compile.statementStart, 16);
 }
 
-// Every "x" of the data should have started an item that was read; items shorter than "0x" and
-// four digits hide the next one from the reader.
-void CheckListItems(CompileContext& context, int32_t from, int32_t closing, int32_t read) {
-  int32_t marks = 0;
-  for (int32_t p = from; p < closing; ++p) {
-    const uint8_t b = context.SourceAt(p);
-    if (b == 0) break;
-    if (b == 'x') ++marks;
-  }
-  if (marks > read) {
-    Warn(context, from, EditorText::WarningListItemsNotRead,
-         {std::to_string(marks - read), std::to_string(marks)});
-  }
+// The "x" of the items that a reader passes over when it searches six bytes on from the last one:
+// each is an item that is not written. (Before the first item and after the last one the searches
+// leave none.)
+int32_t HiddenMarks(const CompileContext& context, int32_t x, int32_t closing) {
+  const uint8_t* text = context.source.bytes.get();
+  const int32_t end = std::min(x + 6, closing);
+  int32_t hidden = 0;
+  for (int32_t p = x + 1; p < end; ++p) hidden += text[p] == 'x';
+  return hidden;
 }
 
 }  // namespace
@@ -127,14 +123,19 @@ bool EncodeMemWrite(CompileContext& context) {
     // Items are "0x" and four digits plus a separator: the next "x" is seven on, so searching
     // from six on passes over none of them.
     int32_t items = 0;
+    int32_t hidden = 0;
     for (int32_t x = NextValueMark(context, tagEnd + 1, closing); x != kNotFound && x < closing;
          x = NextValueMark(context, x + 6, closing)) {
       const int32_t value = ParseNumberClamped(context, int64_t{x} - 1);
       data.AddValue(value);
       ++items;
+      hidden += HiddenMarks(context, x, closing);
       if (value > 0xFFFF) CheckNumber(context, int64_t{x} - 1, context.compile.statementStart, 16);
     }
-    CheckListItems(context, tagEnd + 1, closing, items);
+    if (hidden > 0) {
+      Warn(context, tagEnd + 1, EditorText::WarningListItemsNotRead,
+           {std::to_string(hidden), std::to_string(items + hidden)});
+    }
   }
   if (data.count > kMaxData) {
     ConvertFirstGenerationBlock(context, data);

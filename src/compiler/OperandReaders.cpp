@@ -111,8 +111,21 @@ int32_t ParseNumberClamped(const CompileContext& context, int64_t pos) {
 }
 
 void CheckNumber(CompileContext& context, int64_t pos, int32_t tagAt, int bits) {
-  // Every operand passes here: the common case, a well-formed number, is decided on the bytes in
-  // place, and only a warning builds its texts.
+  // Every operand passes here: the common case, a short well-formed number right before its
+  // closing quote (or the closing tag), is decided on the bytes in place first.
+  if (context.source.bytes && pos >= 0 && pos + 16 <= context.source.length) {
+    const uint8_t* t = context.source.bytes.get() + pos;
+    const int most = bits == 16 ? 4 : 8;  // digits that cannot overflow the width
+    int n = 0;
+    if (t[0] == '0' && (t[1] | 0x20) == 'x') {
+      while (n <= most && kHexDigits.value[t[2 + n]] >= 0) ++n;
+      if (n >= 1 && n <= most && (t[2 + n] == '"' || t[2 + n] == '<')) return;
+    } else {
+      while (n <= most && t[n] >= '0' && t[n] <= '9') ++n;
+      if (n >= 1 && n <= most && (t[n] == '"' || t[n] == '<')) return;
+    }
+  }
+  // Anything else is looked at closely; only a warning builds its texts.
   auto at = [&context](int64_t i) { return context.SourceAt(i); };
   // The value as written ends at its closing quote, the end of the tag or the next list item.
   auto ends = [](uint8_t b) {
@@ -145,9 +158,10 @@ void CheckNumber(CompileContext& context, int64_t pos, int32_t tagAt, int bits) 
   while (end < pos + kLongest && !ends(at(end))) ++end;
   int64_t tail = p;
   while (tail < end && (at(tail) == ' ' || at(tail) == '\t')) ++tail;
-  const int32_t value = ParseNumberClamped(context, pos);
+  const int32_t value = (cut || bits == 16) ? ParseNumberClamped(context, pos) : 0;
   const bool narrow = bits == 16 && (value > 0xFFFF || value < -0x8000);
   if (number && !cut && !narrow && tail == end) return;
+  if (!WarningRoom(context)) return;
 
   while (end > pos && (at(end - 1) == ' ' || at(end - 1) == '\t')) --end;
   std::string written;
@@ -163,7 +177,8 @@ void CheckNumber(CompileContext& context, int64_t pos, int32_t tagAt, int bits) 
                                       : std::to_string(value);
     Warn(context, where, EditorText::WarningNumberCut, {shown, tag, as});
   } else {
-    Warn(context, where, EditorText::WarningNumberTail, {shown, tag, std::to_string(value)});
+    Warn(context, where, EditorText::WarningNumberTail,
+         {shown, tag, std::to_string(ParseNumberClamped(context, pos))});
   }
 }
 
