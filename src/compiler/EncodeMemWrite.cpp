@@ -77,7 +77,7 @@ int32_t NextValueMark(const CompileContext& context, int64_t from, int32_t closi
 
 // A single value stands alone: a list of short items read this way writes only its first value.
 void CheckSingleValue(CompileContext& context, int32_t from, int32_t closing) {
-  if (FindByte(context, from, ',') != kNotFound && FindByte(context, from, ',') < closing) {
+  if (FindText(context, from, ",", closing - 1) != kNotFound) {  // searched only up to the end tag
     Warn(context, from, EditorText::WarningFirstValueOnly);
     return;
   }
