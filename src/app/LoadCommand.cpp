@@ -39,9 +39,10 @@ LoadKind LoadKindOf(const std::string& path) {
   return LoadKind::Source;
 }
 
-bool LoadTextSource(CompileContext& context, const std::string& textPath) {
+bool LoadTextSource(CompileContext& context, const std::string& textPath,
+                    std::vector<Diagnostic>* failures) {
   if (ShowMessage(*context.ui, MessageId::ConvertTextSource, Buttons::YesNo, Icon::Information) != Answer::Yes) return false;
-  if (!ResolveBlockNames(context, textPath)) return false;
+  if (!ResolveBlockNames(context, textPath, failures)) return false;
   if (!ShowIfFailed(*context.ui, LoadMainProgram(context, Zm4PathFor(textPath)))) return false;
   context.source.textPath = textPath;
   return true;

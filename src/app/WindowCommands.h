@@ -20,7 +20,8 @@ void StartWindow(CompileContext& context, WindowControls& window);
 
 // Load's road for a text source: question 119, the block-name resolver, then the ZM4 file it
 // wrote as the new main program. The command line's compile takes the same road.
-bool LoadTextSource(CompileContext& context, const std::string& textPath);
+bool LoadTextSource(CompileContext& context, const std::string& textPath,
+                    std::vector<Diagnostic>* failures = nullptr);
 
 // Button 3: a .ZM4 (or any other source) as the main program, a .TXT through the block-name
 // resolver, or a .BIN straight into the ImageBuffer.

@@ -9,6 +9,15 @@ std::string FileReason(const std::string& path, int error) {
   return path + ": " + std::strerror(error ? error : EIO);
 }
 
+std::string Diagnostic::EnglishLine() const {
+  if (note) return note->Text();
+  if (const std::string_view english = EnglishText(id); !english.empty()) {
+    return FormatMessage(english, args);
+  }
+  const std::string text = Text();
+  return text.substr(0, text.find('\n'));
+}
+
 void Show(UserInterface& ui, const Diagnostic& diagnostic) {
   ShowMessage(ui, diagnostic.id, Buttons::Ok, diagnostic.icon, diagnostic.args);
   if (!diagnostic.detail.empty()) ui.ShowDetail(diagnostic.detail);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/EditorTexts.h"
 #include "base/MessageCatalogue.h"
 #include "base/UserInterface.h"
 
@@ -19,6 +20,13 @@ struct SourcePoint {
 };
 
 struct Diagnostic {
+  // Written as {id, icon, args, where, detail}, as everywhere in the tool; the note where known.
+  Diagnostic(MessageId id_, Icon icon_ = Icon::Warning, std::vector<std::string> args_ = {},
+             std::optional<SourcePoint> where_ = std::nullopt, std::string detail_ = {},
+             std::optional<EditorNote> note_ = std::nullopt)
+      : id(id_), icon(icon_), args(std::move(args_)), where(std::move(where_)),
+        detail(std::move(detail_)), note(std::move(note_)) {}
+
   MessageId id;
   Icon icon = Icon::Warning;
   std::vector<std::string> args;
@@ -27,9 +35,21 @@ struct Diagnostic {
   // the numbered block): the file and the system's reason, or what the card answered. The
   // window's boxes keep their texts and do not show it.
   std::string detail = {};
+  // What the place that failed knew more exactly than the numbered message tells (the tag, the
+  // bad value), for the English line of the editor-readable report.
+  std::optional<EditorNote> note;
 
   int Number() const { return MessageNumber(id); }
   std::string Text() const { return MessageText(id, args); }
+  // The English line: the exact note, else the message's English text, else the first line of
+  // the numbered text.
+  std::string EnglishLine() const;
+};
+
+// Something that compiles but is surely not meant: reported, never a failure of its own.
+struct Warning {
+  EditorNote note;
+  SourcePoint where;
 };
 
 // What a step that may fail returns: ok, cancelled by the person (nothing to show), or what went

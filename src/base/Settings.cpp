@@ -37,6 +37,9 @@ int32_t SettingsFile::Number(SettingKey key, int32_t defaultValue) const {
 }
 
 bool SettingsFile::Write(SettingKey key, const std::string& value, UserInterface* ui) {
+  // A run without a settings file (a check that must change nothing) keeps what it chose to
+  // itself, without a complaint.
+  if (path_.empty()) return false;
   const SettingInfo& info = InfoOf(key);
   // Only the user's own folder is made; it may hold nothing else yet, so it is kept private.
   const bool folderReady = !makeFolder_ || MakeFolders(FolderOf(path_), 0700);

@@ -47,9 +47,10 @@ class SettingsFile {
   // A flag is on only when it reads exactly 1; a hand-edited 2 counts as off.
   bool Flag(SettingKey key) const { return Number(key) == 1; }
 
-  // Writes one key at once. A write that fails is reported once per run through `ui` (message
-  // 140 with the system's reason) rather than silently lost; later failures of the same run stay
-  // quiet, and without a `ui` they are quiet too.
+  // Writes one key at once (nothing, silently, without a settings file). A write that fails is
+  // reported once per run through `ui` (message 140 with the system's reason) rather than
+  // silently lost; later failures of the same run stay quiet, and without a `ui` they are quiet
+  // too.
   bool Write(SettingKey key, const std::string& value, UserInterface* ui);
   bool WriteFlag(SettingKey key, bool on, UserInterface* ui) { return Write(key, on ? "1" : "0", ui); }
 

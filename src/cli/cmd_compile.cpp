@@ -7,6 +7,8 @@
 #include "app/WindowCommands.h"
 #include "cli/Command.h"
 #include "cli/Questions.h"
+#include "cli/CompileOptionArgs.h"
+#include "cli/DiagnosticOptions.h"
 #include "cli/WordPicker.h"
 #include "cli/WriteSupport.h"
 #include "compiler/Compiler.h"
@@ -20,38 +22,22 @@ namespace {
 struct CompileArgs {
   std::string mainProgram;
   std::string output;
-  int led = 1;
-  int face = 1;
-  int limitServoTorque = 1;
-  int servoTorque = 80;
-  int callWait = 0;
-  int startWaitCheck = 0;
-  int startWaitTime = 30;
-  std::string programDir;
-  int callRatio = kDefaultCallRatio;
+  CompileOptionArgs options;
   WordChoice word;
   bool dryRun = false;
+  DiagnosticOptions diagnostics;
   CommonOptions common;
 };
-
-// The options straight from the arguments.
-CompileOptions OptionsOf(const CompileArgs& args) {
-  CompileOptions o;
-  o.moveLedAddresses = args.led == 1;
-  o.rewriteFaceTests = args.face == 1;
-  o.limitServoTorque = args.limitServoTorque == 1;
-  o.servoTorque = args.servoTorque;
-  o.callWait = args.callWait == 1;
-  o.startWaitCheck = args.startWaitCheck == 1;
-  o.startWaitTime = args.startWaitTime;
-  o.callRatio = args.callRatio;
-  return o;
-}
 
 // Loading the main program: the window's Load for a source file, and for a text source with
 // named jumps its road through question 119 and the block-name resolver.
 bool LoadMain(CompileContext& context, const std::string& path) {
-  if (LoadKindOf(path) == LoadKind::Text) return LoadTextSource(context, path);
+  if (LoadKindOf(path) == LoadKind::Text) {
+    std::vector<Diagnostic> failures;
+    const bool loaded = LoadTextSource(context, path, &failures);
+    PrintEditorError(std::cerr, failures);
+    return loaded;
+  }
   return ShowIfFailed(*context.ui, LoadMainProgram(context, path));
 }
 
@@ -75,8 +61,7 @@ int RunCompile(const CompileArgs& args) {
   CommandSession session("compile", args.common);
   if (!session.ok()) return kExitUsage;
   CompileContext& context = session.context;
-  context.run.programDirectory = args.programDir.empty() ? FolderOf(args.mainProgram) : args.programDir;
-  if (context.run.programDirectory.empty()) context.run.programDirectory = ".";
+  context.run.programDirectory = ProgramDirectoryOf(args.options, args.mainProgram);
   if (!SetWordAnswer("compile", args.word, session)) return kExitUsage;
 
   if (LoadKindOf(args.mainProgram) == LoadKind::Binary) {
@@ -90,9 +75,14 @@ int RunCompile(const CompileArgs& args) {
     return kExitUsage;
   }
   if (!LoadMain(context, args.mainProgram)) return kExitFailure;
-  const CompileResult compiled = CompileProgram(context, OptionsOf(args));
-  Show(session.ui, compiled.diagnostics);
-  if (!compiled.ok) return kExitFailure;
+  const CompileResult compiled = CompileProgram(context, OptionsOf(args.options));
+  // Warnings made errors fail the compile: its success (109) is not told then.
+  const bool warningsFail =
+      WarningsFail(compiled.warnings, compiled.warningsDropped, args.diagnostics);
+  if (!compiled.ok || !warningsFail) Show(session.ui, compiled.diagnostics);
+  if (!compiled.ok) PrintEditorError(std::cerr, compiled.diagnostics);
+  PrintWarnings(std::cerr, compiled.warnings, compiled.warningsDropped, args.diagnostics);
+  if (!compiled.ok || warningsFail) return kExitFailure;
   if (!WriteOutput(context, args.output, args.dryRun)) return kExitFailure;
   return kExitSuccess;
 }
@@ -101,27 +91,11 @@ void Setup(CLI::App& root, int& exitCode) {
   auto args = std::make_shared<CompileArgs>();
   CLI::App* sub = root.add_subcommand("compile", "Compile a ZM4 program (or a text source with named jumps) and its called files, and "
       "write the image to a .BIN or into STARTUP.BIN");
-  const auto flag = CLI::IsMember({0, 1});
   sub->add_option("main", args->mainProgram, "Main ZM4 program, or a .TXT with named jumps")->required();
   sub->add_option("-o,--output", args->output,
                   "Binary program file to write; a file named STARTUP.BIN is patched")->required();
-  sub->add_option("--led", args->led, "LED address conversion (default 1)")->check(flag);
-  sub->add_option("--face", args->face, "Face-direction conversion (default 1)")->check(flag);
-  sub->add_option("--torque-convert", args->limitServoTorque, "Servo torque conversion (default 1)")
-      ->check(flag);
-  // Counts and percentages go into the program as bytes: a negative one would wrap.
-  sub->add_option("--servo-torque", args->servoTorque, "Servo torque percent (default 80)")
-      ->check(CLI::NonNegativeNumber);
-  sub->add_option("--call-wait", args->callWait, "Wait before each file's code (default 0)")
-      ->check(flag);
-  sub->add_option("--start-wait-check", args->startWaitCheck, "Wait at the start (default 0)")
-      ->check(flag);
-  sub->add_option("--start-wait-time", args->startWaitTime, "Count of the start wait (default 30)")
-      ->check(CLI::NonNegativeNumber);
-  sub->add_option("--program-dir", args->programDir,
-                  "Folder of called files (default: the main program's folder)");
-  sub->add_option("--call-retio", args->callRatio,
-                  "Source bytes per unit of call wait (default 900; 0 or less means 900)");
+  AddCompileOptions(*sub, args->options);
+  AddDiagnosticOptions(*sub, args->diagnostics);
   AddWordOptions(*sub, args->word);
   AddDryRunOption(*sub, args->dryRun);
   AddCommonOptions(*sub, args->common);

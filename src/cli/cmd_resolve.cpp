@@ -3,6 +3,7 @@
 
 #include "cli/Command.h"
 #include "cli/Questions.h"
+#include "cli/DiagnosticOptions.h"
 #include "compiler/CompileContext.h"
 #include "resolver/BlockNameResolver.h"
 
@@ -18,7 +19,11 @@ int RunResolve(const ResolveOptions& options) {
   CommandSession session("resolve", options.common);
   if (!session.ok()) return kExitUsage;
   CompileContext& context = session.context;
-  if (!ResolveBlockNames(context, options.textPath)) return kExitFailure;
+  std::vector<Diagnostic> failures;
+  if (!ResolveBlockNames(context, options.textPath, &failures)) {
+    PrintEditorError(std::cerr, failures);
+    return kExitFailure;
+  }
   // The file written, for scripts that go on with it (e.g. zabc compile).
   std::cout << Zm4PathFor(options.textPath) << std::endl;
   return kExitSuccess;

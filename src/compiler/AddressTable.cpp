@@ -1,15 +1,20 @@
 #include "compiler/AddressTable.h"
 
+#include <cstdio>
+
 #include "compiler/CompileFailure.h"
 
 namespace zab {
 
-bool AddAddressEntry(CompileContext& context, int32_t sourceOffset, int32_t imageOffset) {
+bool AddAddressEntry(CompileContext& context, int32_t sourceOffset, int32_t imageOffset,
+                     int32_t statementAt) {
   if (!context.compile.addressTable) context.AllocateAddressTable();
   if (context.compile.addressCount >= kAddressTableSize) {
     return Fail(context, MessageId::AddressTableFull, Icon::Warning);
   }
-  context.compile.addressTable[context.compile.addressCount++] = {sourceOffset, imageOffset};
+  context.compile.addressTable[context.compile.addressCount++] = {
+      sourceOffset, imageOffset,
+      statementAt == kNoPosition ? context.compile.statementStart : statementAt};
   return true;
 }
 
@@ -54,7 +59,11 @@ bool ResolvePendingEntries(CompileContext& context) {
     uint8_t* operand = context.image.bytes.get() + entry.imageOffset;
     const std::optional<int32_t> found = LookupSourceOffset(context, ReadLE32(operand));
     if (!found) {
-      return Fail(context, MessageId::JumpTargetMissing, Icon::Warning);
+      // The person is shown the jump whose target has no statement, not the end of the file.
+      char target[16];
+      std::snprintf(target, sizeof target, "0x%x", static_cast<unsigned>(ReadLE32(operand)));
+      return FailAt(context, MessageId::JumpTargetMissing, Icon::Warning, entry.statementAt,
+                    EditorNote{EditorText::ErrorJumpPastEnd, {target}});
     }
     WriteLE32(operand, *found);
   }

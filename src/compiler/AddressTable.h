@@ -13,8 +13,10 @@ namespace zab {
 constexpr int32_t kPendingEntry = -1;
 
 // Appends {sourceOffset, imageOffset}; shows message 114 and returns false when the table is full
-// (the table is left as it was).
-bool AddAddressEntry(CompileContext& context, int32_t sourceOffset, int32_t imageOffset);
+// (the table is left as it was). `statementAt` (absolute) is the tag reports name for the entry;
+// kNoPosition: the statement being compiled.
+bool AddAddressEntry(CompileContext& context, int32_t sourceOffset, int32_t imageOffset,
+                     int32_t statementAt = kNoPosition);
 
 // The current statement's entry: {cursor - fileStart, imageLength}.
 bool RecordStatementAddress(CompileContext& context);

@@ -24,10 +24,12 @@ constexpr int32_t kAddressTableSize = 4096;
 constexpr int32_t kCallTableSize = 512;
 constexpr int32_t kRecognitionWordMax = 324;
 constexpr int32_t kNoPosition = -1;  // "none" for cursor and fileStart
+constexpr int32_t kMaxWarnings = 100;
 
 struct AddressEntry {
   int32_t sourceOffset;  // -1 marks a pending jump operand
   int32_t imageOffset;
+  int32_t statementAt = kNoPosition;  // the tag that made the entry, for reports (file offset)
 };
 
 struct CallEntry {
@@ -48,6 +50,7 @@ struct LoadedSource {
   int32_t mainLength = 0;            // the main program's own bytes at the start
   std::string mainPath;              // the path recorded by Load; every compile starts from it
   std::string currentPath;           // the file the compile is in, for messages
+  std::string currentOpened;         // that file as it was opened, for reports an editor reads
   std::string textPath;              // the text source the main program was made from, if any
   std::vector<std::string> calledPaths;  // the files the last compile read for its calls
 };
@@ -61,9 +64,18 @@ struct CompileScratch {
   std::unique_ptr<AddressEntry[]> addressTable;  // kAddressTableSize entries
   int32_t addressCount = 0;
   std::optional<std::vector<CallEntry>> callTable;  // none until the first call by name
+  std::vector<SourcePoint> callSites;  // the first <call> of each entry, for reports about it
   CompileOptions options;
   // What went wrong, in the order the person is to see it; the command on top shows it.
   std::vector<Diagnostic> diagnostics;
+  // The tag of the statement being compiled (absolute offset), and what an encoder that gave up
+  // on it said exactly, with the place (absolute) it is about.
+  int32_t statementStart = kNoPosition;
+  std::optional<EditorNote> failureNote;
+  int32_t failureAt = kNoPosition;
+  // What compiles but is surely not meant, in source order; past kMaxWarnings only counted.
+  std::vector<Warning> warnings;
+  int32_t warningsDropped = 0;
 
   int32_t CallCount() const { return callTable ? static_cast<int32_t>(callTable->size()) : 0; }
 };

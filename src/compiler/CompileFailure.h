@@ -14,4 +14,30 @@ namespace zab {
 // can end with `return Fail(...)`.
 bool Fail(CompileContext& context, MessageId id, Icon icon, std::vector<std::string> args = {});
 
+// As Fail, pointing at `at` (absolute) and telling exactly what is wrong there.
+bool FailAt(CompileContext& context, MessageId id, Icon icon, int32_t at, EditorNote note);
+
+// An encoder gives up on its statement: the statement loop follows with 110; `note` (the first one
+// given) says what was wrong, at `at` (absolute; kNoPosition: the statement's tag). Always false.
+bool Reject(CompileContext& context, EditorText text, std::vector<std::string> args = {},
+            int32_t at = kNoPosition);
+
+// Something that compiles but is surely not meant, at `at` (absolute) in the current file.
+void Warn(CompileContext& context, int32_t at, EditorText text, std::vector<std::string> args = {});
+
+// False (the warning counted as dropped) once kMaxWarnings are kept: a caller that has texts to
+// build asks first.
+bool WarningRoom(CompileContext& context);
+
+// A place in the current file, for an absolute offset of the SourceBuffer.
+SourcePoint PointAt(const CompileContext& context, int32_t at);
+
+// The name of the tag that begins at `at` ("mem_w", "/calc"), as a person reads it; at most a
+// few dozen characters. RawTagNameAt: the same bytes, unconverted.
+std::string TagNameAt(const CompileContext& context, int32_t at);
+std::string RawTagNameAt(const CompileContext& context, int32_t at);
+
+// An attribute's value as written from `at` up to its closing quote, as a person reads it.
+std::string ValueAt(const CompileContext& context, int64_t at);
+
 }  // namespace zab

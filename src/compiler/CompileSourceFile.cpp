@@ -1,7 +1,11 @@
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "compiler/AddressTable.h"
+#include "compiler/CompileFailure.h"
 #include "compiler/DisplayPath.h"
 #include "compiler/Compiler.h"
 #include "compiler/Encoders.h"
@@ -39,6 +43,105 @@ constexpr std::array<TagRow, 12> kStatementTags = {{
     {NoCaseMarker("<return"), TagAction::Return},
 }};
 
+// True when `a` becomes `b` by one letter changed, added or removed (letters compared without
+// case); `same` tells whether they are equal.
+bool OneEditApart(std::string_view a, std::string_view b, bool& same) {
+  auto eq = [](char x, char y) {
+    return AsciiLower(static_cast<uint8_t>(x)) == AsciiLower(static_cast<uint8_t>(y));
+  };
+  same = false;
+  if (a.size() > b.size()) std::swap(a, b);
+  if (b.size() - a.size() > 1) return false;
+  size_t i = 0;
+  while (i < a.size() && eq(a[i], b[i])) ++i;
+  if (a.size() == b.size()) {
+    if (i == a.size()) {
+      same = true;
+      return false;
+    }
+    for (size_t k = i + 1; k < a.size(); ++k) {
+      if (!eq(a[k], b[k])) return false;
+    }
+    return true;
+  }
+  for (size_t k = i; k < a.size(); ++k) {
+    if (!eq(a[k], b[k + 1])) return false;
+  }
+  return true;
+}
+
+// A statement's name as its row writes it: "mem_w" of "<mem_w size=".
+std::string_view StatementName(const TagRow& row) {
+  const std::string_view text = row.tag.text().substr(1);
+  return text.substr(0, text.find_first_of(" =>"));
+}
+
+// How the statement `name` must begin: its rows' markers ("<wait size=" or "<wait data=").
+std::string StatementForms(std::string_view name) {
+  std::string forms;
+  for (const TagRow& row : kStatementTags) {
+    if (StatementName(row) != name) continue;
+    if (!forms.empty()) forms += "\" or \"";
+    forms += row.tag.text();
+  }
+  return forms;
+}
+
+// A tag that is passed over although it surely meant a statement: one letter away from a
+// statement's name, or its very name without the form that statement must begin with.
+void CheckPassedTag(CompileContext& context, int32_t tag) {
+  // Statement names are ASCII: the raw bytes are compared, and converted only for a warning.
+  const std::string name = RawTagNameAt(context, tag);
+  if (name.empty() || name[0] == '/') return;
+  bool same = false;
+  for (const TagRow& row : kStatementTags) {
+    OneEditApart(name, StatementName(row), same);
+    if (same) {
+      Warn(context, tag, EditorText::WarningTagMisformed,
+           {TagNameAt(context, tag), StatementForms(StatementName(row))});
+      return;
+    }
+  }
+  for (const TagRow& row : kStatementTags) {
+    if (OneEditApart(name, StatementName(row), same)) {
+      Warn(context, tag, EditorText::WarningTagMisspelt,
+           {TagNameAt(context, tag), std::string(StatementName(row))});
+      return;
+    }
+  }
+}
+
+// The text of a file ends at its first zero byte: what follows is never compiled. Every search of
+// the compile stops at a zero, so one lies nowhere before the place the last search began (the
+// cursor, or the tag of a statement that stopped early): only the rest of the file is looked at.
+void CheckZeroByte(CompileContext& context, int32_t fileEnd) {
+  const CompileScratch& c = context.compile;
+  const int32_t from = c.statementStart >= c.fileStart ? std::min(c.cursor, c.statementStart) : c.cursor;
+  const int32_t start = std::max(c.fileStart, from);
+  if (start < 0 || fileEnd <= start || !context.source.bytes) return;
+  const uint8_t* text = context.source.bytes.get();
+  const void* zero = std::memchr(text + start, 0, static_cast<size_t>(fileEnd - start));
+  if (!zero) return;
+  const int32_t at = static_cast<int32_t>(static_cast<const uint8_t*>(zero) - text);
+  Warn(context, at, EditorText::WarningTextEndsAtZero, {std::to_string(fileEnd - at)});
+}
+
+// A file without a single statement compiles to a lone return: most likely it is not a ZM4 text.
+void CheckNoStatement(CompileContext& context, int32_t fileEnd) {
+  const int32_t start = context.compile.fileStart;
+  const uint8_t b0 = context.SourceAt(start);
+  const uint8_t b1 = context.SourceAt(int64_t{start} + 1);
+  std::string hint;
+  if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)) {
+    hint = " (it is UTF-16 text; the compiler reads code page 932)";
+  } else if (fileEnd > start && context.source.bytes &&
+             std::memchr(context.source.bytes.get() + start, 0,
+                         static_cast<size_t>(std::min(fileEnd - start, 512))) != nullptr) {
+    hint = " (it holds zero bytes: is it a binary file?)";
+  }
+  Warn(context, start, EditorText::WarningNoStatement, {hint});
+}
+
 const TagRow* MatchStatementTag(const CompileContext& context, int32_t at) {
   const int row = MatchTag(context, at, kStatementTags,
                            [](const TagRow& r) -> const NoCaseMarker& { return r.tag; });
@@ -50,7 +153,7 @@ const TagRow* MatchStatementTag(const CompileContext& context, int32_t at) {
 bool SkipMeditBlock(CompileContext& context) {
   if (!RecordStatementAddress(context)) return false;
   const int32_t closing = FindText(context, context.compile.cursor, "</medit>");
-  if (closing == kNotFound) return false;
+  if (closing == kNotFound) return Reject(context, EditorText::ErrorBlockNotClosed, {"medit"});
   context.compile.cursor = closing + 8;
   return true;
 }
@@ -58,7 +161,8 @@ bool SkipMeditBlock(CompileContext& context) {
 bool RunStatement(CompileContext& context, TagAction action) {
   switch (action) {
     case TagAction::MeditBlock: return SkipMeditBlock(context);
-    case TagAction::MemoryReadOutsideCalc: return false;  // a load only means something in <calc>
+    case TagAction::MemoryReadOutsideCalc:  // a load only means something in <calc>
+      return Reject(context, EditorText::ErrorReadOutsideCalc);
     case TagAction::MemWrite: return EncodeMemWrite(context);
     case TagAction::Jump: return EncodeJump(context);
     case TagAction::Calc: return EncodeCalc(context);
@@ -89,6 +193,8 @@ bool CompileStatements(CompileContext& context) {
   context.EnsureImageBuffer();
   if (!context.compile.addressTable) context.AllocateAddressTable();
   context.compile.addressCount = 0;
+  context.compile.statementStart = kNoPosition;
+  int32_t statements = 0;
 
   for (int32_t tag = FindByte(context, context.compile.cursor, '<'); tag != kNotFound;
        tag = FindByte(context, context.compile.cursor, '<')) {
@@ -96,13 +202,17 @@ bool CompileStatements(CompileContext& context) {
     const TagRow* row = MatchStatementTag(context, tag);
     if (!row) {
       // A tag of no statement (closing tags included) is passed over up to its ">".
+      CheckPassedTag(context, tag);
       const int32_t tagEnd = FindByte(context, tag, '>');
       if (tagEnd == kNotFound) break;
       context.compile.cursor = tagEnd;
       continue;
     }
+    context.compile.statementStart = tag;
+    ++statements;
     if (!RunStatement(context, row->action)) return false;
   }
+  if (statements == 0) CheckNoStatement(context, context.source.length);
 
   if (!EndFile(context)) return false;
   return ResolvePendingEntries(context);
@@ -117,16 +227,26 @@ std::vector<std::string_view> StatementTagTexts() {
 }
 
 bool CompileSourceFile(CompileContext& context) {
-  if (CompileStatements(context)) return true;
+  // The file's text runs to the fill level: every file is compiled right after it is loaded.
+  const int32_t fileEnd = context.source.length;
+  context.compile.failureNote.reset();
+  const bool compiled = CompileStatements(context);
+  CheckZeroByte(context, fileEnd);
+  if (compiled) return true;
   // The position as the person counts it: the offset into the file and its line, counted from 2
   // as the robot's editor has always shown it.
   const int32_t offset = context.compile.cursor - context.compile.fileStart;
   const int32_t line =
       2 + CountLineFeeds(context, context.compile.fileStart, context.compile.cursor);
+  // An editor is shown the tag that failed (or the place the encoder named), not where the
+  // reading stopped.
+  const CompileScratch& c = context.compile;
+  int32_t at = c.failureNote ? c.failureAt : c.statementStart;
+  if (at < c.fileStart) at = c.cursor;
   context.compile.diagnostics.push_back(
       {MessageId::CompileFailed, Icon::Error,
        {DisplayPath(context, context.source.currentPath), FormatErrorPosition(offset, line)},
-       SourcePoint{context.source.currentPath, offset}});
+       PointAt(context, at), {}, c.failureNote});
   return false;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Diagnostic.h"
+#include "compiler/CompileContext.h"
 #include "compiler/CompileOptions.h"
 
 namespace zab {
@@ -17,7 +18,12 @@ struct TextCompile {
   bool ok = false;
   std::vector<uint8_t> image;            // the compiled program (what was emitted, on failure)
   std::vector<Diagnostic> diagnostics;   // 109 on success; otherwise what went wrong, then 110
+  std::vector<Warning> warnings;         // what compiles but is surely not meant
 };
+
+// Puts `text` into the context's SourceBuffer as the main program `name`, as Load does with a
+// file; 130 when it is larger than the SourceBuffer.
+Status LoadMainText(CompileContext& context, std::string_view text, const std::string& name);
 
 // Compiles `text` as the main program `name`. Called files are looked for in programDirectory,
 // as for a main program in that folder; one that is not there fails the compile with 103.

@@ -1,8 +1,10 @@
 #include "compiler/Compiler.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/MessageCatalogue.h"
+#include "compiler/CompileFailure.h"
 #include "compiler/DisplayPath.h"
 #include "compiler/ImageEmitter.h"
 #include "compiler/InstructionSet.h"
@@ -24,6 +26,33 @@ uint8_t CallWaitCount(const CompileOptions& options, int32_t fileSize) {
   return static_cast<uint8_t>(count > kLongestWait8 ? kLongestWait8 : count);
 }
 
+// A called file that was found only under another letter case or encoding compiles, but the
+// person should know which file was taken: on another system the name may find another one.
+void WarnOtherName(CompileContext& context, const SourcePoint& calledFrom, const std::string& name) {
+  const std::string& opened = context.source.currentOpened;
+  // The name as written against as many trailing parts of the opened path (the folder may be
+  // another one, chosen at question 117).
+  std::string written = name;
+  std::replace(written.begin(), written.end(), '\\', '/');
+  size_t from = opened.size();
+  for (size_t parts = std::count(written.begin(), written.end(), '/') + 1; parts > 0 && from > 0;
+       --parts) {
+    const size_t slash = opened.rfind('/', from - 1);
+    from = slash == std::string::npos ? 0 : (parts > 1 ? slash : slash + 1);
+  }
+  if (opened.compare(from, std::string::npos, written) == 0) return;
+  // The warning belongs to the calling file; it is recorded with the called file's place, so it is
+  // added here by hand.
+  if (static_cast<int32_t>(context.compile.warnings.size()) >= kMaxWarnings) {
+    ++context.compile.warningsDropped;
+    return;
+  }
+  context.compile.warnings.push_back(
+      {EditorNote{EditorText::WarningCalledFileOtherName,
+                  {DisplayPath(context, name), DisplayPath(context, opened)}},
+       calledFrom});
+}
+
 }  // namespace
 
 std::string FormatErrorPosition(int32_t offset, int32_t line) {
@@ -35,15 +64,21 @@ std::string FormatErrorPosition(int32_t offset, int32_t line) {
 CompileResult CompileProgram(CompileContext& context, const CompileOptions& options) {
   context.EnsureImageBuffer();
   context.compile.diagnostics.clear();
+  context.compile.warnings.clear();
+  context.compile.warningsDropped = 0;
   if (!context.source.bytes) return {};  // nothing loaded: Convert is not offered then
   context.source.length = context.source.mainLength;
   context.compile.cursor = 0;
   context.compile.fileStart = 0;
   context.source.currentPath = context.source.mainPath;
+  context.source.currentOpened = context.source.mainPath;
   context.compile.options = options;
 
   CompileResult result;
   result.ok = CompileProgram(context);
+  result.warnings = std::move(context.compile.warnings);
+  result.warningsDropped = context.compile.warningsDropped;
+  context.compile.warnings.clear();
   if (result.ok) {
     context.image.unsaved = true;
     result.diagnostics.push_back({MessageId::CompileSucceeded, Icon::Warning, {}, std::nullopt});
@@ -58,6 +93,7 @@ bool CompileProgram(CompileContext& context) {
   context.EnsureImageBuffer();
   if (!context.compile.addressTable) context.AllocateAddressTable();
   context.compile.callTable.reset();
+  context.compile.callSites.clear();
   context.source.calledPaths.clear();
   context.compile.cursor = 0;
   context.compile.fileStart = 0;
@@ -78,17 +114,24 @@ bool CompileProgram(CompileContext& context) {
   for (int32_t i = 0; i < context.compile.CallCount(); ++i) {
     (*context.compile.callTable)[i].imageOffset = context.image.length;
     const std::string name = (*context.compile.callTable)[i].name;
+    const SourcePoint calledFrom = static_cast<size_t>(i) < context.compile.callSites.size()
+                                       ? context.compile.callSites[static_cast<size_t>(i)]
+                                       : SourcePoint{};
     const std::string path = context.run.programDirectory + "/" + name;
     if (path.size() > kMaxCalledPath) {
       context.compile.diagnostics.push_back(
-          {MessageId::CalledPathTooLong, Icon::Error, {DisplayPath(context, path)}, std::nullopt});
+          {MessageId::CalledPathTooLong, Icon::Error, {DisplayPath(context, path)}, calledFrom});
       return false;
     }
     Status loaded = LoadSourceFile(context, &name, path);
     if (!loaded.ok()) {
-      context.compile.diagnostics.push_back(loaded.failure());
+      // A called file that cannot be had is the fault of the <call> that named it.
+      Diagnostic failure = loaded.failure();
+      if (!failure.where) failure.where = calledFrom;
+      context.compile.diagnostics.push_back(std::move(failure));
       return false;
     }
+    WarnOtherName(context, calledFrom, name);
     if (o.callWait && !EmitBytes(context, {OP_WAIT8, CallWaitCount(o, context.compile.lastFileSize)})) {
       return false;
     }

@@ -13,6 +13,9 @@ namespace zab {
 struct CompileResult {
   bool ok = false;
   std::vector<Diagnostic> diagnostics;
+  // What compiles but is surely not meant; never a failure, shown only where a report is read.
+  std::vector<Warning> warnings;
+  int32_t warningsDropped = 0;  // more warnings than were kept
 };
 
 // The Convert command's compile step: cuts the SourceBuffer back to the main program, takes the

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "compiler/AddressTable.h"
+#include "compiler/CompileFailure.h"
 #include "compiler/Encoders.h"
 #include "compiler/ImageEmitter.h"
 #include "compiler/InstructionSet.h"
@@ -70,7 +71,7 @@ bool EncodeCalc(CompileContext& context) {
   if (!RecordStatementAddress(context)) return false;
   context.compile.cursor += 6;  // "<calc>"
   const int32_t blockEnd = FindText(context, context.compile.cursor, "</calc>");
-  if (blockEnd == kNotFound) return false;
+  if (blockEnd == kNotFound) return Reject(context, EditorText::ErrorBlockNotClosed, {"calc"});
   FaceState face = FaceState::Off;
 
   for (;;) {
@@ -93,8 +94,15 @@ bool EncodeCalc(CompileContext& context) {
     if (load || StartsWithNoCase(context, tag, kStoreTag)) {
       context.compile.cursor += 13;  // onto the size digit
       const uint8_t op = SizedOpcode(context.SourceAt(context.compile.cursor), load ? OP_LOAD1 : OP_STORE1);
-      if (op == 0) return false;
-      if (!EmitByte(context, op) || !ReadAddressOperand(context, blockEnd)) return false;
+      const char* name = load ? "mem_r" : "mem_w";
+      if (op == 0) {
+        return Reject(context, EditorText::ErrorCalcSize,
+                      {ValueAt(context, context.compile.cursor), name}, tag);
+      }
+      if (!EmitByte(context, op)) return false;
+      if (!ReadAddressOperand(context, blockEnd)) {
+        return Reject(context, EditorText::ErrorAddressMissing, {name}, tag);
+      }
       if (load && context.compile.options.rewriteFaceTests &&
           ReadLE32(context.image.bytes.get() + context.image.length - 4) == kFaceDirectionAddress) {
         face = FaceState::Armed;
@@ -105,6 +113,7 @@ bool EncodeCalc(CompileContext& context) {
     if (StartsWithNoCase(context, tag, kConstTag)) {
       if (!EmitByte(context, OP_CONST)) return false;
       context.compile.cursor += 13;  // onto the number
+      CheckNumber(context, context.compile.cursor, tag);
       int32_t value = ParseNumberClamped(context, context.compile.cursor);
       if (face != FaceState::Off) {
         if (value == 0) face = FaceState::Greater;
@@ -118,11 +127,15 @@ bool EncodeCalc(CompileContext& context) {
 
     if (StartsWithNoCase(context, tag, kJumpTag)) {
       context.compile.cursor += 6;
-      if (!EmitByte(context, OP_JUMP_IF) || !ReadTargetOperand(context, blockEnd)) return false;
+      if (!EmitByte(context, OP_JUMP_IF)) return false;
+      if (!ReadTargetOperand(context, blockEnd)) {
+        return Reject(context, EditorText::ErrorAddressMissing, {"jump"}, tag);
+      }
       continue;
     }
 
-    return false;  // nothing else belongs in an expression
+    // Nothing else belongs in an expression.
+    return Reject(context, EditorText::ErrorNotInCalc, {TagNameAt(context, tag)}, tag);
   }
 
   context.compile.cursor = blockEnd + 7;  // past "</calc>"

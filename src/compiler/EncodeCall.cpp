@@ -20,11 +20,12 @@ bool EncodeCall(CompileContext& context) {
   if (!RecordStatementAddress(context)) return false;
   context.compile.cursor += 6;  // "<call" and the space after it
   const int32_t tagEnd = FindByte(context, context.compile.cursor, '>');
-  if (tagEnd == kNotFound) return false;
+  if (tagEnd == kNotFound) return Reject(context, EditorText::ErrorTagNotClosed, {"call"});
 
   if (StartsWithNoCase(context, context.compile.cursor, "adr=")) {
     if (!EmitByte(context, OP_CALL)) return false;
-    return ReadTargetOperand(context, tagEnd);
+    return ReadTargetOperand(context, tagEnd) ||
+           Reject(context, EditorText::ErrorCallTargetMissing);
   }
 
   if (!context.compile.callTable) {
@@ -32,10 +33,14 @@ bool EncodeCall(CompileContext& context) {
     context.compile.callTable->reserve(kCallTableSize);
   }
   const int32_t attribute = FindText(context, context.compile.cursor, "filename=\"", tagEnd);
-  if (attribute == kNotFound || attribute > tagEnd) return false;
+  if (attribute == kNotFound || attribute > tagEnd) {
+    return Reject(context, EditorText::ErrorCallTargetMissing);
+  }
   context.compile.cursor = attribute + 10;
   const int32_t nameEnd = FindByte(context, context.compile.cursor, '"');
-  if (nameEnd == kNotFound || nameEnd > tagEnd) return false;
+  if (nameEnd == kNotFound || nameEnd > tagEnd) {
+    return Reject(context, EditorText::ErrorFileNameNotClosed, {"call"});
+  }
   const std::string name(reinterpret_cast<const char*>(context.source.bytes.get()) + context.compile.cursor,
                          static_cast<size_t>(nameEnd - context.compile.cursor));
 
@@ -48,6 +53,8 @@ bool EncodeCall(CompileContext& context) {
       return Fail(context, MessageId::CallTableFull, Icon::Warning);
     }
     calls.push_back({name, 0});
+    context.compile.callSites.resize(calls.size());
+    context.compile.callSites.back() = PointAt(context, context.compile.statementStart);
   }
   return EmitByte(context, OP_CALL) && EmitLE32(context, index);
 }

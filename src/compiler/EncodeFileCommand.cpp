@@ -14,25 +14,29 @@ namespace zab {
 // command byte that starts it (0x1D0, or 0x1E0 for play).
 bool EncodeFileCommand(CompileContext& context, FileCommandKind kind) {
   if (!RecordStatementAddress(context)) return false;
-  const int32_t tagEnd = FindByte(context, context.compile.cursor, '>');
-  if (tagEnd == kNotFound) return false;
   const bool play = kind == FileCommandKind::Play;
+  const char* tag = play ? "play" : kind == FileCommandKind::Read ? "fread" : "fwrite";
+  const int32_t tagEnd = FindByte(context, context.compile.cursor, '>');
+  if (tagEnd == kNotFound) return Reject(context, EditorText::ErrorTagNotClosed, {tag});
   if (!EmitBytes(context, {OP_MEM_WRITE, 0x00, static_cast<uint8_t>(play ? 0x04 : 0x06), 0x00,
                            0x00})) {
     return false;
   }
 
   const int32_t attribute = FindText(context, context.compile.cursor, "filename=\"");
-  if (attribute == kNotFound) return false;
+  if (attribute == kNotFound) return Reject(context, EditorText::ErrorFileNameMissing, {tag});
   context.compile.cursor = attribute;
-  if (attribute > tagEnd) return false;
+  if (attribute > tagEnd) return Reject(context, EditorText::ErrorFileNameMissing, {tag});
   context.compile.cursor += 10;  // onto the name's first character
   const int32_t nameStart = context.compile.cursor;
   const int32_t nameEnd = FindByte(context, nameStart, '"');
-  if (nameEnd == kNotFound || nameEnd > tagEnd) return false;
+  if (nameEnd == kNotFound || nameEnd > tagEnd) {
+    return Reject(context, EditorText::ErrorFileNameNotClosed, {tag});
+  }
   const int32_t nameLength = nameEnd - nameStart;
   if (nameLength > kMaxFileNameLength) {
-    return Fail(context, MessageId::FileNameTooLong, Icon::Warning);
+    return FailAt(context, MessageId::FileNameTooLong, Icon::Warning, context.compile.statementStart,
+                  EditorNote{EditorText::ErrorFileNameTooLong, {tag, std::to_string(nameLength)}});
   }
 
   if (!EnsureImageRoom(context, 2 + int64_t{nameLength})) return false;
@@ -44,7 +48,9 @@ bool EncodeFileCommand(CompileContext& context, FileCommandKind kind) {
 
   if (!EmitBytes(context, {OP_MEM_WRITE, 0xD8, 0x01, 0x00, 0x00, 0x04})) return false;
   const int32_t addressBound = FindByte(context, nameStart, '>');
-  if (addressBound == kNotFound || !ReadAddressOperand(context, addressBound)) return false;
+  if (addressBound == kNotFound || !ReadAddressOperand(context, addressBound)) {
+    return Reject(context, EditorText::ErrorAddressMissing, {tag});
+  }
   return EmitBytes(context, {OP_MEM_WRITE, 0xD0, 0x01, 0x00, 0x00, 0x01,
                              static_cast<uint8_t>(kind == FileCommandKind::Read ? 0x01 : 0x02)});
 }

@@ -1,4 +1,5 @@
 #include "compiler/AddressTable.h"
+#include "compiler/CompileFailure.h"
 #include "compiler/Encoders.h"
 #include "compiler/ImageEmitter.h"
 #include "compiler/InstructionSet.h"
@@ -12,9 +13,10 @@ bool EncodeJump(CompileContext& context) {
   if (!RecordStatementAddress(context)) return false;
   context.compile.cursor += 6;  // "<jump" and the space after it
   const int32_t tagEnd = FindByte(context, context.compile.cursor, '>');
-  if (tagEnd == kNotFound) return false;
+  if (tagEnd == kNotFound) return Reject(context, EditorText::ErrorTagNotClosed, {"jump"});
   if (!EmitByte(context, OP_JUMP)) return false;
-  return ReadTargetOperand(context, tagEnd);
+  return ReadTargetOperand(context, tagEnd) ||
+         Reject(context, EditorText::ErrorAddressMissing, {"jump"});
 }
 
 }  // namespace zab

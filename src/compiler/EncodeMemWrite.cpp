@@ -2,6 +2,7 @@
 #include <array>
 #include <cstring>
 
+#include "compiler/CompileFailure.h"
 #include "compiler/Encoders.h"
 #include "compiler/ImageEmitter.h"
 #include "compiler/InstructionSet.h"
@@ -74,6 +75,26 @@ int32_t NextValueMark(const CompileContext& context, int64_t from, int32_t closi
   return FindText(context, from, "x", closing - 1);
 }
 
+// A single value stands alone: a list of short items read this way writes only its first value.
+void CheckSingleValue(CompileContext& context, int32_t from, int32_t closing) {
+  if (FindText(context, from, ",", closing - 1) != kNotFound) {  // searched only up to the end tag
+    Warn(context, from, EditorText::WarningFirstValueOnly);
+    return;
+  }
+  CheckNumber(context, from, context.compile.statementStart, 16);
+}
+
+// The "x" of the items that a reader passes over when it searches six bytes on from the last one:
+// each is an item that is not written. (Before the first item and after the last one the searches
+// leave none.)
+int32_t HiddenMarks(const CompileContext& context, int32_t x, int32_t closing) {
+  const uint8_t* text = context.source.bytes.get();
+  const int32_t end = std::min(x + 6, closing);
+  int32_t hidden = 0;
+  for (int32_t p = x + 1; p < end; ++p) hidden += text[p] == 'x';
+  return hidden;
+}
+
 }  // namespace
 
 // <mem_w size="2" adr="ADDRESS">DATA</mem_w> : OP_MEM_WRITE, address, n, data. DATA is one
@@ -81,24 +102,39 @@ int32_t NextValueMark(const CompileContext& context, int64_t from, int32_t closi
 bool EncodeMemWrite(CompileContext& context) {
   context.compile.cursor += 13;  // "<mem_w size=" and the opening quote: onto the size digit
   const int32_t closing = FindText(context, context.compile.cursor, "</mem_w>");
-  if (closing == kNotFound) return false;
-  if (context.SourceAt(context.compile.cursor) != '2') return false;  // 16-bit data only
+  if (closing == kNotFound) return Reject(context, EditorText::ErrorBlockNotClosed, {"mem_w"});
+  if (context.SourceAt(context.compile.cursor) != '2') {  // 16-bit data only
+    return Reject(context, EditorText::ErrorMemWriteSize, {ValueAt(context, context.compile.cursor)});
+  }
   if (!EmitByte(context, OP_MEM_WRITE)) return false;
-  if (!ReadAddressOperand(context, closing)) return false;
+  if (!ReadAddressOperand(context, closing)) {
+    return Reject(context, EditorText::ErrorAddressMissing, {"mem_w"});
+  }
   const int32_t tagEnd = FindByte(context, context.compile.cursor, '>');
-  if (tagEnd == kNotFound) return false;
+  if (tagEnd == kNotFound) return Reject(context, EditorText::ErrorTagNotClosed, {"mem_w"});
 
   BlockData data;
   const uint8_t c1 = context.SourceAt(int64_t{tagEnd} + 1);
   const uint8_t c7 = context.SourceAt(int64_t{tagEnd} + 7);
   if (c1 >= '0' && c1 <= '9' && c7 != ',') {
     data.AddValue(ParseNumberClamped(context, int64_t{tagEnd} + 1));
+    CheckSingleValue(context, tagEnd + 1, closing);
   } else {
     // Items are "0x" and four digits plus a separator: the next "x" is seven on, so searching
     // from six on passes over none of them.
+    int32_t items = 0;
+    int32_t hidden = 0;
     for (int32_t x = NextValueMark(context, tagEnd + 1, closing); x != kNotFound && x < closing;
          x = NextValueMark(context, x + 6, closing)) {
-      data.AddValue(ParseNumberClamped(context, int64_t{x} - 1));
+      const int32_t value = ParseNumberClamped(context, int64_t{x} - 1);
+      data.AddValue(value);
+      ++items;
+      hidden += HiddenMarks(context, x, closing);
+      if (value > 0xFFFF) CheckNumber(context, int64_t{x} - 1, context.compile.statementStart, 16);
+    }
+    if (hidden > 0) {
+      Warn(context, tagEnd + 1, EditorText::WarningListItemsNotRead,
+           {std::to_string(hidden), std::to_string(items + hidden)});
     }
   }
   if (data.count > kMaxData) {

@@ -1,4 +1,5 @@
 #include "compiler/AddressTable.h"
+#include "compiler/CompileFailure.h"
 #include "compiler/Encoders.h"
 #include "compiler/ImageEmitter.h"
 #include "compiler/InstructionSet.h"
@@ -14,16 +15,19 @@ bool EncodeWait(CompileContext& context, WaitKind kind) {
   context.compile.cursor += 12;  // "<wait size=" or "<wait data=" and the opening quote
 
   if (kind == WaitKind::OnMemory) {
-    if (context.SourceAt(context.compile.cursor) != '1') return false;  // the robot waits on one byte
+    if (context.SourceAt(context.compile.cursor) != '1') {  // the robot waits on one byte
+      return Reject(context, EditorText::ErrorWaitSize, {ValueAt(context, context.compile.cursor)});
+    }
     const int32_t attribute = FindText(context, context.compile.cursor, "adr=");
-    if (attribute == kNotFound) return false;
+    if (attribute == kNotFound) return Reject(context, EditorText::ErrorAddressMissing, {"wait"});
     context.compile.cursor = attribute;
     if (!EmitByte(context, OP_WAIT_MEM)) return false;
     const int32_t tagEnd = FindByte(context, attribute, '>');
-    if (tagEnd == kNotFound) return false;
+    if (tagEnd == kNotFound) return Reject(context, EditorText::ErrorTagNotClosed, {"wait"});
     return ReadAddressOperand(context, tagEnd);
   }
 
+  CheckNumber(context, context.compile.cursor, context.compile.statementStart);
   const int32_t count = ParseNumberClamped(context, context.compile.cursor);
   if (count <= 0) return true;  // no wait at all; the entry still marks the spot
   if (count <= 0xFF) return EmitBytes(context, {OP_WAIT8, static_cast<uint8_t>(count)});

@@ -1,10 +1,15 @@
 #include "compiler/OperandReaders.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 #include "compiler/AddressTable.h"
+#include "compiler/CompileFailure.h"
 #include "compiler/ImageEmitter.h"
 #include "compiler/SourceText.h"
+#include "platform/CodePage.h"
 
 namespace zab {
 namespace {
@@ -25,6 +30,16 @@ constexpr HexDigits kHexDigits;
 
 bool IsSpace(uint8_t b) { return b == ' ' || (b >= '\t' && b <= '\r'); }
 
+// The "<" of the tag an attribute at `at` stands in: reports name that tag.
+int32_t TagBefore(const CompileContext& context, int32_t at) {
+  constexpr int32_t kReach = 64;
+  const int32_t floor = std::max(context.compile.statementStart, at - kReach);
+  for (int32_t p = at; p >= floor && p >= 0; --p) {
+    if (context.SourceAt(p) == '<') return p;
+  }
+  return context.compile.statementStart;
+}
+
 constexpr int32_t kLedFirst = 0xA80;
 constexpr int32_t kLedLast = 0xA8C;
 constexpr int32_t kLedShift = 0x10;
@@ -37,7 +52,14 @@ std::optional<int32_t> FindAttributeValue(CompileContext& context, int64_t bound
   if (at == kNotFound || at > bound) return std::nullopt;
   context.compile.cursor = at + 5;  // "adr=" and the opening quote
   if (attributeAt) *attributeAt = at;
+  CheckNumber(context, context.compile.cursor, TagBefore(context, at));
   return ParseNumberClamped(context, context.compile.cursor);
+}
+
+std::string Hex(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%x", value);
+  return text;
 }
 
 }  // namespace
@@ -88,6 +110,78 @@ int32_t ParseNumberClamped(const CompileContext& context, int64_t pos) {
                                                           : static_cast<int32_t>(magnitude);
 }
 
+void CheckNumber(CompileContext& context, int64_t pos, int32_t tagAt, int bits) {
+  // Every operand passes here: the common case, a short well-formed number right before its
+  // closing quote (or the closing tag), is decided on the bytes in place first.
+  if (context.source.bytes && pos >= 0 && pos + 16 <= context.source.length) {
+    const uint8_t* t = context.source.bytes.get() + pos;
+    const int most = bits == 16 ? 4 : 8;  // digits that cannot overflow the width
+    int n = 0;
+    if (t[0] == '0' && (t[1] | 0x20) == 'x') {
+      while (n <= most && kHexDigits.value[t[2 + n]] >= 0) ++n;
+      if (n >= 1 && n <= most && (t[2 + n] == '"' || t[2 + n] == '<')) return;
+    } else {
+      while (n <= most && t[n] >= '0' && t[n] <= '9') ++n;
+      if (n >= 1 && n <= most && (t[n] == '"' || t[n] == '<')) return;
+    }
+  }
+  // Anything else is looked at closely; only a warning builds its texts.
+  auto at = [&context](int64_t i) { return context.SourceAt(i); };
+  // The value as written ends at its closing quote, the end of the tag or the next list item.
+  auto ends = [](uint8_t b) {
+    return b == 0 || b == '"' || b == '<' || b == '>' || b == ',' || b == '\r' || b == '\n';
+  };
+  constexpr int64_t kLongest = 40;
+  int64_t p = pos;
+  bool hex = false;
+  bool cut = false;
+  bool number = true;
+  if (at(p) == '0' && (at(p + 1) | 0x20) == 'x') {
+    hex = true;
+    p += 2;
+    while (kHexDigits.value[at(p)] >= 0) ++p;
+    number = p > pos + 2;
+    cut = p > pos + 10;
+  } else {
+    while (IsSpace(at(p)) && !ends(at(p))) ++p;
+    const bool negative = at(p) == '-';
+    if (at(p) == '+' || at(p) == '-') ++p;
+    const int64_t digits = p;
+    int64_t magnitude = 0;
+    for (; at(p) >= '0' && at(p) <= '9'; ++p) {
+      magnitude = std::min<int64_t>(magnitude * 10 + (at(p) - '0'), int64_t{1} << 40);
+    }
+    number = p > digits;
+    cut = magnitude > (negative ? int64_t{1} << 31 : (int64_t{1} << 31) - 1);
+  }
+  int64_t end = p;  // what follows the number, up to where the value ends, spaces aside
+  while (end < pos + kLongest && !ends(at(end))) ++end;
+  int64_t tail = p;
+  while (tail < end && (at(tail) == ' ' || at(tail) == '\t')) ++tail;
+  const int32_t value = (cut || bits == 16) ? ParseNumberClamped(context, pos) : 0;
+  const bool narrow = bits == 16 && (value > 0xFFFF || value < -0x8000);
+  if (number && !cut && !narrow && tail == end) return;
+  if (!WarningRoom(context)) return;
+
+  while (end > pos && (at(end - 1) == ' ' || at(end - 1) == '\t')) --end;
+  std::string written;
+  for (int64_t i = pos; i < end; ++i) written += static_cast<char>(at(i));
+  const std::string tag = TagNameAt(context, tagAt);
+  const std::string shown = Cp932ToUtf8(written);
+  const auto where = static_cast<int32_t>(pos);
+  if (!number) {
+    Warn(context, where, EditorText::WarningNotANumber, {shown, tag});
+  } else if (cut || narrow) {
+    const std::string as = bits == 16 ? Hex(static_cast<uint16_t>(value))
+                           : hex      ? Hex(static_cast<uint32_t>(value))
+                                      : std::to_string(value);
+    Warn(context, where, EditorText::WarningNumberCut, {shown, tag, as});
+  } else {
+    Warn(context, where, EditorText::WarningNumberTail,
+         {shown, tag, std::to_string(ParseNumberClamped(context, pos))});
+  }
+}
+
 int32_t ConvertLedAddress(const CompileContext& context, int32_t address) {
   if (context.compile.options.moveLedAddresses && address >= kLedFirst && address <= kLedLast) {
     return address - kLedShift;
@@ -114,7 +208,10 @@ bool ReadTargetOperand(CompileContext& context, int64_t bound) {
     } else {
       // A forward target: the operand keeps the source offset until the file's end.
       if (!EnsureImageRoom(context, 4)) return false;
-      if (!AddAddressEntry(context, kPendingEntry, context.image.length)) return false;
+      if (!AddAddressEntry(context, kPendingEntry, context.image.length,
+                           TagBefore(context, attributeAt))) {
+        return false;
+      }
     }
   }
   return EmitLE32(context, value);

@@ -13,6 +13,11 @@ namespace zab {
 // otherwise a decimal number as strtol reads it, clamped to the int32 range. No digits read as 0.
 int32_t ParseNumberClamped(const CompileContext& context, int64_t pos);
 
+// Warns when the literal at `pos` that ParseNumberClamped read is no number at all, has more
+// after it than its closing quote, or did not fit and was cut; `tagAt` is the tag it belongs to,
+// `bits` the width it is written in (16 or 32).
+void CheckNumber(CompileContext& context, int64_t pos, int32_t tagAt, int bits = 32);
+
 // The LED address conversion: 0xA80..0xA8C move 16 lower when the switch is on.
 int32_t ConvertLedAddress(const CompileContext& context, int32_t address);
 

@@ -51,6 +51,7 @@ Status LoadSourceFile(CompileContext& context, const std::string* fallbackName,
   context.compile.cursor = context.source.length;
   context.source.length += context.compile.lastFileSize;
   context.source.currentPath = path;
+  context.source.currentOpened = opened;
   // Remembered so that the image is never written over a file it was compiled from.
   if (fallbackName) context.source.calledPaths.push_back(opened);
   return {};

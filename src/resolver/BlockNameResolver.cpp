@@ -17,7 +17,21 @@ constexpr size_t kLargestText = 0x7FFFFFFF;
 
 }  // namespace
 
-Resolution ResolveText(UserInterface& ui, const std::string& textPath) {
+int64_t Resolution::SourceOffsetOf(int64_t zm4Offset) const {
+  int64_t shift = 0;  // source minus ZM4 offset behind the targets passed so far
+  for (const ReplacedTarget& t : replaced) {
+    const auto at = static_cast<int64_t>(t.zm4);
+    if (zm4Offset < at) break;
+    if (zm4Offset < at + static_cast<int64_t>(resolver::kPlaceholderLength)) {
+      return static_cast<int64_t>(t.source);
+    }
+    shift = static_cast<int64_t>(t.source + t.sourceLength) -
+            static_cast<int64_t>(t.zm4 + resolver::kPlaceholderLength);
+  }
+  return zm4Offset + shift;
+}
+
+Resolution ResolveText(UserInterface& ui, const std::string& textPath, ResolveInto into) {
   Resolution r;
   std::string source;
   if (!ReadWholeFile(textPath, source, kLargestText) || source.empty()) {
@@ -43,6 +57,14 @@ Resolution ResolveText(UserInterface& ui, const std::string& textPath) {
     r.status.InFile(textPath);
     return r;
   }
+  for (const resolver::NamedJump& jump : jumps) {
+    r.replaced.push_back({jump.placeholder, jump.source, jump.name.size()});
+  }
+  if (into == ResolveInto::Memory) {
+    r.jumps = jumps.size();
+    r.zm4Text = std::move(output);
+    return r;
+  }
   // The ZM4 file is either the old one or the whole new one, never half of it.
   int error = 0;
   if (ReplaceWholeFile(r.zm4Path, output, error) != WholeFileResult::Written) {
@@ -54,9 +76,11 @@ Resolution ResolveText(UserInterface& ui, const std::string& textPath) {
   return r;
 }
 
-bool ResolveBlockNames(CompileContext& context, const std::string& textPath) {
+bool ResolveBlockNames(CompileContext& context, const std::string& textPath,
+                       std::vector<Diagnostic>* failures) {
   if (context.ui == nullptr) return false;
   const Resolution r = ResolveText(*context.ui, textPath);
+  if (failures) *failures = r.status.failures();
   if (!ShowIfFailed(*context.ui, r.status)) return false;
   ShowMessage(*context.ui, MessageId::Zm4Written, Buttons::Ok, Icon::Information,
               {std::to_string(r.jumps)});

@@ -2,6 +2,7 @@
 // Turns a text source whose jumps name their target blocks into a ZM4 file beside it.
 
 #include <string>
+#include <vector>
 
 #include "base/Diagnostic.h"
 #include "compiler/CompileContext.h"
@@ -12,17 +13,38 @@ namespace zab {
 // (".ZM4" appended when the name has no ".").
 std::string Zm4PathFor(const std::string& textPath);
 
+// Where a named target stood in the text source and where its ten-character offset stands in
+// the ZM4 text: everything between two of them is the same text in both.
+struct ReplacedTarget {
+  size_t zm4 = 0;
+  size_t source = 0;
+  size_t sourceLength = 0;
+};
+
 struct Resolution {
   Status status;        // what went wrong; the places it names are offsets into the text source
   size_t jumps = 0;     // named jumps resolved
-  std::string zm4Path;  // the file written
+  std::string zm4Path;  // the file written (or that would be, for a resolution in memory)
+  std::string zm4Text;  // the ZM4 text, kept for a resolution in memory
+  std::vector<ReplacedTarget> replaced;
+
+  // The offset in the text source of what stands at `zm4Offset` in the ZM4 text (a place inside
+  // a written target counts as its name's first character).
+  int64_t SourceOffsetOf(int64_t zm4Offset) const;
 };
 
-// Writes Zm4PathFor(textPath) with every named jump target replaced by the offset of its block.
-// Question 121 goes to `ui`; what went wrong comes back, with its places in the text source.
-Resolution ResolveText(UserInterface& ui, const std::string& textPath);
+// Where the ZM4 text goes: into its file, or only into the Resolution (nothing is written).
+enum class ResolveInto { File, Memory };
 
-// The resolve command: ResolveText, then what went wrong or 126 shown through context.ui.
-bool ResolveBlockNames(CompileContext& context, const std::string& textPath);
+// Makes the ZM4 text with every named jump target replaced by the offset of its block, and writes
+// it to Zm4PathFor(textPath) unless `into` keeps it in memory. Question 121 goes to `ui`; what went
+// wrong comes back, with its places in the text source.
+Resolution ResolveText(UserInterface& ui, const std::string& textPath,
+                       ResolveInto into = ResolveInto::File);
+
+// The resolve command: ResolveText, then what went wrong or 127 shown through context.ui; what
+// went wrong is also handed to `failures` when given (for a report with the places).
+bool ResolveBlockNames(CompileContext& context, const std::string& textPath,
+                       std::vector<Diagnostic>* failures = nullptr);
 
 }  // namespace zab

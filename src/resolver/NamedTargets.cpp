@@ -56,8 +56,8 @@ Status ReplaceNamedTargets(UserInterface& ui, std::string_view source, std::stri
 
     if (jumps.size() >= kNamedJumpMax) {
       Status tooMany(Diagnostic{MessageId::TooManyJumpFixes, Icon::Warning, {},
-                                SourcePoint{"", int64_t(jump)}});
-      tooMany.Then(WrongProgram(jump));
+                                SourcePoint{"", int64_t(target)}});
+      tooMany.Then(WrongProgram(target));
       return tooMany;
     }
     const size_t quote = FindBefore(source, end, target, "\"");

@@ -81,25 +81,43 @@ TEST(StatementEncoders, CompileToTheirBytes) {
 }
 
 TEST(StatementEncoders, FailuresReportTheFileAndPosition) {
-  struct Case { const char* name; std::string source; const char* position; };
+  // The numbered message keeps the historical position (where reading stopped); the place an
+  // editor is sent to is the failing tag, told in English.
+  struct Case { const char* name; std::string source; const char* position; int64_t tag; const char* english; };
   const Case cases[] = {
-      {"memory read outside calc", "<mem_r size=\"1\" adr=\"0x10\">", "0000000000(2行)"},
+      {"memory read outside calc", "<mem_r size=\"1\" adr=\"0x10\">", "0000000000(2行)", 0,
+       "<mem_r> belongs inside <calc>...</calc>"},
       {"at byte 26 after three line feeds",
-       "a\nb\nc\n" + std::string(20, ' ') + "<mem_r size=\"1\" adr=\"1\">", "0x0000001a(5行)"},
-      {"memory write of size 4", "<mem_w size=\"4\" adr=\"0\">1</mem_w>", "0x0000000d(2行)"},
-      {"memory write of size 1", "<mem_w size=\"1\" adr=\"0\">1</mem_w>", "0x0000000d(2行)"},
-      {"memory write without its end", "<mem_w size=\"2\" adr=\"0\">1", "0x0000000d(2行)"},
-      {"memory write without address", "<mem_w size=\"2\">1</mem_w>", "0x0000000d(2行)"},
-      {"medit never closed", "\n<medit><return></MEDIT>", "0x00000001(3行)"},
-      {"jump without >", "<jump adr=\"0\"", "0x00000006(2行)"},
-      {"jump without adr", "<jump to=\"0\">", "0x00000006(2行)"},
-      {"fixed call with upper-case ADR", "<call ADR=\"3\">", "0x00000006(2行)"},
-      {"file call without filename", "<call name=\"B.ZM4\">", "0x00000006(2行)"},
-      {"filename only after the tag", "<fread adr=\"1\"> filename=\"A\"", "0x00000010(2行)"},
-      {"name not closed in the tag", "<play filename=\"A>\"", "0x00000010(2行)"},
-      {"read without adr", "<fread filename=\"A.DAT\">", "0x00000011(2行)"},
-      {"wait on two bytes", "<wait size=\"2\" adr=\"1\">", "0x0000000c(2行)"},
-      {"wait on memory without adr", "<wait size=\"1\">", "0x0000000c(2行)"},
+       "a\nb\nc\n" + std::string(20, ' ') + "<mem_r size=\"1\" adr=\"1\">", "0x0000001a(5行)", 26,
+       "<mem_r> belongs inside <calc>...</calc>"},
+      {"memory write of size 4", "<mem_w size=\"4\" adr=\"0\">1</mem_w>", "0x0000000d(2行)", 0,
+       "unknown size \"4\" in <mem_w>; the only size is 2"},
+      {"memory write of size 1", "\n <mem_w size=\"1\" adr=\"0\">1</mem_w>", "0x0000000f(3行)", 2,
+       "unknown size \"1\" in <mem_w>; the only size is 2"},
+      {"memory write without its end", "<mem_w size=\"2\" adr=\"0\">1", "0x0000000d(2行)", 0,
+       "<mem_w> is never closed by </mem_w>"},
+      {"memory write without address", "<mem_w size=\"2\">1</mem_w>", "0x0000000d(2行)", 0,
+       "<mem_w> has no adr=\"...\" attribute"},
+      {"medit never closed", "\n<medit><return></MEDIT>", "0x00000001(3行)", 1,
+       "<medit> is never closed by </medit>"},
+      {"jump without >", "<jump adr=\"0\"", "0x00000006(2行)", 0,
+       "<jump> tag is not closed by \">\""},
+      {"jump without adr", "<return><jump to=\"0\">", "0x0000000e(2行)", 8,
+       "<jump> has no adr=\"...\" attribute"},
+      {"fixed call with upper-case ADR", "<call ADR=\"3\">", "0x00000006(2行)", 0,
+       "<call> needs adr=\"...\" (lower case) or filename=\"...\""},
+      {"file call without filename", "<call name=\"B.ZM4\">", "0x00000006(2行)", 0,
+       "<call> needs adr=\"...\" (lower case) or filename=\"...\""},
+      {"filename only after the tag", "<fread adr=\"1\"> filename=\"A\"", "0x00000010(2行)", 0,
+       "<fread> has no filename=\"...\" attribute inside the tag"},
+      {"name not closed in the tag", "<play filename=\"A>\"", "0x00000010(2行)", 0,
+       "file name in <play> is not closed by '\"' inside the tag"},
+      {"read without adr", "<fread filename=\"A.DAT\">", "0x00000011(2行)", 0,
+       "<fread> has no adr=\"...\" attribute"},
+      {"wait on two bytes", "<wait size=\"2\" adr=\"1\">", "0x0000000c(2行)", 0,
+       "unknown size \"2\" in <wait>; the only size is 1"},
+      {"wait on memory without adr", "<wait size=\"1\">", "0x0000000c(2行)", 0,
+       "<wait> has no adr=\"...\" attribute"},
   };
   for (const Case& c : cases) {
     const TextCompile out = CompileText(c.source, CompileOptions{});
@@ -112,10 +130,10 @@ TEST(StatementEncoders, FailuresReportTheFileAndPosition) {
               "バイナリプログラムの変更に失敗しました。\n以下のプログラムでエラーになりました。\n"
               "MAIN.ZM4\nバイトアドレス:" + std::string(c.position))
         << c.name;
-    // The same place as a value an editor can use: the file and the byte offset in it.
     ASSERT_TRUE(d.where.has_value()) << c.name;
     EXPECT_EQ(d.where->path, "MAIN.ZM4");
-    EXPECT_EQ(d.where->offset, std::strtol(c.position, nullptr, 16)) << c.name;
+    EXPECT_EQ(d.where->offset, c.tag) << c.name;
+    EXPECT_EQ(d.EnglishLine(), c.english) << c.name;
   }
 }
 

@@ -77,7 +77,7 @@ out=$(LC_ALL=C.UTF-8 MANWIDTH=100 man --warnings -l "$prefix/share/man/man1/zabc
 page=$(LC_ALL=C.UTF-8 MANWIDTH=100 man -l "$prefix/share/man/man1/zabc.1.gz" 2>/dev/null)
 grep -q "^ZabCompiler $version " <<<"$page" || fail "man page version"
 # Each subcommand stands as a heading of its own.
-for sub in compile dump resolve run write; do
+for sub in check compile dump resolve run write; do
   grep -qE "^ +(Subcommands: )?$sub\$" <<<"$page" || fail "man page lacks the subcommand $sub"
 done
 for word in --word --answer --settings --card --flashair --base --program-dir --start-wait-time \

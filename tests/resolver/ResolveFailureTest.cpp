@@ -137,7 +137,7 @@ namespace zab::test {
 namespace {
 
 // The same failures as values: every message that is about a jump points into the text source,
-// at the name (or, for the limit, at the jump), so that an editor can show the place.
+// at the name, the limit included, so that an editor can show the place.
 TEST_F(ResolverTest, FailuresPointAtTheNameInTheTextSource) {
   const struct {
     const char* label;
@@ -150,7 +150,7 @@ TEST_F(ResolverTest, FailuresPointAtTheNameInTheTextSource) {
       {"name defined twice", "<medit><block name=\"a\"></medit><medit><block name=\"a\"></medit>"
                              "<jump adr=\"a\">", {123, 125}, 73},
       {"name without its quote", "<medit><block name=\"a\"></medit><jump adr=\"a>", {125}, 42},
-      {"one named jump too many", Jumps(1025), {122, 125}, 1024 * 15},
+      {"one named jump too many", Jumps(1025), {122, 125}, 1024 * 15 + 11},  // at its name
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
