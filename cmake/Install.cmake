@@ -112,7 +112,7 @@ if(ZAB_BUILD_TESTS AND NOT ZAB_SANITIZE)
                    ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
   add_test(NAME bash_completion
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/bash-completion.sh
-                   ${ZAB_DATA_DIR}/zabc.bash-completion)
+                   ${ZAB_DATA_DIR}/zabc.bash-completion $<TARGET_FILE:zabc>)
   # Both run the install rules over the same build folder.
   set_tests_properties(install_validates package_contents PROPERTIES RESOURCE_LOCK build_install)
 endif()

@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "base/EditorTexts.h"
 #include "base/MessageCatalogue.h"
 #include "compiler/CompileText.h"
 #include "compiler/LanguageTags.h"
@@ -166,6 +167,33 @@ TEST(LanguageReference, QuotesEveryMessageOfTheCompilerAndResolverExactly) {
       if (number == 0) continue;  // parts of other texts
       EXPECT_TRUE(quoted.count(number)) << file << " raises " << number << " (" << name
                                         << "), which the reference does not describe";
+    }
+  }
+}
+
+// Every warning the compiler can give is described under its own words: each stretch of a
+// warning's text between its %N places stands in the document as the command line prints it.
+TEST(LanguageReference, DescribesEveryWarningInItsOwnWords) {
+  const std::string document = ReadWhole(ZAB_REFERENCE_PATH);
+  const EditorText warnings[] = {
+#define MESSAGE_TEXT(id, text)
+#define ERROR_TEXT(name, text)
+#define WARNING_TEXT(name, text) EditorText::Warning##name,
+#include "base/EditorTexts.def"
+#undef MESSAGE_TEXT
+#undef ERROR_TEXT
+#undef WARNING_TEXT
+  };
+  ASSERT_GT(std::size(warnings), 0u);
+  const std::regex place(R"(%[0-9])");
+  for (EditorText warning : warnings) {
+    const std::string text(EnglishText(warning));
+    for (std::sregex_token_iterator part(text.begin(), text.end(), place, -1), end; part != end;
+         ++part) {
+      const std::string words = *part;
+      if (words.size() < 4) continue;  // quotes and brackets around a place
+      EXPECT_NE(document.find(words), std::string::npos)
+          << "the warning \"" << text << "\" is not described (missing: \"" << words << "\")";
     }
   }
 }

@@ -3,6 +3,7 @@
 # 0/1 options, and file names by the kind of file each place takes, in any letter case.
 set -euo pipefail
 completion=$1
+zabc=${2:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -28,8 +29,8 @@ check() {
   fi
 }
 
-check 'zabc ' '--help --help-all --version check compile dump help resolve run words write'
-check 'zabc r' 'resolve run'
+check 'zabc ' '--help --help-all --version backups check compile dump extract help info resolve restore run words write'
+check 'zabc r' 'resolve restore run'
 check 'zabc compile ' 'MAIN.ZM4 low.zm4 sub walk.TXT'
 check 'zabc compile MAIN.ZM4 -o ' 'PROG.BIN STARTUP.BIN prog.bin sub'
 check 'zabc compile MAIN.ZM4 --led ' '0 1'
@@ -39,14 +40,38 @@ check 'zabc resolve ' 'sub walk.TXT'
 check 'zabc check ' 'MAIN.ZM4 low.zm4 sub walk.TXT'
 check 'zabc check MAIN.ZM4 --W' '--Werror'
 check 'zabc dump ' 'PROG.BIN STARTUP.BIN prog.bin sub'
-check 'zabc run PROG.BIN --' '--answer --card --flashair --help --settings'
+check 'zabc run PROG.BIN --' '--answer --card --dry-run --flashair --help --quiet --settings'
 check 'zabc run PROG.BIN --card ' 'sub'
-check 'zabc write PROG.BIN STARTUP.BIN --' '--answer --base --help --settings --word --words'
+check 'zabc write PROG.BIN STARTUP.BIN --' '--answer --base --dry-run --help --settings --word --words'
 check 'zabc write PROG.BIN STARTUP.BIN --words ' 'list.csv sub'
-check 'zabc help ' 'check compile dump resolve run words write'
+check 'zabc help ' 'backups check compile dump extract info resolve restore run words write'
+check 'zabc info ' 'PROG.BIN STARTUP.BIN prog.bin sub'
+check 'zabc extract STARTUP.BIN --' '--help --output --settings --word --words'
 check 'zabc help w' 'words write'
 check 'zabc words --' '--help --settings --words'
 check 'zabc write PROG.BIN STARTUP.BIN --word ' ''
 check 'zabc dump --' '--help'
+# Held to zabc itself: every subcommand its help lists is offered, and so is every option the
+# subcommand's own help lists (the root's --help-all aside).
+if [[ -n $zabc ]]; then
+  subcommands=$("$zabc" help | sed -n '/^Subcommands:/,/^$/p' | awk 'NR > 1 && NF { print $1 }')
+  [[ -n $subcommands ]] || { echo "FAIL: zabc help lists no subcommands" >&2; exit 1; }
+  for sub in $subcommands; do
+    COMP_WORDS=(zabc '')
+    COMP_CWORD=1
+    COMPREPLY=()
+    _zabc || true
+    [[ " ${COMPREPLY[*]} " == *" $sub "* ]] || { echo "FAIL: subcommand $sub is not offered" >&2; failures=$((failures + 1)); }
+    [[ $sub == help ]] && continue
+    COMP_WORDS=(zabc "$sub" -)
+    COMP_CWORD=2
+    COMPREPLY=()
+    _zabc || true
+    for option in $("$zabc" help "$sub" | grep -oE '^ +(-[A-Za-z],)?-{1,2}[A-Za-z][A-Za-z-]*' | tr ',' ' '); do
+      [[ $option == --help-all ]] && continue
+      [[ " ${COMPREPLY[*]} " == *" $option "* ]] || { echo "FAIL: zabc $sub $option is not offered" >&2; failures=$((failures + 1)); }
+    done
+  done
+fi
 [[ $failures -eq 0 ]] || exit 1
 echo "bash completion offers what each place takes"
