@@ -21,15 +21,14 @@ struct EditorLines : ::testing::Test {
 
   // zabc in the folder, with relative file names.
   int Zabc(const std::string& arguments) {
-    return RunCommand("cd " + ShellQuote(dir.path()) + " && " + ShellQuote(ZABC_PATH) + " " +
-                          arguments + " --settings " + ShellQuote(dir.File("ZabCompiler.ini")),
-                      &out, &err);
+    return RunCommandIn(dir.path(),
+                        ShellQuote(ZABC_PATH) + " " + arguments + " --settings " +
+                            ShellQuote(dir.File("ZabCompiler.ini")),
+                        &out, &err);
   }
   int Check(const std::string& arguments) {
     // check takes no settings file: it reads and writes none.
-    return RunCommand("cd " + ShellQuote(dir.path()) + " && " + ShellQuote(ZABC_PATH) +
-                          " check " + arguments,
-                      &out, &err);
+    return RunCommandIn(dir.path(), ShellQuote(ZABC_PATH) + " check " + arguments, &out, &err);
   }
   bool ErrEndsWith(const std::string& tail) const {
     return err.size() >= tail.size() && err.compare(err.size() - tail.size(), tail.size(), tail) == 0;

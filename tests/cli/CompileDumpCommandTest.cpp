@@ -36,14 +36,16 @@ TEST_F(ZabcCompile, DefaultsConvertLedAndCompileCalledFilesFromTheMainProgramsFo
                   "<mem_w size=\"2\" adr=\"0xA80\">0x0001</mem_w>\n<call filename=\"sub.zm4\">\n");
   test::WriteFile(dir.File("SUB.ZM4"), "<play filename=\"S\">");
   ASSERT_EQ(Run(Compile()), 0) << err;
-  // The called file was found only under another letter case: said, and which file was taken.
+  // The called file was found only under another letter case: said, and which file was taken
+  // (where the system's names ignore case, it was found as written: nothing to say).
+  const std::string caseWarning =
+      test::kFileNamesIgnoreCase
+          ? ""
+          : dir.File("MAIN.ZM4") + ":2:1: warning: \"sub.zm4\" was not found as written; \"" +
+                dir.File("SUB.ZM4") + "\" was taken\n<call filename=\"sub.zm4\">\n^\n";
   EXPECT_EQ(err,
             "[109] バイナリプログラムの変更に成功しました。\nバイナリファイルに書き出してください。\n" +
-                dir.File("MAIN.ZM4") + ":2:1: warning: \"sub.zm4\" was not found as written; \"" +
-                dir.File("SUB.ZM4") + "\" was taken\n"
-                "<call filename=\"sub.zm4\">\n"
-                "^\n"
-                "[105] バイナリープログラムの書き込みに成功しました\n");
+                caseWarning + "[105] バイナリープログラムの書き込みに成功しました\n");
   EXPECT_EQ(test::ReadBytes(dir.File("OUT.BIN")),
             Concat({{0x90, 0x70, 0x0A, 0x00, 0x00, 0x02, 0x01, 0x00}, {0x82}, LE32(14), {0x83},
                     {0x90, 0x00, 0x04, 0x00, 0x00, 0x02, 'S', 0x00},

@@ -126,6 +126,11 @@ TEST(CompileWarnings, CalledFileFoundUnderAnotherCaseNamesTheFileTaken) {
   WriteFile(h.dir.File("MAIN.ZM4"), "\n<call filename=\"sub.zm4\">");
   ASSERT_TRUE(LoadMainProgram(context, h.dir.File("MAIN.ZM4")).ok());
   const CompileResult result = CompileProgram(context, h.options);
+  if (kFileNamesIgnoreCase) {
+    // The system's names ignore case: the name as written opens the file.
+    EXPECT_TRUE(result.warnings.empty());
+    return;
+  }
   ASSERT_EQ(result.warnings.size(), 1u);
   EXPECT_EQ(result.warnings[0].note.Text(),
             "\"sub.zm4\" was not found as written; \"" + h.dir.File("SUB.ZM4") + "\" was taken");

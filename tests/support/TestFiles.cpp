@@ -94,7 +94,8 @@ std::string ShellQuote(const std::string& arg) {
 
 // The program is started directly (no shell), its output and errors going to files and its
 // input from the null device.
-int RunCommand(const std::string& commandLine, std::string* out, std::string* err) {
+int RunCommandIn(const std::string& folder, const std::string& commandLine, std::string* out,
+                 std::string* err) {
   TempDir dir;
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   auto open = [&](const std::string& path, DWORD access, DWORD disposition) {
@@ -113,9 +114,10 @@ int RunCommand(const std::string& commandLine, std::string* out, std::string* er
   startup.hStdError = errFile;
   PROCESS_INFORMATION process{};
   std::wstring line = FsPath(commandLine).wstring();
+  const std::wstring where = FsPath(folder).wstring();
   DWORD status = static_cast<DWORD>(-1);
-  if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                     &process)) {
+  if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                     folder.empty() ? nullptr : where.c_str(), &startup, &process)) {
     WaitForSingleObject(process.hProcess, INFINITE);
     GetExitCodeProcess(process.hProcess, &status);
     CloseHandle(process.hThread);
@@ -127,6 +129,10 @@ int RunCommand(const std::string& commandLine, std::string* out, std::string* er
   if (out) *out = ReadText(dir.File("out"));
   if (err) *err = ReadText(dir.File("err"));
   return status == static_cast<DWORD>(-1) ? -1 : static_cast<int>(status);
+}
+
+int RunCommand(const std::string& commandLine, std::string* out, std::string* err) {
+  return RunCommandIn("", commandLine, out, err);
 }
 #else
 std::string ShellQuote(const std::string& arg) {
@@ -147,6 +153,11 @@ int RunCommand(const std::string& commandLine, std::string* out, std::string* er
   if (err) *err = ReadText(dir.File("err"));
   if (status == -1) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int RunCommandIn(const std::string& folder, const std::string& commandLine, std::string* out,
+                 std::string* err) {
+  return RunCommand("cd " + ShellQuote(folder) + " && " + commandLine, out, err);
 }
 #endif
 

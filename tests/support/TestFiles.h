@@ -33,6 +33,17 @@ bool Exists(const std::string& path);
 // out/err.
 int RunCommand(const std::string& commandLine, std::string* out = nullptr,
                std::string* err = nullptr);
+// The same, started in `folder` as its current folder.
+int RunCommandIn(const std::string& folder, const std::string& commandLine,
+                 std::string* out = nullptr, std::string* err = nullptr);
+
+// Whether the system's file names ignore letter case (Windows), so that a called file named in
+// another case is found as written.
+#ifdef _WIN32
+constexpr bool kFileNamesIgnoreCase = true;
+#else
+constexpr bool kFileNamesIgnoreCase = false;
+#endif
 
 // Quotes an argument for the shell (on Windows, for the C runtime's argument parser).
 std::string ShellQuote(const std::string& arg);
