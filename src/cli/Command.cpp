@@ -6,6 +6,7 @@
 #include "platform/Ascii.h"
 #include "platform/Paths.h"
 #include "platform/ProgramArguments.h"
+#include "platform/UserFolders.h"
 
 namespace zab::cli {
 
@@ -21,8 +22,8 @@ void AddCommonOptions(CLI::App& sub, CommonOptions& options) {
                  "Answer to a question by message number, e.g. 128=yes (yes|no|ok|cancel)")
       ->type_name("N=ANSWER");
   sub.add_option("--settings", options.settings,
-                 "Settings file (default: ZabCompiler.ini beside zabc if present, else "
-                 "$XDG_CONFIG_HOME/ZabCompiler/ZabCompiler.ini)");
+                 std::string("Settings file (default: ZabCompiler.ini beside zabc if present, else ") +
+                     UserConfigFolderHint() + "/ZabCompiler.ini)");
 }
 
 UserFiles UserFilesOf(const CommonOptions& options, bool quiet) {

@@ -92,7 +92,7 @@ std::string CardNameOf(const std::string& startupPath) {
 bool BackUpStartupImage(const std::string& startupPath, std::string& made, std::string& reason) {
   const std::string folder = BackupFolder();
   if (folder.empty()) {
-    reason = "no data folder: neither XDG_DATA_HOME nor HOME is set";
+    reason = std::string("no data folder: ") + DataFolderMissing();
     return false;
   }
   int error = 0;

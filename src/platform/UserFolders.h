@@ -17,4 +17,10 @@ std::string UserConfigFolder();
 // created here.
 std::string DataFolder();
 
+// The settings folder as a person names it on this system, for help texts:
+// "$XDG_CONFIG_HOME/ZabCompiler" here, "%APPDATA%\\ZabCompiler" on Windows.
+const char* UserConfigFolderHint();
+// Why DataFolder() found none, in the system's own terms.
+const char* DataFolderMissing();
+
 }  // namespace zab

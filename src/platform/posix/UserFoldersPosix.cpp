@@ -54,4 +54,8 @@ std::string DataFolder() {
   return Below(base, "ZabCompiler");
 }
 
+const char* UserConfigFolderHint() { return "$XDG_CONFIG_HOME/ZabCompiler"; }
+
+const char* DataFolderMissing() { return "neither XDG_DATA_HOME nor HOME is set"; }
+
 }  // namespace zab

@@ -62,4 +62,8 @@ std::string DataFolder() {
   return Below(base, "ZabCompiler");
 }
 
+const char* UserConfigFolderHint() { return "%APPDATA%\\ZabCompiler"; }
+
+const char* DataFolderMissing() { return "neither %LOCALAPPDATA% nor %APPDATA% gives a folder"; }
+
 }  // namespace zab
