@@ -52,8 +52,8 @@ bool ParseUrl(const std::string& url, Url& out, std::string& error) {
   }
   const size_t hostStart = scheme.size();
   const size_t pathStart = url.find_first_of("/?", hostStart);
-  const std::string authority =
-      url.substr(hostStart, pathStart == std::string::npos ? std::string::npos : pathStart - hostStart);
+  const std::string authority = url.substr(
+      hostStart, pathStart == std::string::npos ? std::string::npos : pathStart - hostStart);
   const size_t colon = authority.rfind(':');
   out.host = authority.substr(0, colon);
   if (colon != std::string::npos) {
@@ -94,10 +94,10 @@ std::string ProxyFor(const std::string& host) {
       if (!entry.empty() && entry[0] == '.') entry.erase(0, 1);
       entry = Lower(entry);
       if (entry == "*") return {};
-      if (!entry.empty() && (name == entry || (name.size() > entry.size() &&
-                                               name.compare(name.size() - entry.size(),
-                                                            entry.size(), entry) == 0 &&
-                                               name[name.size() - entry.size() - 1] == '.'))) {
+      if (!entry.empty() &&
+          (name == entry || (name.size() > entry.size() &&
+                             name.compare(name.size() - entry.size(), entry.size(), entry) == 0 &&
+                             name[name.size() - entry.size() - 1] == '.'))) {
         return {};
       }
       start = end + 1;
@@ -117,7 +117,9 @@ std::vector<std::string> RequestLines(const HttpRequest& request, const Url& url
                        [&](const std::string& line) { return HeaderName(line) == name; });
   };
   std::vector<std::string> lines;
-  if (!overridden("host")) lines.push_back("Host: " + url.host + (url.portGiven ? ":" + url.port : ""));
+  if (!overridden("host")) {
+    lines.push_back("Host: " + url.host + (url.portGiven ? ":" + url.port : ""));
+  }
   if (!overridden("user-agent")) lines.push_back(std::string("User-Agent: ") + kHttpUserAgent);
   if (!overridden("accept")) lines.push_back("Accept: */*");
   if (viaProxy && !request.http10 && !overridden("proxy-connection")) {
@@ -133,7 +135,9 @@ std::vector<std::string> RequestLines(const HttpRequest& request, const Url& url
     if (!overridden("content-length")) {
       lines.push_back("Content-Length: " + std::to_string(request.body.size()));
     }
-    if (!overridden("content-type")) lines.push_back("Content-Type: application/x-www-form-urlencoded");
+    if (!overridden("content-type")) {
+      lines.push_back("Content-Type: application/x-www-form-urlencoded");
+    }
   }
   return lines;
 }
@@ -144,9 +148,9 @@ struct Step {
   std::mutex mutex;
   std::condition_variable changed;
   bool done = false;
-  DWORD error = 0;  // the failed step's WinHTTP error, 0 when it went well
-  DWORD count = 0;  // bytes written or read by the step
-  std::string body;                 // the body being sent, kept here for the system's threads
+  DWORD error = 0;   // the failed step's WinHTTP error, 0 when it went well
+  DWORD count = 0;   // bytes written or read by the step
+  std::string body;  // the body being sent, kept here for the system's threads
   std::vector<char> buffer = std::vector<char>(16 * 1024);  // where an answer piece is read to
 };
 
@@ -252,11 +256,11 @@ void Exchange::Fail(DWORD error, Phase phase) {
                       std::to_string(MsSince(start_)) + " ms: Couldn't connect to server";
       break;
     case ERROR_WINHTTP_TIMEOUT:
-      result_.error = phase == Phase::Connecting
-                          ? "Connection timed out after " + std::to_string(MsSince(start_)) +
-                                " milliseconds"
-                          : "Operation timed out after " + std::to_string(MsSince(start_)) +
-                                " milliseconds with " + std::to_string(received_) + " bytes received";
+      result_.error =
+          phase == Phase::Connecting
+              ? "Connection timed out after " + std::to_string(MsSince(start_)) + " milliseconds"
+              : "Operation timed out after " + std::to_string(MsSince(start_)) +
+                    " milliseconds with " + std::to_string(received_) + " bytes received";
       break;
     case ERROR_WINHTTP_INVALID_SERVER_RESPONSE:
       result_.error = received_ == 0 ? "Empty reply from server" : "Weird server reply";
@@ -324,10 +328,10 @@ bool Exchange::Await(Phase phase) {
 
 bool Exchange::Open(const HttpRequest& request, const Url& url, bool viaProxy) {
   const std::wstring proxyName = win::Widen(peerHost_ + ":" + peerPort_);
-  h_.session = WinHttpOpen(nullptr,
-                           viaProxy ? WINHTTP_ACCESS_TYPE_NAMED_PROXY : WINHTTP_ACCESS_TYPE_NO_PROXY,
-                           viaProxy ? proxyName.c_str() : WINHTTP_NO_PROXY_NAME,
-                           WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC);
+  h_.session = WinHttpOpen(
+      nullptr, viaProxy ? WINHTTP_ACCESS_TYPE_NAMED_PROXY : WINHTTP_ACCESS_TYPE_NO_PROXY,
+      viaProxy ? proxyName.c_str() : WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS,
+      WINHTTP_FLAG_ASYNC);
   if (!h_.session) return false;
   // WinHTTP's own limits stay behind this client's, which give the same words as elsewhere.
   const int connectLimit = static_cast<int>(timeouts_.connectMs + 1000);
@@ -339,10 +343,10 @@ bool Exchange::Open(const HttpRequest& request, const Url& url, bool viaProxy) {
       h_.session, win::Widen(url.host).c_str(),
       url.portGiven ? static_cast<INTERNET_PORT>(std::stoi(url.port)) : INTERNET_DEFAULT_PORT, 0);
   if (!h_.connection) return false;
-  h_.request = WinHttpOpenRequest(h_.connection, request.post ? L"POST" : L"GET",
-                                  win::Widen(url.target).c_str(),
-                                  request.http10 ? L"HTTP/1.0" : L"HTTP/1.1", WINHTTP_NO_REFERER,
-                                  WINHTTP_DEFAULT_ACCEPT_TYPES, 0);
+  h_.request =
+      WinHttpOpenRequest(h_.connection, request.post ? L"POST" : L"GET",
+                         win::Widen(url.target).c_str(), request.http10 ? L"HTTP/1.0" : L"HTTP/1.1",
+                         WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, 0);
   if (!h_.request) return false;
   auto* holder = new std::shared_ptr<Step>(step_);
   DWORD_PTR context = reinterpret_cast<DWORD_PTR>(holder);
@@ -350,9 +354,10 @@ bool Exchange::Open(const HttpRequest& request, const Url& url, bool viaProxy) {
     delete holder;
     return false;
   }
-  if (WinHttpSetStatusCallback(h_.request, OnStatus,
-                               WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES,
-                               0) == WINHTTP_INVALID_STATUS_CALLBACK) {
+  if (WinHttpSetStatusCallback(
+          h_.request, OnStatus,
+          WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES,
+          0) == WINHTTP_INVALID_STATUS_CALLBACK) {
     // No notification will come, the closing one included: the holder is this side's to free.
     DWORD_PTR none = 0;
     WinHttpSetOption(h_.request, WINHTTP_OPTION_CONTEXT_VALUE, &none, sizeof none);
@@ -420,8 +425,8 @@ bool Exchange::ReadAnswer(size_t limit, bool reportProgress) {
 
 std::string AnswerLocation(HINTERNET request) {
   DWORD size = 0;
-  WinHttpQueryHeaders(request, WINHTTP_QUERY_LOCATION, WINHTTP_HEADER_NAME_BY_INDEX, nullptr,
-                      &size, WINHTTP_NO_HEADER_INDEX);
+  WinHttpQueryHeaders(request, WINHTTP_QUERY_LOCATION, WINHTTP_HEADER_NAME_BY_INDEX, nullptr, &size,
+                      WINHTTP_NO_HEADER_INDEX);
   if (size == 0) return {};
   std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
   if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_LOCATION, WINHTTP_HEADER_NAME_BY_INDEX,
