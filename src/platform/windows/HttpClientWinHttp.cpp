@@ -148,6 +148,11 @@ struct Step {
   std::mutex mutex;
   std::condition_variable changed;
   bool done = false;
+  // While the request is being sent: when the connection stood and when the head went out.
+  bool connected = false;
+  bool headSent = false;
+  Clock::time_point connectedAt{};
+  Clock::time_point headSentAt{};
   DWORD error = 0;   // the failed step's WinHTTP error, 0 when it went well
   DWORD count = 0;   // bytes written or read by the step
   std::string body;  // the body being sent, kept here for the system's threads
@@ -164,6 +169,14 @@ void CALLBACK OnStatus(HINTERNET, DWORD_PTR context, DWORD status, LPVOID info, 
   Step& step = **holder;
   std::lock_guard<std::mutex> lock(step.mutex);
   switch (status) {
+    case WINHTTP_CALLBACK_STATUS_CONNECTED_TO_SERVER:
+      step.connected = true;
+      step.connectedAt = Clock::now();
+      return;
+    case WINHTTP_CALLBACK_STATUS_REQUEST_SENT:
+      if (!step.headSent) step.headSentAt = Clock::now();
+      step.headSent = true;
+      return;
     case WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE:
     case WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE:
       break;
@@ -233,6 +246,7 @@ class Exchange {
   std::string peerHost_, peerPort_;
   Clock::time_point start_ = Clock::now();
   Clock::time_point lastMovement_ = Clock::now();
+  bool post_ = false;
   Clock::time_point answerSince_{};
   long long received_ = 0;
   long long lastDone_ = -1;
@@ -306,8 +320,33 @@ bool Exchange::Await(Phase phase) {
       return false;
     }
     if (phase == Phase::Connecting) {
-      if (MsSince(start_) >= timeouts_.connectMs) {
-        Fail(ERROR_WINHTTP_TIMEOUT, phase);
+      // Sending the request may also wait for the answer's head (a GET has nothing more to
+      // send): once connected, the stall watch and, after the head of a GET, the answer clock.
+      Clock::time_point since;
+      bool connected = false;
+      bool answerDue = false;
+      {
+        std::lock_guard<std::mutex> lock(step.mutex);
+        connected = step.connected;
+        answerDue = step.headSent && !post_;
+        since = step.headSent ? step.headSentAt : step.connectedAt;
+      }
+      if (!connected) {
+        if (MsSince(start_) >= timeouts_.connectMs) {
+          Fail(ERROR_WINHTTP_TIMEOUT, phase);
+          return false;
+        }
+        continue;
+      }
+      if (answerDue && MsSince(since) >= timeouts_.answerMs) {
+        result_.error = "Operation timed out: no complete answer within " +
+                        std::to_string(timeouts_.answerMs) + " milliseconds";
+        return false;
+      }
+      if (MsSince(since) >= timeouts_.stallMs) {
+        result_.error = std::string("Operation timed out: nothing ") +
+                        (answerDue ? "received" : "sent") + " for " +
+                        std::to_string(timeouts_.stallMs) + " milliseconds";
         return false;
       }
       continue;
@@ -356,7 +395,8 @@ bool Exchange::Open(const HttpRequest& request, const Url& url, bool viaProxy) {
   }
   if (WinHttpSetStatusCallback(
           h_.request, OnStatus,
-          WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES,
+          WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES |
+              WINHTTP_CALLBACK_FLAG_CONNECT_TO_SERVER | WINHTTP_CALLBACK_FLAG_SEND_REQUEST,
           0) == WINHTTP_INVALID_STATUS_CALLBACK) {
     // No notification will come, the closing one included: the holder is this side's to free.
     DWORD_PTR none = 0;
@@ -450,6 +490,7 @@ bool Exchange::Run(const HttpRequest& request) {
     if (!ParseUrl(proxyUrl, peer, result_.error)) return false;
     if (!peer.portGiven) peer.port = "1080";  // the proxy port when none is named
   }
+  post_ = request.post;
   peerHost_ = peer.host;
   peerPort_ = peer.port;
   if (!Open(request, url, !proxy.empty())) {
