@@ -518,6 +518,10 @@ bool Exchange::Run(const HttpRequest& request) {
         return false;
       }
       if (!Await(Phase::Sending)) return false;
+      if (step_->count == 0) {  // nothing taken and no error: the connection is gone
+        Fail(ERROR_WINHTTP_CONNECTION_ERROR, Phase::Sending);
+        return false;
+      }
       done += step_->count;
       lastMovement_ = Clock::now();
       Report(static_cast<long long>(done), bodySize);
