@@ -1,5 +1,6 @@
-// The HTTP client against a real loopback server: how an answer's body is taken in, the same on
-// every system (the Windows client is the tool's own, the others' is libcurl).
+// The HTTP client against a real loopback server: how an answer's body is taken in and how a
+// failure is worded, the same on every system (on Windows the tool's own over Winsock or one over
+// WinHTTP, elsewhere libcurl).
 #include <gtest/gtest.h>
 
 #include "platform/HttpClient.h"
@@ -48,14 +49,18 @@ TEST(HttpClient, TheAnswerBodyIsTakenInWhateverItsFramingUpToTheLimit) {
 TEST(HttpClient, AServerThatSendsNothingUsableIsAFailureWithAReason) {
   test::ScopedEnv noProxy("no_proxy", std::string("127.0.0.1"));
   test::ScopedEnv noProxyUpper("NO_PROXY", std::string("127.0.0.1"));
+  // The reasons are worded alike on every system: they reach the user inside message 111.
   const struct {
     const char* what;
     LoopbackReply reply;
+    std::string error;
   } cases[] = {
-      {"closed at once", LoopbackReply::Close()},
-      {"silent", LoopbackReply::NoAnswer()},
+      {"closed at once", LoopbackReply::Close(), "Empty reply from server"},
+      {"silent", LoopbackReply::NoAnswer(),
+       "Operation timed out: nothing received for 500 milliseconds"},
       {"body shorter than announced",
-       LoopbackReply::Raw("HTTP/1.0 200 OK\r\nContent-Length: 50\r\n\r\nshort")},
+       LoopbackReply::Raw("HTTP/1.0 200 OK\r\nContent-Length: 50\r\n\r\nshort"),
+       "transfer closed with 45 bytes remaining to read"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -64,8 +69,20 @@ TEST(HttpClient, AServerThatSendsNothingUsableIsAFailureWithAReason) {
     request.url = "http://" + server.HostPort() + "/upload.cgi";
     HttpResult result;
     EXPECT_FALSE(HttpPerform(request, HttpTimeouts{2000, 500, 8000}, result));
-    EXPECT_FALSE(result.error.empty());
+    EXPECT_EQ(result.error, c.error);
   }
+}
+
+TEST(HttpClient, AClosedPortIsAConnectionFailureNamingHostAndPort) {
+  test::ScopedEnv noProxy("no_proxy", std::string("127.0.0.1"));
+  test::ScopedEnv noProxyUpper("NO_PROXY", std::string("127.0.0.1"));
+  const int port = test::UnusedLoopbackPort();
+  HttpRequest request;
+  request.url = "http://127.0.0.1:" + std::to_string(port) + "/command.cgi";
+  HttpResult result;
+  EXPECT_FALSE(HttpPerform(request, HttpTimeouts{2000, 500, 8000}, result));
+  EXPECT_EQ(result.error.rfind("Failed to connect to 127.0.0.1 port " + std::to_string(port) +
+                                   " after ", 0), 0u) << result.error;
 }
 
 }  // namespace

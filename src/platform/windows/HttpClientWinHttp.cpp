@@ -1,0 +1,564 @@
+// The HTTP client on Windows over WinHTTP, the system's own HTTP library (nothing to ship with the
+// tool). Built instead of the Winsock client when ZAB_HTTP_WINSOCK is OFF.
+//
+// WinHTTP runs in its asynchronous mode: each step (send the request, hand over a piece of the
+// body, take the answer's head, read a piece of the answer) is started and then waited for in
+// short slices, so that a request to stop, the stall watch and the answer clock are looked at
+// every 100 ms whatever the system is doing. An exchange that is given up is closed and left to
+// finish on its own: what the system's threads still touch (the buffers, the completion state) is
+// shared with them and freed when the request's handle has closed.
+//
+// The request carries the lines the other systems' client sends, in its order: the built-in lines
+// are added by the client itself, none by WinHTTP (no user agent given to WinHttpOpen, no accepted
+// types given to WinHttpOpenRequest, keep-alive switched off), and redirects are not followed.
+// The proxy named by http_proxy carries the request unless no_proxy names the host, as with the
+// other systems' client; the system's own proxy settings do not apply.
+#include <windows.h>
+#include <winhttp.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+#include "platform/HttpClient.h"
+#include "platform/windows/Wide.h"
+
+namespace zab {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Url {
+  std::string host;
+  std::string port = "80";
+  bool portGiven = false;
+  std::string target;  // path and query, "/" at least
+};
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool ParseUrl(const std::string& url, Url& out, std::string& error) {
+  const std::string scheme = "http://";
+  if (Lower(url.substr(0, scheme.size())) != scheme) {
+    error = "Protocol \"" + url.substr(0, url.find(':')) + "\" not supported";
+    return false;
+  }
+  const size_t hostStart = scheme.size();
+  const size_t pathStart = url.find_first_of("/?", hostStart);
+  const std::string authority = url.substr(
+      hostStart, pathStart == std::string::npos ? std::string::npos : pathStart - hostStart);
+  const size_t colon = authority.rfind(':');
+  out.host = authority.substr(0, colon);
+  if (colon != std::string::npos) {
+    out.port = authority.substr(colon + 1);
+    out.portGiven = true;
+    if (out.port.empty() || out.port.find_first_not_of("0123456789") != std::string::npos ||
+        out.port.size() > 5 || std::stol(out.port) > 65535) {
+      error = "Port number was not a decimal number between 0 and 65535";
+      return false;
+    }
+  }
+  if (out.host.empty()) {
+    error = "No host part in the URL";
+    return false;
+  }
+  out.target = pathStart == std::string::npos ? "/" : url.substr(pathStart);
+  if (out.target[0] == '?') out.target = "/" + out.target;
+  return true;
+}
+
+// The proxy for `host` from http_proxy, unless no_proxy (or NO_PROXY) names the host: "*", the
+// host itself or a domain it belongs to.
+std::string ProxyFor(const std::string& host) {
+  const char* proxy = std::getenv("http_proxy");
+  if (!proxy || !*proxy) return {};
+  const char* noProxy = std::getenv("no_proxy");
+  if (!noProxy || !*noProxy) noProxy = std::getenv("NO_PROXY");
+  if (noProxy) {
+    const std::string list = noProxy;
+    const std::string name = Lower(host);
+    size_t start = 0;
+    while (start <= list.size()) {
+      size_t end = list.find(',', start);
+      if (end == std::string::npos) end = list.size();
+      std::string entry = list.substr(start, end - start);
+      entry.erase(0, entry.find_first_not_of(' '));
+      entry.erase(entry.find_last_not_of(' ') + 1);
+      if (!entry.empty() && entry[0] == '.') entry.erase(0, 1);
+      entry = Lower(entry);
+      if (entry == "*") return {};
+      if (!entry.empty() &&
+          (name == entry || (name.size() > entry.size() &&
+                             name.compare(name.size() - entry.size(), entry.size(), entry) == 0 &&
+                             name[name.size() - entry.size() - 1] == '.'))) {
+        return {};
+      }
+      start = end + 1;
+    }
+  }
+  return proxy;
+}
+
+std::string HeaderName(const std::string& line) { return Lower(line.substr(0, line.find(':'))); }
+
+// The request's header lines in the order the other systems' client sends them: the built-in
+// lines a custom line of the same name does not replace, the custom lines that carry a value, and
+// for a POST the body's length and type.
+std::vector<std::string> RequestLines(const HttpRequest& request, const Url& url, bool viaProxy) {
+  auto overridden = [&](const std::string& name) {
+    return std::any_of(request.headers.begin(), request.headers.end(),
+                       [&](const std::string& line) { return HeaderName(line) == name; });
+  };
+  std::vector<std::string> lines;
+  if (!overridden("host")) {
+    lines.push_back("Host: " + url.host + (url.portGiven ? ":" + url.port : ""));
+  }
+  if (!overridden("user-agent")) lines.push_back(std::string("User-Agent: ") + kHttpUserAgent);
+  if (!overridden("accept")) lines.push_back("Accept: */*");
+  if (viaProxy && !request.http10 && !overridden("proxy-connection")) {
+    lines.push_back("Proxy-Connection: Keep-Alive");
+  }
+  for (const std::string& line : request.headers) {
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    if (line.find_first_not_of(' ', colon + 1) == std::string::npos) continue;  // drops only
+    lines.push_back(line);
+  }
+  if (request.post) {
+    if (!overridden("content-length")) {
+      lines.push_back("Content-Length: " + std::to_string(request.body.size()));
+    }
+    if (!overridden("content-type")) {
+      lines.push_back("Content-Type: application/x-www-form-urlencoded");
+    }
+  }
+  return lines;
+}
+
+// What the system's threads and this one share about the step under way. It lives until the
+// request's handle has closed (the last notification), however the exchange ended.
+struct Step {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool done = false;
+  // While the request is being sent: when the connection stood and when the head went out.
+  bool connected = false;
+  bool headSent = false;
+  Clock::time_point connectedAt{};
+  Clock::time_point headSentAt{};
+  DWORD error = 0;   // the failed step's WinHTTP error, 0 when it went well
+  DWORD count = 0;   // bytes written or read by the step
+  std::string body;  // the body being sent, kept here for the system's threads
+  std::vector<char> buffer = std::vector<char>(16 * 1024);  // where an answer piece is read to
+};
+
+void CALLBACK OnStatus(HINTERNET, DWORD_PTR context, DWORD status, LPVOID info, DWORD length) {
+  auto* holder = reinterpret_cast<std::shared_ptr<Step>*>(context);
+  if (!holder) return;
+  if (status == WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING) {
+    delete holder;
+    return;
+  }
+  Step& step = **holder;
+  std::lock_guard<std::mutex> lock(step.mutex);
+  switch (status) {
+    case WINHTTP_CALLBACK_STATUS_CONNECTED_TO_SERVER:
+      step.connected = true;
+      step.connectedAt = Clock::now();
+      return;
+    case WINHTTP_CALLBACK_STATUS_REQUEST_SENT:
+      if (!step.headSent) step.headSentAt = Clock::now();
+      step.headSent = true;
+      return;
+    case WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE:
+    case WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE:
+      break;
+    case WINHTTP_CALLBACK_STATUS_WRITE_COMPLETE:
+    case WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE:
+      step.count = info ? *static_cast<DWORD*>(info) : 0;
+      break;
+    case WINHTTP_CALLBACK_STATUS_READ_COMPLETE:
+      step.count = length;
+      break;
+    case WINHTTP_CALLBACK_STATUS_REQUEST_ERROR:
+      step.error = static_cast<WINHTTP_ASYNC_RESULT*>(info)->dwError;
+      if (step.error == 0) step.error = ERROR_WINHTTP_INTERNAL_ERROR;
+      break;
+    default:
+      return;
+  }
+  step.done = true;
+  step.changed.notify_all();
+}
+
+// How often a wait looks up: a request to stop is honoured within this.
+constexpr long long kPollMs = 100;
+// The most handed to WinHttpWriteData at once, so that the progress moves in small steps.
+constexpr size_t kWritePiece = 4 * 1024;
+
+long long MsSince(Clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+}
+
+struct Handles {
+  HINTERNET session = nullptr;
+  HINTERNET connection = nullptr;
+  HINTERNET request = nullptr;
+  ~Handles() {
+    if (request) WinHttpCloseHandle(request);
+    if (connection) WinHttpCloseHandle(connection);
+    if (session) WinHttpCloseHandle(session);
+  }
+};
+
+enum class Phase { Connecting, Sending, Answering };
+
+class Exchange {
+ public:
+  Exchange(const HttpTimeouts& timeouts, HttpResult& result, const HttpProgress& progress,
+           const HttpCancelled& cancelled)
+      : timeouts_(timeouts), result_(result), progress_(progress), cancelled_(cancelled) {}
+
+  bool Run(const HttpRequest& request);
+
+ private:
+  bool Open(const HttpRequest& request, const Url& url, bool viaProxy);
+  // Waits for the step started last; false with result_.error set when it failed, when time ran
+  // out or when the caller asked to stop.
+  bool Await(Phase phase);
+  void Fail(DWORD error, Phase phase);
+  bool ReadAnswer(size_t limit, bool reportProgress);
+  void Report(long long done, long long total);
+
+  const HttpTimeouts& timeouts_;
+  HttpResult& result_;
+  const HttpProgress& progress_;
+  const HttpCancelled& cancelled_;
+  Handles h_;
+  std::shared_ptr<Step> step_ = std::make_shared<Step>();
+  std::string peerHost_, peerPort_;
+  Clock::time_point start_ = Clock::now();
+  Clock::time_point lastMovement_ = Clock::now();
+  bool post_ = false;
+  Clock::time_point answerSince_{};
+  long long received_ = 0;
+  long long lastDone_ = -1;
+  long long lastTotal_ = -1;
+};
+
+void Exchange::Report(long long done, long long total) {
+  if (!progress_ || (done == lastDone_ && total == lastTotal_)) return;
+  lastDone_ = done;
+  lastTotal_ = total;
+  progress_(done, total);
+}
+
+void Exchange::Fail(DWORD error, Phase phase) {
+  switch (error) {
+    case ERROR_WINHTTP_NAME_NOT_RESOLVED:
+      result_.error = "Could not resolve host: " + peerHost_;
+      break;
+    case ERROR_WINHTTP_CANNOT_CONNECT:
+      result_.error = "Failed to connect to " + peerHost_ + " port " + peerPort_ + " after " +
+                      std::to_string(MsSince(start_)) + " ms: Couldn't connect to server";
+      break;
+    case ERROR_WINHTTP_TIMEOUT:
+      result_.error =
+          phase == Phase::Connecting
+              ? "Connection timed out after " + std::to_string(MsSince(start_)) + " milliseconds"
+              : "Operation timed out after " + std::to_string(MsSince(start_)) +
+                    " milliseconds with " + std::to_string(received_) + " bytes received";
+      break;
+    case ERROR_WINHTTP_INVALID_SERVER_RESPONSE:
+      result_.error = received_ == 0 ? "Empty reply from server" : "Weird server reply";
+      break;
+    case ERROR_WINHTTP_CONNECTION_ERROR:
+      result_.error = phase == Phase::Answering ? "Recv failure: Connection was reset"
+                                                : "Send failure: Connection was reset";
+      break;
+    case ERROR_NOT_ENOUGH_MEMORY:
+      result_.error = "out of memory";
+      break;
+    default:
+      result_.error = "HTTP failure (WinHTTP error " + std::to_string(error) + ")";
+      break;
+  }
+}
+
+bool Exchange::Await(Phase phase) {
+  Step& step = *step_;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(step.mutex);
+      step.changed.wait_for(lock, std::chrono::milliseconds(kPollMs), [&] { return step.done; });
+      if (step.done) {
+        step.done = false;
+        const DWORD error = step.error;
+        step.error = 0;
+        lock.unlock();
+        if (error != 0) {
+          Fail(error, phase);
+          return false;
+        }
+        return true;
+      }
+    }
+    if (cancelled_ && cancelled_()) {
+      result_.cancelled = true;
+      result_.error = "Operation cancelled";
+      return false;
+    }
+    if (MsSince(start_) >= timeouts_.totalMs) {
+      Fail(ERROR_WINHTTP_TIMEOUT, Phase::Answering);
+      return false;
+    }
+    if (phase == Phase::Connecting) {
+      // Sending the request may also wait for the answer's head (a GET has nothing more to
+      // send): once connected, the stall watch and, after the head of a GET, the answer clock.
+      Clock::time_point since;
+      bool connected = false;
+      bool answerDue = false;
+      {
+        std::lock_guard<std::mutex> lock(step.mutex);
+        connected = step.connected;
+        answerDue = step.headSent && !post_;
+        since = step.headSent ? step.headSentAt : step.connectedAt;
+      }
+      if (!connected) {
+        if (MsSince(start_) >= timeouts_.connectMs) {
+          Fail(ERROR_WINHTTP_TIMEOUT, phase);
+          return false;
+        }
+        continue;
+      }
+      if (answerDue && MsSince(since) >= timeouts_.answerMs) {
+        result_.error = "Operation timed out: no complete answer within " +
+                        std::to_string(timeouts_.answerMs) + " milliseconds";
+        return false;
+      }
+      if (MsSince(since) >= timeouts_.stallMs) {
+        result_.error = std::string("Operation timed out: nothing ") +
+                        (answerDue ? "received" : "sent") + " for " +
+                        std::to_string(timeouts_.stallMs) + " milliseconds";
+        return false;
+      }
+      continue;
+    }
+    if (phase == Phase::Answering && MsSince(answerSince_) >= timeouts_.answerMs) {
+      result_.error = "Operation timed out: no complete answer within " +
+                      std::to_string(timeouts_.answerMs) + " milliseconds";
+      return false;
+    }
+    if (MsSince(lastMovement_) >= timeouts_.stallMs) {
+      result_.error = std::string("Operation timed out: nothing ") +
+                      (phase == Phase::Sending ? "sent" : "received") + " for " +
+                      std::to_string(timeouts_.stallMs) + " milliseconds";
+      return false;
+    }
+  }
+}
+
+bool Exchange::Open(const HttpRequest& request, const Url& url, bool viaProxy) {
+  const std::wstring proxyName = win::Widen(peerHost_ + ":" + peerPort_);
+  h_.session = WinHttpOpen(
+      nullptr, viaProxy ? WINHTTP_ACCESS_TYPE_NAMED_PROXY : WINHTTP_ACCESS_TYPE_NO_PROXY,
+      viaProxy ? proxyName.c_str() : WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS,
+      WINHTTP_FLAG_ASYNC);
+  if (!h_.session) return false;
+  // WinHTTP's own limits stay behind this client's, which give the same words as elsewhere.
+  const int connectLimit = static_cast<int>(timeouts_.connectMs + 1000);
+  const int moveLimit = static_cast<int>(timeouts_.totalMs + 1000);
+  WinHttpSetTimeouts(h_.session, connectLimit, connectLimit, moveLimit, moveLimit);
+  // A URL without a port connects to the default one: through a proxy, the request line then
+  // names the host alone, as the URL does.
+  h_.connection = WinHttpConnect(
+      h_.session, win::Widen(url.host).c_str(),
+      url.portGiven ? static_cast<INTERNET_PORT>(std::stoi(url.port)) : INTERNET_DEFAULT_PORT, 0);
+  if (!h_.connection) return false;
+  h_.request =
+      WinHttpOpenRequest(h_.connection, request.post ? L"POST" : L"GET",
+                         win::Widen(url.target).c_str(), request.http10 ? L"HTTP/1.0" : L"HTTP/1.1",
+                         WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, 0);
+  if (!h_.request) return false;
+  auto* holder = new std::shared_ptr<Step>(step_);
+  DWORD_PTR context = reinterpret_cast<DWORD_PTR>(holder);
+  if (!WinHttpSetOption(h_.request, WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof context)) {
+    delete holder;
+    return false;
+  }
+  if (WinHttpSetStatusCallback(
+          h_.request, OnStatus,
+          WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES |
+              WINHTTP_CALLBACK_FLAG_CONNECT_TO_SERVER | WINHTTP_CALLBACK_FLAG_SEND_REQUEST,
+          0) == WINHTTP_INVALID_STATUS_CALLBACK) {
+    // No notification will come, the closing one included: the holder is this side's to free.
+    DWORD_PTR none = 0;
+    WinHttpSetOption(h_.request, WINHTTP_OPTION_CONTEXT_VALUE, &none, sizeof none);
+    delete holder;
+    return false;
+  }
+  DWORD features = WINHTTP_DISABLE_REDIRECTS | WINHTTP_DISABLE_KEEP_ALIVE;
+  WinHttpSetOption(h_.request, WINHTTP_OPTION_DISABLE_FEATURE, &features, sizeof features);
+  for (const std::string& line : RequestLines(request, url, viaProxy)) {
+    if (!WinHttpAddRequestHeaders(h_.request, win::Widen(line).c_str(), static_cast<DWORD>(-1L),
+                                  WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Exchange::ReadAnswer(size_t limit, bool reportProgress) {
+  DWORD status = 0;
+  DWORD size = sizeof status;
+  WinHttpQueryHeaders(h_.request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                      WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX);
+  result_.status = static_cast<long>(status);
+  long long contentLength = -1;
+  DWORD length = 0;
+  size = sizeof length;
+  if (WinHttpQueryHeaders(h_.request, WINHTTP_QUERY_CONTENT_LENGTH | WINHTTP_QUERY_FLAG_NUMBER,
+                          WINHTTP_HEADER_NAME_BY_INDEX, &length, &size, WINHTTP_NO_HEADER_INDEX)) {
+    contentLength = length;
+  }
+  std::string& answer = result_.answer;
+  for (;;) {
+    if (answer.size() >= limit) return true;  // the caller has all it looks at
+    // Only what has arrived is read, so that an answer trickling in counts as moving (a read
+    // returns only once it has all it asked for).
+    if (!WinHttpQueryDataAvailable(h_.request, nullptr)) {
+      Fail(GetLastError(), Phase::Answering);
+      return false;
+    }
+    if (!Await(Phase::Answering)) return false;
+    const DWORD available = step_->count;
+    if (available == 0) break;
+    const DWORD piece = static_cast<DWORD>(
+        std::min({limit - answer.size(), step_->buffer.size(), static_cast<size_t>(available)}));
+    if (!WinHttpReadData(h_.request, step_->buffer.data(), piece, nullptr)) {
+      Fail(GetLastError(), Phase::Answering);
+      return false;
+    }
+    if (!Await(Phase::Answering)) return false;
+    const DWORD got = step_->count;
+    if (got == 0) break;
+    answer.append(step_->buffer.data(), got);
+    received_ += got;
+    lastMovement_ = Clock::now();
+    if (reportProgress) Report(static_cast<long long>(answer.size()), std::max(0LL, contentLength));
+  }
+  if (contentLength >= 0 && static_cast<long long>(answer.size()) < contentLength) {
+    result_.error = "transfer closed with " +
+                    std::to_string(contentLength - static_cast<long long>(answer.size())) +
+                    " bytes remaining to read";
+    return false;
+  }
+  return true;
+}
+
+std::string AnswerLocation(HINTERNET request) {
+  DWORD size = 0;
+  WinHttpQueryHeaders(request, WINHTTP_QUERY_LOCATION, WINHTTP_HEADER_NAME_BY_INDEX, nullptr, &size,
+                      WINHTTP_NO_HEADER_INDEX);
+  if (size == 0) return {};
+  std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
+  if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_LOCATION, WINHTTP_HEADER_NAME_BY_INDEX,
+                           text.data(), &size, WINHTTP_NO_HEADER_INDEX)) {
+    return {};
+  }
+  text.resize(size / sizeof(wchar_t));
+  std::string location = win::Narrow(text);
+  location.erase(0, location.find_first_not_of(" \t"));
+  location.erase(location.find_last_not_of(" \t") + 1);
+  return location;
+}
+
+bool Exchange::Run(const HttpRequest& request) {
+  Url url;
+  if (!ParseUrl(request.url, url, result_.error)) return false;
+  const std::string proxy = ProxyFor(url.host);
+  Url peer = url;
+  if (!proxy.empty()) {
+    const std::string proxyUrl = proxy.find("://") == std::string::npos ? "http://" + proxy : proxy;
+    if (!ParseUrl(proxyUrl, peer, result_.error)) return false;
+    if (!peer.portGiven) peer.port = "1080";  // the proxy port when none is named
+  }
+  post_ = request.post;
+  peerHost_ = peer.host;
+  peerPort_ = peer.port;
+  if (!Open(request, url, !proxy.empty())) {
+    Fail(GetLastError(), Phase::Connecting);
+    return false;
+  }
+  const DWORD bodySize = static_cast<DWORD>(request.post ? request.body.size() : 0);
+  if (!WinHttpSendRequest(h_.request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0,
+                          bodySize, 0)) {
+    Fail(GetLastError(), Phase::Connecting);
+    return false;
+  }
+  if (!Await(Phase::Connecting)) return false;
+  lastMovement_ = Clock::now();
+  if (request.post) {
+    // The body goes out in pieces; a byte counts as sent (for the progress and the stall watch)
+    // once WinHttpWriteData has taken it, as WinHTTP cannot tell what the peer has acknowledged.
+    step_->body = request.body;
+    size_t done = 0;
+    Report(0, bodySize);
+    while (done < step_->body.size()) {
+      const DWORD piece = static_cast<DWORD>(std::min(step_->body.size() - done, kWritePiece));
+      if (!WinHttpWriteData(h_.request, step_->body.data() + done, piece, nullptr)) {
+        Fail(GetLastError(), Phase::Sending);
+        return false;
+      }
+      if (!Await(Phase::Sending)) return false;
+      if (step_->count == 0) {  // nothing taken and no error: the connection is gone
+        Fail(ERROR_WINHTTP_CONNECTION_ERROR, Phase::Sending);
+        return false;
+      }
+      done += step_->count;
+      lastMovement_ = Clock::now();
+      Report(static_cast<long long>(done), bodySize);
+    }
+  }
+  answerSince_ = Clock::now();
+  if (!WinHttpReceiveResponse(h_.request, nullptr)) {
+    Fail(GetLastError(), Phase::Answering);
+    return false;
+  }
+  if (!Await(Phase::Answering)) return false;
+  if (!ReadAnswer(request.answerLimit, !request.post)) return false;
+  // Where a redirect points, made absolute against the request (it is not followed).
+  const std::string location = AnswerLocation(h_.request);
+  if (result_.status >= 300 && result_.status < 400 && !location.empty()) {
+    const std::string origin = "http://" + url.host + (url.portGiven ? ":" + url.port : "");
+    if (location.find("://") != std::string::npos) {
+      result_.location = location;
+    } else if (location[0] == '/') {
+      result_.location = origin + location;
+    } else {
+      const std::string path = url.target.substr(0, url.target.find('?'));
+      result_.location = origin + path.substr(0, path.rfind('/') + 1) + location;
+    }
+  }
+  // The peer answered, so it has taken the whole body.
+  if (request.post) Report(bodySize, bodySize);
+  return true;
+}
+
+}  // namespace
+
+bool HttpPerform(const HttpRequest& request, const HttpTimeouts& timeouts, HttpResult& result,
+                 const HttpProgress& progress, const HttpCancelled& cancelled) {
+  result = HttpResult{};
+  Exchange exchange(timeouts, result, progress, cancelled);
+  return exchange.Run(request);
+}
+
+}  // namespace zab
