@@ -1,6 +1,7 @@
 #pragma once
-// A small HTTP client over libcurl: one request per call, in a session of its own that is opened
-// at its start and closed at its end. The proxy settings of the environment (http_proxy,
+// A small HTTP client: one request per call, in a session of its own that is opened at its start
+// and closed at its end. Over libcurl here; on Windows over Winsock (the default, which can keep
+// its send buffer small enough to see what the card took) or WinHTTP (ZAB_HTTP_WINSOCK=OFF). The proxy settings of the environment (http_proxy,
 // no_proxy, ...) apply; only plain http is spoken and redirects are not followed.
 
 #include <cstddef>
