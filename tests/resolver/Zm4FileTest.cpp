@@ -5,22 +5,12 @@
 #include <set>
 
 #include "ResolverTestSupport.h"
+#include "Zm4FileTestSupport.h"
 
 namespace zab::test {
 namespace {
 
-std::set<std::string> Entries(const std::string& folder) {
-  std::set<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) {
-    names.insert(e.path().filename().string());
-  }
-  return names;
-}
-
-const std::string kWriteFailed = "バイナリープログラムの書き込みに失敗しました";
-
-// A small named-jump source and the ZM4 text it becomes (the block opens at 23 = 0x17).
-const std::string kSource = "<jump adr=\"a\"><medit><block name=\"a\"></medit>\n";
+// The ZM4 text kSource becomes (the block opens at 23 = 0x17).
 const std::string kConverted = "<jump adr=\"0x00000017\"><medit><block name=\"a\"></medit>\n";
 
 TEST(Zm4PathFor, ReplacesTheFileNamesExtension) {

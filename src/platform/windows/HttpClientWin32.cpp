@@ -10,126 +10,25 @@
 #include <ws2tcpip.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/Ascii.h"
 #include "platform/HttpClient.h"
+#include "platform/windows/HttpRequestLines.h"
 
 namespace zab {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Url {
-  std::string host;
-  std::string port = "80";
-  bool portGiven = false;
-  std::string target;  // path and query, "/" at least
-};
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-bool ParseUrl(const std::string& url, Url& out, std::string& error) {
-  const std::string scheme = "http://";
-  if (Lower(url.substr(0, scheme.size())) != scheme) {
-    error = "Protocol \"" + url.substr(0, url.find(':')) + "\" not supported";
-    return false;
-  }
-  const size_t hostStart = scheme.size();
-  const size_t pathStart = url.find_first_of("/?", hostStart);
-  const std::string authority =
-      url.substr(hostStart, pathStart == std::string::npos ? std::string::npos : pathStart - hostStart);
-  const size_t colon = authority.rfind(':');
-  out.host = authority.substr(0, colon);
-  if (colon != std::string::npos) {
-    out.port = authority.substr(colon + 1);
-    out.portGiven = true;
-    if (out.port.empty() || out.port.find_first_not_of("0123456789") != std::string::npos) {
-      error = "Port number was not a decimal number between 0 and 65535";
-      return false;
-    }
-  }
-  if (out.host.empty()) {
-    error = "No host part in the URL";
-    return false;
-  }
-  out.target = pathStart == std::string::npos ? "/" : url.substr(pathStart);
-  if (out.target[0] == '?') out.target = "/" + out.target;
-  return true;
-}
-
-// The proxy for `host` from http_proxy, unless no_proxy (or NO_PROXY) names the host: "*", the
-// host itself or a domain it belongs to.
-std::string ProxyFor(const std::string& host) {
-  const char* proxy = std::getenv("http_proxy");
-  if (!proxy || !*proxy) return {};
-  const char* noProxy = std::getenv("no_proxy");
-  if (!noProxy || !*noProxy) noProxy = std::getenv("NO_PROXY");
-  if (noProxy) {
-    const std::string list = noProxy;
-    const std::string name = Lower(host);
-    size_t start = 0;
-    while (start <= list.size()) {
-      size_t end = list.find(',', start);
-      if (end == std::string::npos) end = list.size();
-      std::string entry = list.substr(start, end - start);
-      entry.erase(0, entry.find_first_not_of(' '));
-      entry.erase(entry.find_last_not_of(' ') + 1);
-      if (!entry.empty() && entry[0] == '.') entry.erase(0, 1);
-      entry = Lower(entry);
-      if (entry == "*") return {};
-      if (!entry.empty() && (name == entry || (name.size() > entry.size() &&
-                                               name.compare(name.size() - entry.size(),
-                                                            entry.size(), entry) == 0 &&
-                                               name[name.size() - entry.size() - 1] == '.'))) {
-        return {};
-      }
-      start = end + 1;
-    }
-  }
-  return proxy;
-}
-
-std::string HeaderName(const std::string& line) {
-  const size_t colon = line.find(':');
-  return Lower(line.substr(0, colon));
-}
-
-// The request head: the built-in lines a custom line of the same name does not replace, the
-// custom lines that carry a value, and the body's length.
+// The request head: the request line, the header lines and the empty line that ends them.
 std::string RequestHead(const HttpRequest& request, const Url& url, bool viaProxy) {
-  std::vector<std::string> custom;
-  auto overridden = [&](const std::string& name) {
-    return std::any_of(request.headers.begin(), request.headers.end(),
-                       [&](const std::string& line) { return HeaderName(line) == name; });
-  };
   std::string head = request.post ? "POST " : "GET ";
   head += viaProxy ? request.url : url.target;
   head += request.http10 ? " HTTP/1.0\r\n" : " HTTP/1.1\r\n";
-  if (!overridden("host")) head += "Host: " + url.host + (url.portGiven ? ":" + url.port : "") + "\r\n";
-  if (!overridden("user-agent")) head += std::string("User-Agent: ") + kHttpUserAgent + "\r\n";
-  if (!overridden("accept")) head += "Accept: */*\r\n";
-  if (viaProxy && !request.http10 && !overridden("proxy-connection")) {
-    head += "Proxy-Connection: Keep-Alive\r\n";
-  }
-  for (const std::string& line : request.headers) {
-    const size_t colon = line.find(':');
-    if (colon == std::string::npos) continue;
-    const size_t value = line.find_first_not_of(' ', colon + 1);
-    if (value == std::string::npos) continue;  // "Name:" alone only drops a built-in line
-    head += line + "\r\n";
-  }
-  if (request.post) {
-    if (!overridden("content-length")) {
-      head += "Content-Length: " + std::to_string(request.body.size()) + "\r\n";
-    }
-    if (!overridden("content-type")) head += "Content-Type: application/x-www-form-urlencoded\r\n";
-  }
+  for (const std::string& line : RequestLines(request, url, viaProxy)) head += line + "\r\n";
   head += "\r\n";
   return head;
 }
@@ -405,7 +304,7 @@ bool Exchange::ReadAnswer() {
           value.erase(value.find_last_not_of(" \t") + 1);
           location_ = value;
         }
-        if (name == "transfer-encoding" && Lower(value).find("chunked") != std::string::npos) {
+        if (name == "transfer-encoding" && LowerAscii(value).find("chunked") != std::string::npos) {
           chunked = true;
         }
         line = next + 2;

@@ -17,7 +17,6 @@
 #include <winhttp.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -25,122 +24,13 @@
 #include <mutex>
 
 #include "platform/HttpClient.h"
+#include "platform/windows/HttpRequestLines.h"
 #include "platform/windows/Wide.h"
 
 namespace zab {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct Url {
-  std::string host;
-  std::string port = "80";
-  bool portGiven = false;
-  std::string target;  // path and query, "/" at least
-};
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-bool ParseUrl(const std::string& url, Url& out, std::string& error) {
-  const std::string scheme = "http://";
-  if (Lower(url.substr(0, scheme.size())) != scheme) {
-    error = "Protocol \"" + url.substr(0, url.find(':')) + "\" not supported";
-    return false;
-  }
-  const size_t hostStart = scheme.size();
-  const size_t pathStart = url.find_first_of("/?", hostStart);
-  const std::string authority = url.substr(
-      hostStart, pathStart == std::string::npos ? std::string::npos : pathStart - hostStart);
-  const size_t colon = authority.rfind(':');
-  out.host = authority.substr(0, colon);
-  if (colon != std::string::npos) {
-    out.port = authority.substr(colon + 1);
-    out.portGiven = true;
-    if (out.port.empty() || out.port.find_first_not_of("0123456789") != std::string::npos ||
-        out.port.size() > 5 || std::stol(out.port) > 65535) {
-      error = "Port number was not a decimal number between 0 and 65535";
-      return false;
-    }
-  }
-  if (out.host.empty()) {
-    error = "No host part in the URL";
-    return false;
-  }
-  out.target = pathStart == std::string::npos ? "/" : url.substr(pathStart);
-  if (out.target[0] == '?') out.target = "/" + out.target;
-  return true;
-}
-
-// The proxy for `host` from http_proxy, unless no_proxy (or NO_PROXY) names the host: "*", the
-// host itself or a domain it belongs to.
-std::string ProxyFor(const std::string& host) {
-  const char* proxy = std::getenv("http_proxy");
-  if (!proxy || !*proxy) return {};
-  const char* noProxy = std::getenv("no_proxy");
-  if (!noProxy || !*noProxy) noProxy = std::getenv("NO_PROXY");
-  if (noProxy) {
-    const std::string list = noProxy;
-    const std::string name = Lower(host);
-    size_t start = 0;
-    while (start <= list.size()) {
-      size_t end = list.find(',', start);
-      if (end == std::string::npos) end = list.size();
-      std::string entry = list.substr(start, end - start);
-      entry.erase(0, entry.find_first_not_of(' '));
-      entry.erase(entry.find_last_not_of(' ') + 1);
-      if (!entry.empty() && entry[0] == '.') entry.erase(0, 1);
-      entry = Lower(entry);
-      if (entry == "*") return {};
-      if (!entry.empty() &&
-          (name == entry || (name.size() > entry.size() &&
-                             name.compare(name.size() - entry.size(), entry.size(), entry) == 0 &&
-                             name[name.size() - entry.size() - 1] == '.'))) {
-        return {};
-      }
-      start = end + 1;
-    }
-  }
-  return proxy;
-}
-
-std::string HeaderName(const std::string& line) { return Lower(line.substr(0, line.find(':'))); }
-
-// The request's header lines in the order the other systems' client sends them: the built-in
-// lines a custom line of the same name does not replace, the custom lines that carry a value, and
-// for a POST the body's length and type.
-std::vector<std::string> RequestLines(const HttpRequest& request, const Url& url, bool viaProxy) {
-  auto overridden = [&](const std::string& name) {
-    return std::any_of(request.headers.begin(), request.headers.end(),
-                       [&](const std::string& line) { return HeaderName(line) == name; });
-  };
-  std::vector<std::string> lines;
-  if (!overridden("host")) {
-    lines.push_back("Host: " + url.host + (url.portGiven ? ":" + url.port : ""));
-  }
-  if (!overridden("user-agent")) lines.push_back(std::string("User-Agent: ") + kHttpUserAgent);
-  if (!overridden("accept")) lines.push_back("Accept: */*");
-  if (viaProxy && !request.http10 && !overridden("proxy-connection")) {
-    lines.push_back("Proxy-Connection: Keep-Alive");
-  }
-  for (const std::string& line : request.headers) {
-    const size_t colon = line.find(':');
-    if (colon == std::string::npos) continue;
-    if (line.find_first_not_of(' ', colon + 1) == std::string::npos) continue;  // drops only
-    lines.push_back(line);
-  }
-  if (request.post) {
-    if (!overridden("content-length")) {
-      lines.push_back("Content-Length: " + std::to_string(request.body.size()));
-    }
-    if (!overridden("content-type")) {
-      lines.push_back("Content-Type: application/x-www-form-urlencoded");
-    }
-  }
-  return lines;
-}
 
 // What the system's threads and this one share about the step under way. It lives until the
 // request's handle has closed (the last notification), however the exchange ended.

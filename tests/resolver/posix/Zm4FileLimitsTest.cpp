@@ -10,20 +10,10 @@
 #include <set>
 
 #include "../ResolverTestSupport.h"
+#include "../Zm4FileTestSupport.h"
 
 namespace zab::test {
 namespace {
-
-std::set<std::string> Entries(const std::string& folder) {
-  std::set<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) {
-    names.insert(e.path().filename().string());
-  }
-  return names;
-}
-
-const std::string kWriteFailed = "バイナリープログラムの書き込みに失敗しました";
-const std::string kSource = "<jump adr=\"a\"><medit><block name=\"a\"></medit>\n";
 
 TEST_F(ResolverTest, FailingWriteKeepsTheOldZm4FileAndLeavesNoTemporaryFile) {
   WriteFile(zm4Path, "old program");

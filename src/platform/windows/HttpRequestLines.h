@@ -1,0 +1,34 @@
+#pragma once
+// What both Windows HTTP clients make of a request before they speak to the card: the address
+// taken apart, the proxy the environment names for it, and the header lines in the order the
+// other systems' client sends them.
+
+#include <string>
+#include <vector>
+
+#include "platform/HttpClient.h"
+
+namespace zab {
+
+struct Url {
+  std::string host;
+  std::string port = "80";
+  bool portGiven = false;
+  std::string target;  // path and query, "/" at least
+};
+
+// Takes an http:// address apart; false with `error` in the other systems' client's words.
+bool ParseUrl(const std::string& url, Url& out, std::string& error);
+
+// The proxy for `host` from http_proxy, unless no_proxy (or NO_PROXY) names the host: "*", the
+// host itself or a domain it belongs to. Empty: no proxy.
+std::string ProxyFor(const std::string& host);
+
+// A header line's name in lower case ("Content-Length: 3" -> "content-length").
+std::string HeaderName(const std::string& line);
+
+// The request's header lines, without line ends: the built-in lines a custom line of the same name
+// does not replace, the custom lines that carry a value, and for a POST the body's length and type.
+std::vector<std::string> RequestLines(const HttpRequest& request, const Url& url, bool viaProxy);
+
+}  // namespace zab
