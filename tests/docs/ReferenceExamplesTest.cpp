@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "base/EditorTexts.h"
 #include "base/MessageCatalogue.h"
@@ -32,6 +34,32 @@ std::string ReadWhole(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// Each identifier that follows `prefix` in `code` (e.g. every X of MessageId::X).
+std::vector<std::string> NamesAfter(const std::string& code, const std::string& prefix) {
+  std::vector<std::string> names;
+  for (size_t at = code.find(prefix); at != std::string::npos; at = code.find(prefix, at)) {
+    at += prefix.size();
+    size_t end = at;
+    while (end < code.size() && (std::isalnum(static_cast<unsigned char>(code[end])) || code[end] == '_')) ++end;
+    if (end > at) names.push_back(code.substr(at, end - at));
+  }
+  return names;
+}
+
+// The stretches of a text between its %N places.
+std::vector<std::string> SplitAtPlaces(const std::string& text) {
+  std::vector<std::string> parts(1);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9') {
+      parts.emplace_back();
+      ++i;
+    } else {
+      parts.back() += text[i];
+    }
+  }
+  return parts;
 }
 
 const ReferenceDocument& Reference() {
@@ -147,7 +175,6 @@ TEST(LanguageReference, QuotesEveryMessageOfTheCompilerAndResolverExactly) {
   }
 
   // What the compiler and the resolver can raise, as their code names it.
-  const std::regex raised(R"(MessageId::(\w+))");
   std::vector<std::filesystem::path> files;
   for (const char* layer : {"compiler", "resolver"}) {
     for (const auto& entry : std::filesystem::directory_iterator(std::string(ZAB_SOURCE_DIR) + "/" + layer)) {
@@ -158,8 +185,7 @@ TEST(LanguageReference, QuotesEveryMessageOfTheCompilerAndResolverExactly) {
   for (const std::filesystem::path& file : files) {
     const std::string code = ReadWhole(file.string());
     ASSERT_FALSE(code.empty()) << file;
-    for (std::sregex_iterator m(code.begin(), code.end(), raised), end; m != end; ++m) {
-      const std::string name = (*m)[1];
+    for (const std::string& name : NamesAfter(code, "MessageId::")) {
       const auto entry = std::find_if(std::begin(kCatalogue), std::end(kCatalogue),
                                       [&](const CatalogueEntry& e) { return name == e.name; });
       if (entry == std::end(kCatalogue)) continue;
@@ -185,12 +211,9 @@ TEST(LanguageReference, DescribesEveryWarningInItsOwnWords) {
 #undef WARNING_TEXT
   };
   ASSERT_GT(std::size(warnings), 0u);
-  const std::regex place(R"(%[0-9])");
   for (EditorText warning : warnings) {
     const std::string text(EnglishText(warning));
-    for (std::sregex_token_iterator part(text.begin(), text.end(), place, -1), end; part != end;
-         ++part) {
-      const std::string words = *part;
+    for (const std::string& words : SplitAtPlaces(text)) {
       if (words.size() < 4) continue;  // quotes and brackets around a place
       EXPECT_NE(document.find(words), std::string::npos)
           << "the warning \"" << text << "\" is not described (missing: \"" << words << "\")";
