@@ -1,8 +1,9 @@
 #pragma once
 // A small HTTP client: one request per call, in a session of its own that is opened at its start
 // and closed at its end. Over libcurl here; on Windows over Winsock (the default, which can keep
-// its send buffer small enough to see what the card took) or WinHTTP (ZAB_HTTP_WINSOCK=OFF). The proxy settings of the environment (http_proxy,
-// no_proxy, ...) apply; only plain http is spoken and redirects are not followed.
+// its send buffer small enough to see what the card took) or WinHTTP (ZAB_HTTP_WINSOCK=OFF). The
+// proxy settings of the environment (http_proxy, no_proxy, ...) apply; only plain http is spoken
+// and redirects are not followed. The failure texts are in platform/HttpFailureTexts.h.
 
 #include <cstddef>
 #include <functional>

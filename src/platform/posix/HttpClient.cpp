@@ -15,6 +15,8 @@
 #include <chrono>
 #include <mutex>
 
+#include "platform/HttpFailureTexts.h"
+
 namespace zab {
 namespace {
 
@@ -182,7 +184,7 @@ bool HttpPerform(const HttpRequest& request, const HttpTimeouts& timeouts, HttpR
   CurlHandles h;
   h.easy = curl_easy_init();
   if (!h.easy) {
-    result.error = "out of memory";
+    result.error = http_failure::OutOfMemory();
     return false;
   }
   CURL* c = h.easy;
@@ -218,7 +220,7 @@ bool HttpPerform(const HttpRequest& request, const HttpTimeouts& timeouts, HttpR
   for (const std::string& line : request.headers) {
     curl_slist* next = curl_slist_append(h.headers, line.c_str());
     if (!next) {
-      result.error = "out of memory";
+      result.error = http_failure::OutOfMemory();
       return false;
     }
     h.headers = next;
@@ -247,14 +249,11 @@ bool HttpPerform(const HttpRequest& request, const HttpTimeouts& timeouts, HttpR
   }
   if (transfer.stopped) {
     result.cancelled = true;
-    result.error = "Operation cancelled";
+    result.error = http_failure::Cancelled();
   } else if (transfer.answerLate) {
-    result.error = "Operation timed out: no complete answer within " +
-                   std::to_string(timeouts.answerMs) + " milliseconds";
+    result.error = http_failure::AnswerLate(timeouts.answerMs);
   } else if (transfer.stalled) {
-    result.error = std::string("Operation timed out: nothing ") +
-                   (transfer.stalledSending ? "sent" : "received") + " for " +
-                   std::to_string(timeouts.stallMs) + " milliseconds";
+    result.error = http_failure::Stalled(transfer.stalledSending, timeouts.stallMs);
   } else {
     result.error = errorText[0] ? errorText : curl_easy_strerror(code);
   }

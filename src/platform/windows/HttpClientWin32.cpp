@@ -16,6 +16,7 @@
 
 #include "platform/Ascii.h"
 #include "platform/HttpClient.h"
+#include "platform/HttpFailureTexts.h"
 #include "platform/windows/HttpRequestLines.h"
 
 namespace zab {
@@ -65,7 +66,7 @@ class Exchange {
            const HttpCancelled& cancelled, bool post, size_t limit)
       : timeouts_(timeouts),
         result_(result),
-        progress_(progress),
+        report_(progress),
         cancelled_(cancelled),
         post_(post),
         limit_(limit) {}
@@ -78,11 +79,10 @@ class Exchange {
   bool Wait(bool forWriting);
   bool SendAll(const std::string& bytes, bool isBody);
   bool ReadAnswer();
-  void Report(long long done, long long total);
 
   const HttpTimeouts& timeouts_;
   HttpResult& result_;
-  const HttpProgress& progress_;
+  ProgressRelay report_;
   const HttpCancelled& cancelled_;
   bool post_;
   size_t limit_;
@@ -94,16 +94,7 @@ class Exchange {
   bool sending_ = true;        // the request is not yet all with the peer
   bool answerDue_ = false;     // it is: the answer clock runs from answerSince_
   Clock::time_point answerSince_{};
-  long long lastDone_ = -1;
-  long long lastTotal_ = -1;
 };
-
-void Exchange::Report(long long done, long long total) {
-  if (!progress_ || (done == lastDone_ && total == lastTotal_)) return;
-  lastDone_ = done;
-  lastTotal_ = total;
-  progress_(done, total);
-}
 
 bool Exchange::Connect(const std::string& host, const std::string& port) {
   addrinfo hints{};
@@ -112,7 +103,7 @@ bool Exchange::Connect(const std::string& host, const std::string& port) {
   hints.ai_protocol = IPPROTO_TCP;
   addrinfo* found = nullptr;
   if (getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0 || !found) {
-    result_.error = "Could not resolve host: " + host;
+    result_.error = http_failure::HostNotResolved(host);
     return false;
   }
   bool connected = false;
@@ -138,7 +129,7 @@ bool Exchange::Connect(const std::string& host, const std::string& port) {
     for (;;) {  // in short waits, so that a request to stop is honoured while connecting
       if (cancelled_ && cancelled_()) {
         result_.cancelled = true;
-        result_.error = "Operation cancelled";
+        result_.error = http_failure::Cancelled();
         freeaddrinfo(found);
         return false;
       }
@@ -167,10 +158,9 @@ bool Exchange::Connect(const std::string& host, const std::string& port) {
     return true;
   }
   if (timedOut) {
-    result_.error = "Connection timed out after " + std::to_string(MsSince(start_)) + " milliseconds";
+    result_.error = http_failure::ConnectTimedOut(MsSince(start_));
   } else {
-    result_.error = "Failed to connect to " + host + " port " + port + " after " +
-                    std::to_string(MsSince(start_)) + " ms: Couldn't connect to server";
+    result_.error = http_failure::CannotConnect(host, port, MsSince(start_));
   }
   return false;
 }
@@ -180,26 +170,22 @@ bool Exchange::Wait(bool forWriting) {
     const long long stallLeft = timeouts_.stallMs - MsSince(lastMovement_);
     const long long totalLeft = timeouts_.totalMs - MsSince(start_);
     if (totalLeft <= 0) {
-      result_.error = "Operation timed out after " + std::to_string(MsSince(start_)) +
-                      " milliseconds with " + std::to_string(received_) + " bytes received";
+      result_.error = http_failure::TimedOut(MsSince(start_), received_);
       return false;
     }
     if (cancelled_ && cancelled_()) {
       result_.cancelled = true;
-      result_.error = "Operation cancelled";
+      result_.error = http_failure::Cancelled();
       return false;
     }
     const long long answerLeft =
         answerDue_ ? timeouts_.answerMs - MsSince(answerSince_) : timeouts_.answerMs;
     if (answerLeft <= 0) {
-      result_.error = "Operation timed out: no complete answer within " +
-                      std::to_string(timeouts_.answerMs) + " milliseconds";
+      result_.error = http_failure::AnswerLate(timeouts_.answerMs);
       return false;
     }
     if (stallLeft <= 0) {
-      result_.error = std::string("Operation timed out: nothing ") +
-                      (sending_ ? "sent" : "received") + " for " +
-                      std::to_string(timeouts_.stallMs) + " milliseconds";
+      result_.error = http_failure::Stalled(sending_, timeouts_.stallMs);
       return false;
     }
     const long long wait = std::min({stallLeft, totalLeft, answerLeft, kPollMs});
@@ -211,8 +197,7 @@ bool Exchange::Wait(bool forWriting) {
                                  : select(0, &set, nullptr, nullptr, &tv);
     if (ready > 0) return true;
     if (ready < 0) {
-      result_.error = forWriting ? "Send failure: Connection was reset"
-                                 : "Recv failure: Connection was reset";
+      result_.error = http_failure::ConnectionReset(forWriting);
       return false;
     }
   }
@@ -221,19 +206,19 @@ bool Exchange::Wait(bool forWriting) {
 bool Exchange::SendAll(const std::string& bytes, bool isBody) {
   const long long total = static_cast<long long>(bytes.size());
   size_t done = 0;
-  if (isBody) Report(0, total);
+  if (isBody) report_(0, total);
   while (done < bytes.size()) {
     if (!Wait(true)) return false;
     const int chunk = static_cast<int>(std::min<size_t>(bytes.size() - done, kSendBuffer));
     const int put = send(socket_.s, bytes.data() + done, chunk, 0);
     if (put == SOCKET_ERROR) {
       if (WSAGetLastError() == WSAEWOULDBLOCK) continue;
-      result_.error = "Send failure: Connection was reset";
+      result_.error = http_failure::ConnectionReset(true);
       return false;
     }
     done += static_cast<size_t>(put);
     lastMovement_ = Clock::now();
-    if (isBody) Report(static_cast<long long>(done), total);
+    if (isBody) report_(static_cast<long long>(done), total);
   }
   return true;
 }
@@ -256,20 +241,18 @@ bool Exchange::ReadAnswer() {
     const int got = recv(socket_.s, buffer, sizeof buffer, 0);
     if (got == SOCKET_ERROR) {
       if (WSAGetLastError() == WSAEWOULDBLOCK) continue;
-      result_.error = "Recv failure: Connection was reset";
+      result_.error = http_failure::ConnectionReset(false);
       return false;
     }
     if (got == 0) {
       if (!headDone) {
-        result_.error = head.empty() ? "Empty reply from server"
-                                     : "Weird server reply";
+        result_.error = http_failure::NoReply(head.empty());
         return false;
       }
       if (contentLength >= 0 && static_cast<long long>(body.size()) < contentLength &&
           body.size() < limit_) {
-        result_.error = "transfer closed with " +
-                        std::to_string(contentLength - static_cast<long long>(body.size())) +
-                        " bytes remaining to read";
+        result_.error =
+            http_failure::AnswerCut(contentLength - static_cast<long long>(body.size()));
         return false;
       }
       break;
@@ -310,7 +293,7 @@ bool Exchange::ReadAnswer() {
         line = next + 2;
       }
     }
-    if (!post_) Report(static_cast<long long>(body.size()), std::max(0LL, contentLength));
+    if (!post_) report_(static_cast<long long>(body.size()), std::max(0LL, contentLength));
     if (chunked && body.find("\r\n0\r\n") != std::string::npos) break;
     if (chunked && body.compare(0, 3, "0\r\n") == 0) break;
   }
@@ -333,17 +316,10 @@ bool Exchange::ReadAnswer() {
 }
 
 bool Exchange::Run(const HttpRequest& request) {
-  Url url;
-  if (!ParseUrl(request.url, url, result_.error)) return false;
-  const std::string proxy = ProxyFor(url.host);
-  Url peer = url;
-  if (!proxy.empty()) {
-    const std::string proxyUrl = proxy.find("://") == std::string::npos ? "http://" + proxy : proxy;
-    if (!ParseUrl(proxyUrl, peer, result_.error)) return false;
-    if (!peer.portGiven) peer.port = "1080";  // the proxy port when none is named
-  }
-  if (!Connect(peer.host, peer.port)) return false;
-  if (!SendAll(RequestHead(request, url, !proxy.empty()), false)) return false;
+  Route route;
+  if (!RouteFor(request.url, route, result_.error)) return false;
+  if (!Connect(route.peer.host, route.peer.port)) return false;
+  if (!SendAll(RequestHead(request, route.url, route.viaProxy), false)) return false;
   if (request.post && !SendAll(request.body, true)) return false;
   sending_ = false;
   answerDue_ = true;
@@ -351,20 +327,12 @@ bool Exchange::Run(const HttpRequest& request) {
   if (!ReadAnswer()) return false;
   // Where a redirect points, made absolute against the request (it is not followed).
   if (result_.status >= 300 && result_.status < 400 && !location_.empty()) {
-    const std::string origin = "http://" + url.host + (url.portGiven ? ":" + url.port : "");
-    if (location_.find("://") != std::string::npos) {
-      result_.location = location_;
-    } else if (location_[0] == '/') {
-      result_.location = origin + location_;
-    } else {
-      const std::string path = url.target.substr(0, url.target.find('?'));
-      result_.location = origin + path.substr(0, path.rfind('/') + 1) + location_;
-    }
+    result_.location = AbsoluteLocation(route.url, location_);
   }
   // The peer answered, so it has taken the whole body.
   if (request.post) {
     const long long size = static_cast<long long>(request.body.size());
-    Report(size, size);
+    report_(size, size);
   }
   return true;
 }

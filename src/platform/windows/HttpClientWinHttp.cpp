@@ -24,6 +24,7 @@
 #include <mutex>
 
 #include "platform/HttpClient.h"
+#include "platform/HttpFailureTexts.h"
 #include "platform/windows/HttpRequestLines.h"
 #include "platform/windows/Wide.h"
 
@@ -114,7 +115,7 @@ class Exchange {
  public:
   Exchange(const HttpTimeouts& timeouts, HttpResult& result, const HttpProgress& progress,
            const HttpCancelled& cancelled)
-      : timeouts_(timeouts), result_(result), progress_(progress), cancelled_(cancelled) {}
+      : timeouts_(timeouts), result_(result), report_(progress), cancelled_(cancelled) {}
 
   bool Run(const HttpRequest& request);
 
@@ -125,11 +126,10 @@ class Exchange {
   bool Await(Phase phase);
   void Fail(DWORD error, Phase phase);
   bool ReadAnswer(size_t limit, bool reportProgress);
-  void Report(long long done, long long total);
 
   const HttpTimeouts& timeouts_;
   HttpResult& result_;
-  const HttpProgress& progress_;
+  ProgressRelay report_;
   const HttpCancelled& cancelled_;
   Handles h_;
   std::shared_ptr<Step> step_ = std::make_shared<Step>();
@@ -139,42 +139,29 @@ class Exchange {
   bool post_ = false;
   Clock::time_point answerSince_{};
   long long received_ = 0;
-  long long lastDone_ = -1;
-  long long lastTotal_ = -1;
 };
-
-void Exchange::Report(long long done, long long total) {
-  if (!progress_ || (done == lastDone_ && total == lastTotal_)) return;
-  lastDone_ = done;
-  lastTotal_ = total;
-  progress_(done, total);
-}
 
 void Exchange::Fail(DWORD error, Phase phase) {
   switch (error) {
     case ERROR_WINHTTP_NAME_NOT_RESOLVED:
-      result_.error = "Could not resolve host: " + peerHost_;
+      result_.error = http_failure::HostNotResolved(peerHost_);
       break;
     case ERROR_WINHTTP_CANNOT_CONNECT:
-      result_.error = "Failed to connect to " + peerHost_ + " port " + peerPort_ + " after " +
-                      std::to_string(MsSince(start_)) + " ms: Couldn't connect to server";
+      result_.error = http_failure::CannotConnect(peerHost_, peerPort_, MsSince(start_));
       break;
     case ERROR_WINHTTP_TIMEOUT:
-      result_.error =
-          phase == Phase::Connecting
-              ? "Connection timed out after " + std::to_string(MsSince(start_)) + " milliseconds"
-              : "Operation timed out after " + std::to_string(MsSince(start_)) +
-                    " milliseconds with " + std::to_string(received_) + " bytes received";
+      result_.error = phase == Phase::Connecting
+                          ? http_failure::ConnectTimedOut(MsSince(start_))
+                          : http_failure::TimedOut(MsSince(start_), received_);
       break;
     case ERROR_WINHTTP_INVALID_SERVER_RESPONSE:
-      result_.error = received_ == 0 ? "Empty reply from server" : "Weird server reply";
+      result_.error = http_failure::NoReply(received_ == 0);
       break;
     case ERROR_WINHTTP_CONNECTION_ERROR:
-      result_.error = phase == Phase::Answering ? "Recv failure: Connection was reset"
-                                                : "Send failure: Connection was reset";
+      result_.error = http_failure::ConnectionReset(phase != Phase::Answering);
       break;
     case ERROR_NOT_ENOUGH_MEMORY:
-      result_.error = "out of memory";
+      result_.error = http_failure::OutOfMemory();
       break;
     default:
       result_.error = "HTTP failure (WinHTTP error " + std::to_string(error) + ")";
@@ -202,7 +189,7 @@ bool Exchange::Await(Phase phase) {
     }
     if (cancelled_ && cancelled_()) {
       result_.cancelled = true;
-      result_.error = "Operation cancelled";
+      result_.error = http_failure::Cancelled();
       return false;
     }
     if (MsSince(start_) >= timeouts_.totalMs) {
@@ -229,27 +216,21 @@ bool Exchange::Await(Phase phase) {
         continue;
       }
       if (answerDue && MsSince(since) >= timeouts_.answerMs) {
-        result_.error = "Operation timed out: no complete answer within " +
-                        std::to_string(timeouts_.answerMs) + " milliseconds";
+        result_.error = http_failure::AnswerLate(timeouts_.answerMs);
         return false;
       }
       if (MsSince(since) >= timeouts_.stallMs) {
-        result_.error = std::string("Operation timed out: nothing ") +
-                        (answerDue ? "received" : "sent") + " for " +
-                        std::to_string(timeouts_.stallMs) + " milliseconds";
+        result_.error = http_failure::Stalled(!answerDue, timeouts_.stallMs);
         return false;
       }
       continue;
     }
     if (phase == Phase::Answering && MsSince(answerSince_) >= timeouts_.answerMs) {
-      result_.error = "Operation timed out: no complete answer within " +
-                      std::to_string(timeouts_.answerMs) + " milliseconds";
+      result_.error = http_failure::AnswerLate(timeouts_.answerMs);
       return false;
     }
     if (MsSince(lastMovement_) >= timeouts_.stallMs) {
-      result_.error = std::string("Operation timed out: nothing ") +
-                      (phase == Phase::Sending ? "sent" : "received") + " for " +
-                      std::to_string(timeouts_.stallMs) + " milliseconds";
+      result_.error = http_failure::Stalled(phase == Phase::Sending, timeouts_.stallMs);
       return false;
     }
   }
@@ -342,12 +323,11 @@ bool Exchange::ReadAnswer(size_t limit, bool reportProgress) {
     answer.append(step_->buffer.data(), got);
     received_ += got;
     lastMovement_ = Clock::now();
-    if (reportProgress) Report(static_cast<long long>(answer.size()), std::max(0LL, contentLength));
+    if (reportProgress) report_(static_cast<long long>(answer.size()), std::max(0LL, contentLength));
   }
   if (contentLength >= 0 && static_cast<long long>(answer.size()) < contentLength) {
-    result_.error = "transfer closed with " +
-                    std::to_string(contentLength - static_cast<long long>(answer.size())) +
-                    " bytes remaining to read";
+    result_.error =
+        http_failure::AnswerCut(contentLength - static_cast<long long>(answer.size()));
     return false;
   }
   return true;
@@ -371,19 +351,12 @@ std::string AnswerLocation(HINTERNET request) {
 }
 
 bool Exchange::Run(const HttpRequest& request) {
-  Url url;
-  if (!ParseUrl(request.url, url, result_.error)) return false;
-  const std::string proxy = ProxyFor(url.host);
-  Url peer = url;
-  if (!proxy.empty()) {
-    const std::string proxyUrl = proxy.find("://") == std::string::npos ? "http://" + proxy : proxy;
-    if (!ParseUrl(proxyUrl, peer, result_.error)) return false;
-    if (!peer.portGiven) peer.port = "1080";  // the proxy port when none is named
-  }
+  Route route;
+  if (!RouteFor(request.url, route, result_.error)) return false;
   post_ = request.post;
-  peerHost_ = peer.host;
-  peerPort_ = peer.port;
-  if (!Open(request, url, !proxy.empty())) {
+  peerHost_ = route.peer.host;
+  peerPort_ = route.peer.port;
+  if (!Open(request, route.url, route.viaProxy)) {
     Fail(GetLastError(), Phase::Connecting);
     return false;
   }
@@ -400,7 +373,7 @@ bool Exchange::Run(const HttpRequest& request) {
     // once WinHttpWriteData has taken it, as WinHTTP cannot tell what the peer has acknowledged.
     step_->body = request.body;
     size_t done = 0;
-    Report(0, bodySize);
+    report_(0, bodySize);
     while (done < step_->body.size()) {
       const DWORD piece = static_cast<DWORD>(std::min(step_->body.size() - done, kWritePiece));
       if (!WinHttpWriteData(h_.request, step_->body.data() + done, piece, nullptr)) {
@@ -414,7 +387,7 @@ bool Exchange::Run(const HttpRequest& request) {
       }
       done += step_->count;
       lastMovement_ = Clock::now();
-      Report(static_cast<long long>(done), bodySize);
+      report_(static_cast<long long>(done), bodySize);
     }
   }
   answerSince_ = Clock::now();
@@ -427,18 +400,10 @@ bool Exchange::Run(const HttpRequest& request) {
   // Where a redirect points, made absolute against the request (it is not followed).
   const std::string location = AnswerLocation(h_.request);
   if (result_.status >= 300 && result_.status < 400 && !location.empty()) {
-    const std::string origin = "http://" + url.host + (url.portGiven ? ":" + url.port : "");
-    if (location.find("://") != std::string::npos) {
-      result_.location = location;
-    } else if (location[0] == '/') {
-      result_.location = origin + location;
-    } else {
-      const std::string path = url.target.substr(0, url.target.find('?'));
-      result_.location = origin + path.substr(0, path.rfind('/') + 1) + location;
-    }
+    result_.location = AbsoluteLocation(route.url, location);
   }
   // The peer answered, so it has taken the whole body.
-  if (request.post) Report(bodySize, bodySize);
+  if (request.post) report_(bodySize, bodySize);
   return true;
 }
 

@@ -67,6 +67,33 @@ std::string ProxyFor(const std::string& host) {
   return proxy;
 }
 
+bool RouteFor(const std::string& address, Route& route, std::string& error) {
+  if (!ParseUrl(address, route.url, error)) return false;
+  const std::string proxy = ProxyFor(route.url.host);
+  route.viaProxy = !proxy.empty();
+  route.peer = route.url;
+  if (!route.viaProxy) return true;
+  const std::string proxyUrl = proxy.find("://") == std::string::npos ? "http://" + proxy : proxy;
+  if (!ParseUrl(proxyUrl, route.peer, error)) return false;
+  if (!route.peer.portGiven) route.peer.port = "1080";  // the proxy port when none is named
+  return true;
+}
+
+std::string AbsoluteLocation(const Url& url, const std::string& location) {
+  if (location.find("://") != std::string::npos) return location;
+  const std::string origin = "http://" + url.host + (url.portGiven ? ":" + url.port : "");
+  if (location[0] == '/') return origin + location;
+  const std::string path = url.target.substr(0, url.target.find('?'));
+  return origin + path.substr(0, path.rfind('/') + 1) + location;
+}
+
+void ProgressRelay::operator()(long long done, long long total) {
+  if (!progress_ || (done == lastDone_ && total == lastTotal_)) return;
+  lastDone_ = done;
+  lastTotal_ = total;
+  progress_(done, total);
+}
+
 std::string HeaderName(const std::string& line) { return LowerAscii(line.substr(0, line.find(':'))); }
 
 std::vector<std::string> RequestLines(const HttpRequest& request, const Url& url, bool viaProxy) {
