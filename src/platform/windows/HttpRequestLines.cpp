@@ -8,6 +8,7 @@
 namespace zab {
 
 bool ParseUrl(const std::string& url, Url& out, std::string& error) {
+  out = Url{};  // nothing of an address read before stays (a port the new one does not name)
   const std::string scheme = "http://";
   if (LowerAscii(url.substr(0, scheme.size())) != scheme) {
     error = "Protocol \"" + url.substr(0, url.find(':')) + "\" not supported";

@@ -18,7 +18,8 @@ struct Url {
   std::string target;  // path and query, "/" at least
 };
 
-// Takes an http:// address apart; false with `error` in the other systems' client's words.
+// Takes an http:// address apart into a fresh `out`; false with `error` in the other systems'
+// client's words.
 bool ParseUrl(const std::string& url, Url& out, std::string& error);
 
 // The proxy for `host` from http_proxy, unless no_proxy (or NO_PROXY) names the host: "*", the
