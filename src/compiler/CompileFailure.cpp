@@ -42,13 +42,14 @@ bool WarningRoom(CompileContext& context) {
   return false;
 }
 
+void Warn(CompileContext& context, SourcePoint where, EditorText text,
+          std::vector<std::string> args) {
+  if (!WarningRoom(context)) return;
+  context.compile.warnings.push_back({EditorNote{text, std::move(args)}, std::move(where)});
+}
+
 void Warn(CompileContext& context, int32_t at, EditorText text, std::vector<std::string> args) {
-  CompileScratch& c = context.compile;
-  if (static_cast<int32_t>(c.warnings.size()) >= kMaxWarnings) {
-    ++c.warningsDropped;
-    return;
-  }
-  c.warnings.push_back({EditorNote{text, std::move(args)}, PointAt(context, at)});
+  Warn(context, PointAt(context, at), text, std::move(args));
 }
 
 std::string TagNameAt(const CompileContext& context, int32_t at) {

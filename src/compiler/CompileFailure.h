@@ -24,6 +24,9 @@ bool Reject(CompileContext& context, EditorText text, std::vector<std::string> a
 
 // Something that compiles but is surely not meant, at `at` (absolute) in the current file.
 void Warn(CompileContext& context, int32_t at, EditorText text, std::vector<std::string> args = {});
+// The same at a place given whole, which may lie in another file than the current one.
+void Warn(CompileContext& context, SourcePoint where, EditorText text,
+          std::vector<std::string> args = {});
 
 // False (the warning counted as dropped) once kMaxWarnings are kept: a caller that has texts to
 // build asks first.
