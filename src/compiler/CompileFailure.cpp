@@ -1,5 +1,7 @@
 #include "compiler/CompileFailure.h"
 
+#include <cstdio>
+
 #include "platform/CodePage.h"
 
 namespace zab {
@@ -77,6 +79,12 @@ std::string ValueAt(const CompileContext& context, int64_t at) {
     value += static_cast<char>(b);
   }
   return Cp932ToUtf8(value);
+}
+
+std::string HexText(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%x", value);
+  return text;
 }
 
 }  // namespace zab

@@ -43,4 +43,7 @@ std::string RawTagNameAt(const CompileContext& context, int32_t at);
 // An attribute's value as written from `at` up to its closing quote, as a person reads it.
 std::string ValueAt(const CompileContext& context, int64_t at);
 
+// A value as the English texts write it: "0x" and lower-case hexadecimal digits ("0x1e").
+std::string HexText(uint32_t value);
+
 }  // namespace zab
