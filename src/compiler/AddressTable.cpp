@@ -1,7 +1,5 @@
 #include "compiler/AddressTable.h"
 
-#include <cstdio>
-
 #include "compiler/CompileFailure.h"
 
 namespace zab {
@@ -60,10 +58,9 @@ bool ResolvePendingEntries(CompileContext& context) {
     const std::optional<int32_t> found = LookupSourceOffset(context, ReadLE32(operand));
     if (!found) {
       // The person is shown the jump whose target has no statement, not the end of the file.
-      char target[16];
-      std::snprintf(target, sizeof target, "0x%x", static_cast<unsigned>(ReadLE32(operand)));
       return FailAt(context, MessageId::JumpTargetMissing, Icon::Warning, entry.statementAt,
-                    EditorNote{EditorText::ErrorJumpPastEnd, {target}});
+                    EditorNote{EditorText::ErrorJumpPastEnd,
+                               {HexText(static_cast<uint32_t>(ReadLE32(operand)))}});
     }
     WriteLE32(operand, *found);
   }

@@ -1,5 +1,7 @@
 #include "compiler/CompileFailure.h"
 
+#include <cstdio>
+
 #include "platform/CodePage.h"
 
 namespace zab {
@@ -42,13 +44,14 @@ bool WarningRoom(CompileContext& context) {
   return false;
 }
 
+void Warn(CompileContext& context, SourcePoint where, EditorText text,
+          std::vector<std::string> args) {
+  if (!WarningRoom(context)) return;
+  context.compile.warnings.push_back({EditorNote{text, std::move(args)}, std::move(where)});
+}
+
 void Warn(CompileContext& context, int32_t at, EditorText text, std::vector<std::string> args) {
-  CompileScratch& c = context.compile;
-  if (static_cast<int32_t>(c.warnings.size()) >= kMaxWarnings) {
-    ++c.warningsDropped;
-    return;
-  }
-  c.warnings.push_back({EditorNote{text, std::move(args)}, PointAt(context, at)});
+  Warn(context, PointAt(context, at), text, std::move(args));
 }
 
 std::string TagNameAt(const CompileContext& context, int32_t at) {
@@ -76,6 +79,12 @@ std::string ValueAt(const CompileContext& context, int64_t at) {
     value += static_cast<char>(b);
   }
   return Cp932ToUtf8(value);
+}
+
+std::string HexText(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%x", value);
+  return text;
 }
 
 }  // namespace zab

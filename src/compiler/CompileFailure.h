@@ -24,6 +24,9 @@ bool Reject(CompileContext& context, EditorText text, std::vector<std::string> a
 
 // Something that compiles but is surely not meant, at `at` (absolute) in the current file.
 void Warn(CompileContext& context, int32_t at, EditorText text, std::vector<std::string> args = {});
+// The same at a place given whole, which may lie in another file than the current one.
+void Warn(CompileContext& context, SourcePoint where, EditorText text,
+          std::vector<std::string> args = {});
 
 // False (the warning counted as dropped) once kMaxWarnings are kept: a caller that has texts to
 // build asks first.
@@ -39,5 +42,8 @@ std::string RawTagNameAt(const CompileContext& context, int32_t at);
 
 // An attribute's value as written from `at` up to its closing quote, as a person reads it.
 std::string ValueAt(const CompileContext& context, int64_t at);
+
+// A value as the English texts write it: "0x" and lower-case hexadecimal digits ("0x1e").
+std::string HexText(uint32_t value);
 
 }  // namespace zab

@@ -44,30 +44,16 @@ constexpr std::array<TagRow, 12> kStatementTags = {{
 }};
 
 // True when `a` becomes `b` by one letter changed, added or removed (letters compared without
-// case); `same` tells whether they are equal.
-bool OneEditApart(std::string_view a, std::string_view b, bool& same) {
-  auto eq = [](char x, char y) {
-    return AsciiLower(static_cast<uint8_t>(x)) == AsciiLower(static_cast<uint8_t>(y));
-  };
-  same = false;
+// case); equal names are not one letter apart.
+bool OneEditApart(std::string_view a, std::string_view b) {
   if (a.size() > b.size()) std::swap(a, b);
   if (b.size() - a.size() > 1) return false;
   size_t i = 0;
-  while (i < a.size() && eq(a[i], b[i])) ++i;
-  if (a.size() == b.size()) {
-    if (i == a.size()) {
-      same = true;
-      return false;
-    }
-    for (size_t k = i + 1; k < a.size(); ++k) {
-      if (!eq(a[k], b[k])) return false;
-    }
-    return true;
-  }
-  for (size_t k = i; k < a.size(); ++k) {
-    if (!eq(a[k], b[k + 1])) return false;
-  }
-  return true;
+  while (i < a.size() && AsciiLower(a[i]) == AsciiLower(b[i])) ++i;
+  if (i == b.size()) return false;  // the same name
+  // Past the first difference the rest must agree: a changed letter is passed over in both, an
+  // added one in the longer name only.
+  return EqualsNoCase(a.substr(a.size() == b.size() ? i + 1 : i), b.substr(i + 1));
 }
 
 // A statement's name as its row writes it: "mem_w" of "<mem_w size=".
@@ -93,17 +79,15 @@ void CheckPassedTag(CompileContext& context, int32_t tag) {
   // Statement names are ASCII: the raw bytes are compared, and converted only for a warning.
   const std::string name = RawTagNameAt(context, tag);
   if (name.empty() || name[0] == '/') return;
-  bool same = false;
   for (const TagRow& row : kStatementTags) {
-    OneEditApart(name, StatementName(row), same);
-    if (same) {
+    if (EqualsNoCase(name, StatementName(row))) {
       Warn(context, tag, EditorText::WarningTagMisformed,
            {TagNameAt(context, tag), StatementForms(StatementName(row))});
       return;
     }
   }
   for (const TagRow& row : kStatementTags) {
-    if (OneEditApart(name, StatementName(row), same)) {
+    if (OneEditApart(name, StatementName(row))) {
       Warn(context, tag, EditorText::WarningTagMisspelt,
            {TagNameAt(context, tag), std::string(StatementName(row))});
       return;

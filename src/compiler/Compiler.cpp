@@ -41,16 +41,9 @@ void WarnOtherName(CompileContext& context, const SourcePoint& calledFrom, const
     from = slash == std::string::npos ? 0 : (parts > 1 ? slash : slash + 1);
   }
   if (opened.compare(from, std::string::npos, written) == 0) return;
-  // The warning belongs to the calling file; it is recorded with the called file's place, so it is
-  // added here by hand.
-  if (static_cast<int32_t>(context.compile.warnings.size()) >= kMaxWarnings) {
-    ++context.compile.warningsDropped;
-    return;
-  }
-  context.compile.warnings.push_back(
-      {EditorNote{EditorText::WarningCalledFileOtherName,
-                  {DisplayPath(context, name), DisplayPath(context, opened)}},
-       calledFrom});
+  // The warning belongs to the calling file, not to the called one now being compiled.
+  Warn(context, calledFrom, EditorText::WarningCalledFileOtherName,
+       {DisplayPath(context, name), DisplayPath(context, opened)});
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "compiler/OperandReaders.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -54,12 +53,6 @@ std::optional<int32_t> FindAttributeValue(CompileContext& context, int64_t bound
   if (attributeAt) *attributeAt = at;
   CheckNumber(context, context.compile.cursor, TagBefore(context, at));
   return ParseNumberClamped(context, context.compile.cursor);
-}
-
-std::string Hex(uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%x", value);
-  return text;
 }
 
 }  // namespace
@@ -172,8 +165,8 @@ void CheckNumber(CompileContext& context, int64_t pos, int32_t tagAt, int bits) 
   if (!number) {
     Warn(context, where, EditorText::WarningNotANumber, {shown, tag});
   } else if (cut || narrow) {
-    const std::string as = bits == 16 ? Hex(static_cast<uint16_t>(value))
-                           : hex      ? Hex(static_cast<uint32_t>(value))
+    const std::string as = bits == 16 ? HexText(static_cast<uint16_t>(value))
+                           : hex      ? HexText(static_cast<uint32_t>(value))
                                       : std::to_string(value);
     Warn(context, where, EditorText::WarningNumberCut, {shown, tag, as});
   } else {

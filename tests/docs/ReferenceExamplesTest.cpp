@@ -7,9 +7,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,13 +26,6 @@ namespace {
 
 using test::ReferenceDocument;
 using test::ReferenceExample;
-
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Each identifier that follows `prefix` in `code` (e.g. every X of MessageId::X).
 std::vector<std::string> NamesAfter(const std::string& code, const std::string& prefix) {
@@ -63,7 +54,8 @@ std::vector<std::string> SplitAtPlaces(const std::string& text) {
 }
 
 const ReferenceDocument& Reference() {
-  static const ReferenceDocument doc = test::ReadReferenceDocument(ReadWhole(ZAB_REFERENCE_PATH));
+  static const ReferenceDocument doc =
+      test::ReadReferenceDocument(test::ReadText(ZAB_REFERENCE_PATH));
   return doc;
 }
 
@@ -74,12 +66,6 @@ std::string Hex(const std::vector<uint8_t>& bytes) {
     std::snprintf(pair, sizeof pair, "%02X", bytes[i]);
     out += (i ? " " : "") + std::string(pair);
   }
-  return out;
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(AsciiLower(static_cast<uint8_t>(c)));
   return out;
 }
 
@@ -140,13 +126,16 @@ TEST(LanguageReference, EveryExampleCompilesToTheBytesItShows) {
 
 TEST(LanguageReference, EveryTagOfTheLanguageHasAnExample) {
   std::string examples;
-  for (const ReferenceExample& example : Reference().examples) examples += Lower(example.source);
+  for (const ReferenceExample& example : Reference().examples) {
+    examples += LowerAscii(example.source);
+  }
   std::vector<std::string_view> tags = StatementTagTexts();
   const std::vector<std::string_view> calc = CalcTagTexts();
   tags.insert(tags.end(), calc.begin(), calc.end());
   ASSERT_GT(tags.size(), 20u);
   for (std::string_view tag : tags) {
-    EXPECT_NE(examples.find(Lower(tag)), std::string::npos) << tag << " has no example";
+    EXPECT_NE(examples.find(LowerAscii(std::string(tag))), std::string::npos)
+        << tag << " has no example";
   }
 }
 
@@ -183,7 +172,7 @@ TEST(LanguageReference, QuotesEveryMessageOfTheCompilerAndResolverExactly) {
   }
   ASSERT_FALSE(files.empty());
   for (const std::filesystem::path& file : files) {
-    const std::string code = ReadWhole(file.string());
+    const std::string code = test::ReadText(file.string());
     ASSERT_FALSE(code.empty()) << file;
     for (const std::string& name : NamesAfter(code, "MessageId::")) {
       const auto entry = std::find_if(std::begin(kCatalogue), std::end(kCatalogue),
@@ -200,7 +189,7 @@ TEST(LanguageReference, QuotesEveryMessageOfTheCompilerAndResolverExactly) {
 // Every warning the compiler can give is described under its own words: each stretch of a
 // warning's text between its %N places stands in the document as the command line prints it.
 TEST(LanguageReference, DescribesEveryWarningInItsOwnWords) {
-  const std::string document = ReadWhole(ZAB_REFERENCE_PATH);
+  const std::string document = test::ReadText(ZAB_REFERENCE_PATH);
   const EditorText warnings[] = {
 #define MESSAGE_TEXT(id, text)
 #define ERROR_TEXT(name, text)
