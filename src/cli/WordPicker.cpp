@@ -32,9 +32,20 @@ void AddWordOptions(CLI::App& sub, WordChoice& choice) {
                  "Recognition number, or word of the list, whose program STARTUP.BIN gets, for "
                  "this run only (default BINARY_DISPATCH)")
       ->type_name("N|WORD");
-  sub.add_option("--words", choice.wordsFile,
+  AddWordsFileOption(sub, choice.wordsFile);
+}
+
+void AddWordsFileOption(CLI::App& sub, std::string& wordsFile) {
+  sub.add_option("--words", wordsFile,
                  "Recognition-word list to use instead of Ninshiki.csv (see zabc words)")
       ->type_name("FILE");
+}
+
+bool LoadWordsOption(const std::string& command, const WordChoice& choice, CompileContext& context) {
+  std::string error;
+  if (choice.wordsFile.empty() || LoadWordList(choice.wordsFile, context, error)) return true;
+  std::cerr << "zabc " << command << ": cannot read the word list: " << error << std::endl;
+  return false;
 }
 
 std::function<bool(RecognitionPicker&)> WordAnswer(const std::string& field, bool keep) {
@@ -82,11 +93,7 @@ WordLookup FindWordNumber(const std::vector<RecognitionWord>& words, const std::
 
 bool SetWordAnswer(const std::string& command, const WordChoice& choice, CommandSession& session) {
   CompileContext& context = session.context;
-  std::string error;
-  if (!choice.wordsFile.empty() && !LoadWordList(choice.wordsFile, context, error)) {
-    std::cerr << "zabc " << command << ": cannot read the word list: " << error << std::endl;
-    return false;
-  }
+  if (!LoadWordsOption(command, choice, context)) return false;
   if (!choice.word) {
     session.ui.picker = WordAnswer(std::to_string(context.settings.Number(SettingKey::BinaryDispatch)), true);
     return true;

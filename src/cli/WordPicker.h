@@ -21,6 +21,12 @@ struct WordChoice {
   std::string wordsFile;            // another list than Ninshiki.csv; empty: as the window finds it
 };
 void AddWordOptions(CLI::App& sub, WordChoice& choice);
+// --words alone, for a command whose --word is its own.
+void AddWordsFileOption(CLI::App& sub, std::string& wordsFile);
+
+// Reads --words, when given, into context.cache.recognitionWords; false, after saying why (naming
+// `command`), when it cannot be read.
+bool LoadWordsOption(const std::string& command, const WordChoice& choice, CompileContext& context);
 
 // Opens the picker, types `field` into its number field and presses OK. An invalid number shows
 // the picker's own message and counts as a cancel. `keep` decides whether the number becomes the

@@ -28,11 +28,7 @@ struct ExtractArgs {
 // --word as a recognition number from 1 to 472; nothing after saying why.
 std::optional<int> WordNumber(const ExtractArgs& args) {
   CompileContext context(UserFilesOf(args.common));
-  std::string error;
-  if (!args.word.wordsFile.empty() && !LoadWordList(args.word.wordsFile, context, error)) {
-    std::cerr << "zabc extract: cannot read the word list: " << error << std::endl;
-    return std::nullopt;
-  }
+  if (!LoadWordsOption("extract", args.word, context)) return std::nullopt;
   const std::optional<std::string> field = WordField("extract", *args.word.word, context);
   if (!field) return std::nullopt;
   int number = 0;
@@ -99,9 +95,7 @@ void Setup(CLI::App& root, int& exitCode) {
   sub->add_option("--word", args->word.word, "Recognition number (1-472), or word of the list")
       ->required()
       ->type_name("N|WORD");
-  sub->add_option("--words", args->word.wordsFile,
-                  "Recognition-word list to use instead of Ninshiki.csv (see zabc words)")
-      ->type_name("FILE");
+  AddWordsFileOption(*sub, args->word.wordsFile);
   sub->add_option("-o,--output", args->output, "Binary program file to write")->required();
   sub->add_option("--settings", args->common.settings,
                   "Settings file whose folder's Ninshiki.csv is read first");

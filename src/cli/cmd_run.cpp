@@ -12,7 +12,6 @@
 #include "platform/Paths.h"
 #include "transfer/FlashAirClient.h"
 #include "transfer/DirectRun.h"
-#include "platform/Paths.h"
 
 namespace zab::cli {
 namespace {

@@ -4,10 +4,6 @@
 #include "compiler/InstructionSet.h"
 
 namespace zab {
-namespace {
-
-
-}  // namespace
 
 int32_t MeasureProgramRoom(const uint8_t* data, int64_t size, int64_t areaStart) {
   // Operand bytes beyond the data read count as zero.

@@ -2,12 +2,15 @@
 
 namespace zab {
 
-size_t Utf8SequenceLength(std::string_view text, size_t at) {
+size_t Utf8SequenceLength(std::string_view text, size_t at, uint32_t* codePoint) {
   const uint8_t b = static_cast<uint8_t>(text[at]);
   size_t length = 0;
   uint32_t least = 0;
   uint32_t value = 0;
-  if (b < 0x80) return 1;
+  if (b < 0x80) {
+    if (codePoint) *codePoint = b;
+    return 1;
+  }
   if (b >= 0xC2 && b <= 0xDF) { length = 2; least = 0x80; value = b & 0x1F; }
   else if (b >= 0xE0 && b <= 0xEF) { length = 3; least = 0x800; value = b & 0x0F; }
   else if (b >= 0xF0 && b <= 0xF4) { length = 4; least = 0x10000; value = b & 0x07; }
@@ -19,6 +22,7 @@ size_t Utf8SequenceLength(std::string_view text, size_t at) {
     value = (value << 6) | (c & 0x3F);
   }
   if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+  if (codePoint) *codePoint = value;
   return length;
 }
 

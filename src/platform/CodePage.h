@@ -21,8 +21,9 @@ std::string Cp932ToUtf8(std::string_view text);
 std::string Utf8ToCp932(std::string_view text);
 
 // The length of the well-formed UTF-8 character at `at` (1 to 4), or 0 when the bytes there do not
-// form one (a stray continuation byte, an overlong form, a surrogate, a cut-off sequence).
-size_t Utf8SequenceLength(std::string_view text, size_t at);
+// form one (a stray continuation byte, an overlong form, a surrogate, a cut-off sequence). Its code
+// point goes to `*codePoint` when that is given and there is a character.
+size_t Utf8SequenceLength(std::string_view text, size_t at, uint32_t* codePoint = nullptr);
 
 // A command-line argument (UTF-8: the terminal's encoding here, and what the program's arguments
 // are turned into on Windows) as code page 932, to compare it with text from the robot's files;

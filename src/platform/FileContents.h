@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
+
 namespace zab {
 
 // Every byte of the regular file at `path`; nothing (with `error` set to errno) when it cannot be
@@ -18,18 +20,15 @@ std::optional<std::vector<uint8_t>> ReadFileContents(const std::string& path, in
 class FilePieces {
  public:
   explicit FilePieces(const std::string& path);
-  ~FilePieces();
-  FilePieces(const FilePieces&) = delete;
-  FilePieces& operator=(const FilePieces&) = delete;
 
-  bool ok() const { return fd_ >= 0 && error_ == 0; }
+  bool ok() const { return file_.IsOpen() && error_ == 0; }
   int error() const { return error_; }
   // Up to `size` bytes from `position` (fewer near the end, none outside the file). A failing
-  // read gives what was read before it and sets error().
+  // read gives none and sets error().
   std::vector<uint8_t> Read(int64_t position, int64_t size);
 
  private:
-  int fd_ = -1;
+  InputFile file_;
   int error_ = 0;
 };
 

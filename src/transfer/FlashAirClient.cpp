@@ -128,14 +128,6 @@ Status RequestUploadDirectory(const std::string& url, HttpResult& result,
   return {};
 }
 
-Status RequestUploadDirectory(const std::string& url, std::string& answer,
-                              const HttpTimeouts& timeouts) {
-  HttpResult result;
-  Status status = RequestUploadDirectory(url, result, timeouts);
-  if (status.ok()) answer = result.answer;
-  return status;
-}
-
 Upload PostUploadFile(UserInterface& ui, const std::string& baseUrl, const std::string& fileName,
                       const uint8_t* data, size_t length, const HttpTimeouts& timeouts) {
   HttpRequest request;

@@ -57,11 +57,8 @@ std::string CardRefusal(const std::string& request, const HttpResult& answer);
 Upload UploadToFlashAir(UserInterface& ui, const std::string& host, const std::string& fileName,
                         const uint8_t* data, size_t length, const HttpTimeouts& timeouts = {});
 
-// The GET of `url`; `answer` receives at most the first 16 bytes of the answer. Fails with the
-// communication failure when the HTTP client failed.
-Status RequestUploadDirectory(const std::string& url, std::string& answer,
-                              const HttpTimeouts& timeouts = {});
-// The same with the whole result (status, redirect, the answer's first 16 bytes).
+// The GET of `url`; `result` receives the status, where a redirect points and at most the first
+// 16 bytes of the answer. Fails with the communication failure when the HTTP client failed.
 Status RequestUploadDirectory(const std::string& url, HttpResult& result,
                               const HttpTimeouts& timeouts = {});
 

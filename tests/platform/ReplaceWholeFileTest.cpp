@@ -13,14 +13,6 @@
 namespace zab {
 namespace {
 
-std::set<std::string> Entries(const std::string& folder) {
-  std::set<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(FsPath(folder))) {
-    names.insert(FsText(e.path().filename()));
-  }
-  return names;
-}
-
 TEST(ReplaceWholeFile, AnExistingFileIsReplacedWholeAndNoTemporaryStays) {
   test::TempDir dir;
   const std::string folder = dir.File("カード");
@@ -37,7 +29,7 @@ TEST(ReplaceWholeFile, AnExistingFileIsReplacedWholeAndNoTemporaryStays) {
             WholeFileResult::Written);
   EXPECT_EQ(error, 0);
   EXPECT_EQ(test::ReadText(path), std::string("new\0bytes", 9));
-  EXPECT_EQ(Entries(folder), std::set<std::string>{"STARTUP.BIN"});
+  EXPECT_EQ(test::Entries(folder), std::set<std::string>{"STARTUP.BIN"});
 }
 
 }  // namespace

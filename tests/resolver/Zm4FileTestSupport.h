@@ -1,20 +1,9 @@
 #pragma once
-// What the tests of writing the ZM4 file share: the folder's entries, the failure text and a small
-// named-jump source.
+// What the tests of writing the ZM4 file share: the failure text and a small named-jump source.
 
-#include <filesystem>
-#include <set>
 #include <string>
 
 namespace zab::test {
-
-inline std::set<std::string> Entries(const std::string& folder) {
-  std::set<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) {
-    names.insert(e.path().filename().string());
-  }
-  return names;
-}
 
 inline const std::string kWriteFailed = "バイナリープログラムの書き込みに失敗しました";
 

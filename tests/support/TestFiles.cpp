@@ -70,6 +70,14 @@ Bytes ReadBytes(const std::string& path) {
 
 bool Exists(const std::string& path) { return std::filesystem::exists(FsPath(path)); }
 
+std::set<std::string> Entries(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(FsPath(folder))) {
+    names.insert(FsText(e.path().filename()));
+  }
+  return names;
+}
+
 #ifdef _WIN32
 // Quoted as the C runtime's argument parser reads it back (backslashes doubled before a quote).
 std::string ShellQuote(const std::string& arg) {

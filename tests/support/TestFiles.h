@@ -2,6 +2,7 @@
 // Real files in a temporary folder that is removed with the object.
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ void WriteBytes(const std::string& path, const Bytes& bytes);
 std::string ReadText(const std::string& path);
 Bytes ReadBytes(const std::string& path);
 bool Exists(const std::string& path);
+// The names of the entries of a folder.
+std::set<std::string> Entries(const std::string& folder);
 
 // Runs a command line (through the shell; on Windows directly); returns its exit status and fills
 // out/err.

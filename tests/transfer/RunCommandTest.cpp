@@ -118,9 +118,8 @@ TEST_F(RunCommand, FlashAirRoadFailuresEndWith111) {
 // The card answered, but did not take the file: the line under 111 says what it answered.
 TEST_F(RunCommand, CardsRefusalIsSaidUnder111) {
   const std::string k111 = "[111] Flash Airと接続できません。\nWi-Fi設定を確認してください。\n";
-  LoopbackReply redirect;
-  redirect.raw = "HTTP/1.0 302 Found\r\nLocation: http://flashair/login.htm\r\n"
-                 "Content-Length: 0\r\n\r\n";
+  const LoopbackReply redirect = LoopbackReply::Raw(
+      "HTTP/1.0 302 Found\r\nLocation: http://flashair/login.htm\r\nContent-Length: 0\r\n\r\n");
   const struct {
     std::vector<LoopbackReply> replies;
     std::string line;

@@ -8,16 +8,17 @@
 namespace zab {
 namespace {
 
-// The variable's value when it is an absolute path, without trailing "/" (but "/" itself kept);
-// empty otherwise: a relative value is to be ignored, or the folder would follow the working
-// directory around.
-std::string AbsoluteFromEnvironment(const char* name) {
-  const char* value = std::getenv(name);
+// `value` when it is an absolute path, without trailing "/" (but "/" itself kept); empty
+// otherwise: a relative value is to be ignored, or the folder would follow the working directory
+// around.
+std::string Absolute(const char* value) {
   if (!value || value[0] != '/') return {};
   std::string path(value);
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
 }
+
+std::string AbsoluteFromEnvironment(const char* name) { return Absolute(std::getenv(name)); }
 
 // `base` + "/" + `name`, without doubling the "/" of the root.
 std::string Below(const std::string& base, const char* name) {
@@ -32,11 +33,7 @@ std::string UserConfigFolder() {
     std::string home = AbsoluteFromEnvironment("HOME");
     // A session without $HOME (started by a service, say) still has a home in the password file.
     if (home.empty()) {
-      if (const passwd* entry = ::getpwuid(::getuid());
-          entry && entry->pw_dir && entry->pw_dir[0] == '/') {
-        home = entry->pw_dir;
-        while (home.size() > 1 && home.back() == '/') home.pop_back();
-      }
+      if (const passwd* entry = ::getpwuid(::getuid())) home = Absolute(entry->pw_dir);
     }
     if (home.empty()) return {};
     base = Below(home, ".config");

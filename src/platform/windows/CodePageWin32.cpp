@@ -38,13 +38,6 @@ bool DecodeCp932(const char* bytes, int length, wchar_t& unit) {
   return true;
 }
 
-uint32_t DecodeUtf8(std::string_view text, size_t at, size_t length) {
-  const uint8_t b = static_cast<uint8_t>(text[at]);
-  uint32_t value = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
-  for (size_t k = 1; k < length; ++k) value = (value << 6) | (static_cast<uint8_t>(text[at + k]) & 0x3F);
-  return value;
-}
-
 }  // namespace
 
 std::string Cp932ToUtf8(std::string_view text) {
@@ -81,7 +74,8 @@ std::string Utf8ToCp932(std::string_view text) {
   out.reserve(text.size());
   size_t i = 0;
   while (i < text.size()) {
-    const size_t length = Utf8SequenceLength(text, i);
+    uint32_t c = 0;
+    const size_t length = Utf8SequenceLength(text, i, &c);
     if (length == 0) {
       out += '?';
       ++i;
@@ -92,7 +86,6 @@ std::string Utf8ToCp932(std::string_view text) {
       ++i;
       continue;
     }
-    const uint32_t c = DecodeUtf8(text, i, length);
     i += length;
     char bytes[4];
     BOOL usedDefault = FALSE;

@@ -5,12 +5,11 @@
 #include <cerrno>
 
 #include "platform/MakeFolders.h"
+#include "platform/Paths.h"
 #include "platform/windows/Wide.h"
 
 namespace zab {
 namespace {
-
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 bool IsFolder(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(win::Widen(path).c_str());
@@ -19,16 +18,18 @@ bool IsFolder(const std::string& path) {
 
 // Where the first folder that may have to be made begins: past "C:", "C:/", "//server/share/".
 size_t FirstFolderStart(const std::string& path) {
-  if (path.size() >= 2 && path[1] == ':') return path.size() > 2 && IsSeparator(path[2]) ? 3 : 2;
-  if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
+  if (path.size() >= 2 && path[1] == ':') {
+    return path.size() > 2 && IsPathSeparator(path[2]) ? 3 : 2;
+  }
+  if (path.size() >= 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1])) {
     size_t at = 2;
     for (int part = 0; part < 2 && at < path.size(); ++part) {  // the server, then the share
-      while (at < path.size() && !IsSeparator(path[at])) ++at;
+      while (at < path.size() && !IsPathSeparator(path[at])) ++at;
       if (at < path.size()) ++at;
     }
     return at;
   }
-  return IsSeparator(path[0]) ? 1 : 0;
+  return IsPathSeparator(path[0]) ? 1 : 0;
 }
 
 }  // namespace
@@ -41,9 +42,9 @@ bool MakeFolders(const std::string& path, unsigned /*mode*/) {
   }
   if (IsFolder(path)) return true;
   for (size_t at = FirstFolderStart(path); at <= path.size(); ++at) {
-    if (at != path.size() && !IsSeparator(path[at])) continue;
+    if (at != path.size() && !IsPathSeparator(path[at])) continue;
     const std::string part = path.substr(0, at);
-    if (part.empty() || IsSeparator(part.back()) || IsFolder(part)) continue;
+    if (part.empty() || IsPathSeparator(part.back()) || IsFolder(part)) continue;
     if (!CreateDirectoryW(win::Widen(part).c_str(), nullptr) &&
         GetLastError() != ERROR_ALREADY_EXISTS) {
       errno = win::ErrnoFromLastError();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/Paths.h"
 #include "platform/UserFolders.h"
 #include "platform/windows/Wide.h"
 
@@ -15,9 +16,8 @@ namespace zab {
 namespace {
 
 bool IsAbsolute(const std::string& path) {
-  const auto separator = [](char c) { return c == '/' || c == '\\'; };
-  if (path.size() >= 3 && path[1] == ':' && separator(path[2])) return true;
-  return path.size() >= 2 && separator(path[0]) && separator(path[1]);
+  if (path.size() >= 3 && path[1] == ':' && IsPathSeparator(path[2])) return true;
+  return path.size() >= 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1]);
 }
 
 // `path` with "/" separators and no trailing one (a drive's root keeps it).

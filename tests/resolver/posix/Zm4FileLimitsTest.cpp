@@ -15,11 +15,27 @@
 namespace zab::test {
 namespace {
 
-TEST_F(ResolverTest, FailingWriteKeepsTheOldZm4FileAndLeavesNoTemporaryFile) {
-  WriteFile(zm4Path, "old program");
-  WriteFile(textPath, kSource);
-  context.ui = &ui;
+// An old ZM4 file beside the text source, and what a refused write must leave of them.
+class Zm4FileLimits : public ResolverTest {
+ protected:
+  Zm4FileLimits() {
+    WriteFile(zm4Path, "old program");
+    WriteFile(textPath, kSource);
+    context.ui = &ui;
+  }
 
+  // One box 108 that names the ZM4 file with the system's reason, and both files as they were.
+  void ExpectRefusedAndKept(int error) {
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].number, 108);
+    EXPECT_EQ(ui.boxes[0].icon, Icon::Error);
+    EXPECT_EQ(ui.boxes[0].text, kWriteFailed + "\n" + zm4Path + "\n" + std::strerror(error));
+    EXPECT_EQ(ReadText(zm4Path), "old program");
+    EXPECT_EQ(ReadText(textPath), kSource);
+  }
+};
+
+TEST_F(Zm4FileLimits, FailingWriteKeepsTheOldZm4FileAndLeavesNoTemporaryFile) {
   // Let writes fail part-way, as on a full disk: files may grow to 8 bytes only.
   struct rlimit saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -32,31 +48,18 @@ TEST_F(ResolverTest, FailingWriteKeepsTheOldZm4FileAndLeavesNoTemporaryFile) {
   std::signal(SIGXFSZ, oldHandler);
 
   EXPECT_FALSE(ok);
-  ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].number, 108);
-  EXPECT_EQ(ui.boxes[0].icon, Icon::Error);
-  EXPECT_EQ(ui.boxes[0].text, kWriteFailed + "\n" + zm4Path + "\n" + std::strerror(EFBIG));
-  EXPECT_EQ(ReadText(zm4Path), "old program");
-  EXPECT_EQ(ReadText(textPath), kSource);
+  ExpectRefusedAndKept(EFBIG);
   EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"prog.TXT", "prog.ZM4"}));
 }
 
-TEST_F(ResolverTest, FolderThatCannotBeWrittenKeepsTheOldZm4File) {
+TEST_F(Zm4FileLimits, FolderThatCannotBeWrittenKeepsTheOldZm4File) {
   if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
-  WriteFile(zm4Path, "old program");
-  WriteFile(textPath, kSource);
   std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read |
                                                std::filesystem::perms::owner_exec);
-  context.ui = &ui;
   EXPECT_FALSE(ResolveBlockNames(context, textPath));
   std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
 
-  ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].number, 108);
-  EXPECT_EQ(ui.boxes[0].icon, Icon::Error);
-  EXPECT_EQ(ui.boxes[0].text, kWriteFailed + "\n" + zm4Path + "\n" + std::strerror(EACCES));
-  EXPECT_EQ(ReadText(zm4Path), "old program");
-  EXPECT_EQ(ReadText(textPath), kSource);
+  ExpectRefusedAndKept(EACCES);
 }
 
 }  // namespace
