@@ -2,8 +2,9 @@
 # Runs a Windows executable under Wine without a display: a prefix of its own (ZAB_WINEPREFIX,
 # by default wine-prefix/ beside the executable's bin/ folder), no debug chatter, no desktop.
 # When Wine itself could not start the program (its client lost the connection to the Wine
-# server, which happens now and then while many programs start side by side), it is started once
-# more; the program's own failures are never repeated.
+# server, or the run failed before the program printed anything at all, both of which happen now
+# and then while many programs start side by side), it is started once more; a failure after the
+# program has spoken is its own and never repeated.
 set -uo pipefail
 exe="$1"
 shift
@@ -15,14 +16,21 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
 
+output="$(mktemp)"
 errors="$(mktemp)"
-trap 'rm -f "$errors"' EXIT
+trap 'rm -f "$output" "$errors"' EXIT
 for attempt in 1 2; do
-  wine "$exe" "$@" 2> >(tee "$errors" >&2)
+  exec 4> >(tee "$output")
+  outputCopy=$!
+  exec 5> >(tee "$errors" >&2)
+  errorsCopy=$!
+  wine "$exe" "$@" >&4 2>&5
   status=$?
-  wait  # the tee above has written everything
+  exec 4>&- 5>&-
+  wait "$outputCopy" "$errorsCopy"  # both copies are written whole before they are looked at
   if [ "$status" -ne 0 ] && [ "$attempt" -eq 1 ] &&
-     grep -qE '^wine client error|^wine: a wine server seems to be running' "$errors"; then
+     { grep -qE '^wine client error|^wine: a wine server seems to be running' "$errors" ||
+       { [ ! -s "$output" ] && [ ! -s "$errors" ]; }; }; then
     echo "wine-run: Wine could not start $(basename "$exe"); starting it again" >&2
     continue
   fi
