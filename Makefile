@@ -81,10 +81,12 @@ windows: deps
 
 # The Wine prefix is made once, before the suites start side by side, and its server kept running
 # through them (a server that quits between two tests while the next one connects fails that
-# test); it is stopped at the end so that no Wine process outlives the run.
+# test); it is stopped at the end so that no Wine process outlives the run. The server that made
+# the prefix is waited out first: while it is still there, `wineserver -p` cannot start the
+# lasting one, and the suites would begin while it shuts down.
 test-windows: windows
 	@bash scripts/wine-run.sh $(WINDOWS_BUILD)/bin/zabc.exe --help >/dev/null
-	@export WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD)/wine-prefix; wineserver -p; \
+	@export WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD)/wine-prefix; wineserver -w; wineserver -p; \
 	  cd $(WINDOWS_BUILD) && status=0; ctest --output-on-failure -j$(JOBS) || status=$$?; \
 	  wineserver -k 2>/dev/null || true; \
 	  exit $$status

@@ -16,18 +16,16 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
 
+# The program's output goes to files and is shown once the program has ended, so that it is looked
+# at whole and no background process Wine starts from this run can hold a pipe of ours open.
 output="$(mktemp)"
 errors="$(mktemp)"
 trap 'rm -f "$output" "$errors"' EXIT
 for attempt in 1 2; do
-  exec 4> >(tee "$output")
-  outputCopy=$!
-  exec 5> >(tee "$errors" >&2)
-  errorsCopy=$!
-  wine "$exe" "$@" >&4 2>&5
+  wine "$exe" "$@" >"$output" 2>"$errors"
   status=$?
-  exec 4>&- 5>&-
-  wait "$outputCopy" "$errorsCopy"  # both copies are written whole before they are looked at
+  cat "$output"
+  cat "$errors" >&2
   if [ "$status" -ne 0 ] && [ "$attempt" -eq 1 ] &&
      { grep -qE '^wine client error|^wine: a wine server seems to be running' "$errors" ||
        { [ ! -s "$output" ] && [ ! -s "$errors" ]; }; }; then
