@@ -10,10 +10,13 @@ int32_t MeasureProgramRoom(const uint8_t* data, int64_t size, int64_t areaStart)
   auto at = [data, size](int64_t pos) -> uint8_t {
     return (pos >= 0 && pos < size) ? data[pos] : 0;
   };
-  int64_t farthest = 0;     // the farthest jump reach seen, from the area's start
-  int64_t firstEnd = -1;    // just after the first OP_JUMP or OP_RETURN stepped over
+  int64_t farthest = 0;  // the farthest jump reach seen, from the area's start
+  // The instruction just stepped over was an OP_JUMP or OP_RETURN while no jump reached beyond
+  // the program's start: nothing behind it belongs to the program.
+  bool endedWithoutReach = false;
   int64_t f = 0;
   while (f < size) {
+    if (endedWithoutReach) return static_cast<int32_t>(f - kAreaHeaderSize);
     // The firmware's own programs end in a jump back or a return once no jump reaches further.
     // The raw-byte test is how these programs have always been measured.
     if (f > 4 && (at(f - 5) == OP_JUMP || at(f - 1) == OP_RETURN) && farthest > 0 &&
@@ -27,13 +30,9 @@ int32_t MeasureProgramRoom(const uint8_t* data, int64_t size, int64_t areaStart)
       if (reach > farthest) farthest = reach;
     }
     f += InstructionLength(op, LengthNeedsCount(op) ? at(f + 5) : 0);
-    if (firstEnd < 0 && (op == OP_JUMP || op == OP_RETURN)) firstEnd = f;
-  }
-  // No jump reaches beyond the program's start: the end test above can never fire, and the data's
-  // end would take in the programs stored behind this one, which an in-place write would then
-  // destroy. Such a program cannot go on past its first jump or return.
-  if (farthest == 0 && firstEnd >= 0 && firstEnd < size) {
-    return static_cast<int32_t>(firstEnd - kAreaHeaderSize);
+    // Decided by the opcode stepped over, never by a raw byte (an operand may hold 0x81 or 0x83),
+    // and after the jump's own reach is counted, so that a forward jump goes on.
+    endedWithoutReach = farthest == 0 && (op == OP_JUMP || op == OP_RETURN);
   }
   return static_cast<int32_t>(size - kAreaHeaderSize);
 }

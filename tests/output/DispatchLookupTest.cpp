@@ -172,8 +172,12 @@ TEST(DispatchLookup, MeasuresAProgramWithoutHeaderByItsInstructions) {
       {"memory write", Concat({{0xE0}, LE32(kArea + 8), {0x90}, LE32(0), {0x02, 0x83, 0xD0, 0x83, 0xD0}}), 5},
       // no jump forward: the program ends at its first return, not in the programs behind it
       {"no forward jump", Concat({Bytes(12, 0xD0), {0x83}, {0xE0}, LE32(kArea), {0x83}, Bytes(20, 0xD0)}), 4},
-      // a forward jump after the first return: measured as ever, here up to the data's end
-      {"return before a forward jump", Concat({Bytes(12, 0xD0), {0x83}, {0xE0}, LE32(kArea + 0x500), {0x83}}), 10},
+      // nothing behind the first return belongs to the program while no jump has reached forward
+      {"return before a forward jump", Concat({Bytes(12, 0xD0), {0x83}, {0xE0}, LE32(kArea + 0x500), {0x83}}), 4},
+      // the end is an opcode the walk steps on: the 0x81 of a load from 0xA81 ends nothing
+      {"operand byte 0x81", Concat({Bytes(3, 0xD0), {0xC8}, LE32(0xA81), {0xD0, 0x83}, {0xE0}, LE32(kArea + 0x500), {0x83}}), 1},
+      // a forward jump counts its reach before it could end the program
+      {"forward jump first", Concat({{0x81}, LE32(kArea + 12), Bytes(7, 0xD0), {0x83}, {0xD0, 0xD0, 0x83}}), 4},
       // a program at the file's end: operand bytes past the data read as zero
       {"cut at the end", Bytes{0xD0, 0xD0, 0xE0, 0x10}, -5},
   };
