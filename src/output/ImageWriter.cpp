@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <vector>
 
 #include "base/MessageCatalogue.h"
@@ -22,6 +23,7 @@
 #include "output/BaseCheck.h"
 #include "output/DestinationCheck.h"
 #include "output/DispatchLookup.h"
+#include "output/RecognitionPicker.h"
 #include "platform/Ascii.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -149,12 +151,30 @@ struct Placement {
   int32_t area = 0;
   int32_t room = 0;
   bool writeHeader = false;  // no header at the area yet: the first in-place write puts one there
+  bool append = false;       // behind the file's end, the dispatch call pointed at it
 };
 
+std::string JoinedNumbers(const std::vector<int32_t>& numbers) {
+  std::string text;
+  for (const int32_t number : numbers) {
+    if (!text.empty()) text += ", ";
+    text += std::to_string(number);
+  }
+  return text;
+}
+
 // Asks how the program goes into the area the lookup found; false when the user cancelled.
-bool SettlePlacement(CompileContext& context, Placement& placement) {
+bool SettlePlacement(CompileContext& context, const DispatchSlot& slot, Placement& placement) {
   const int32_t n = context.image.length;
-  if (n > placement.room) {
+  if (!slot.sharedWith.empty()) {
+    // Other numbers call this area too: written in place, their program would change with it.
+    ShowMessage(*context.ui, MessageId::ProgramAreaShared, Buttons::Ok, Icon::Information,
+                {std::to_string(slot.number), JoinedNumbers(slot.sharedWith)});
+    placement.append = true;
+    return true;
+  }
+  if (n > placement.room || !slot.roomInPlace) {
+    placement.append = true;
     return ShowMessage(*context.ui, MessageId::ProgramAppended, Buttons::OkCancel, Icon::Information,
                        {std::to_string(n), std::to_string(placement.room)}) == Answer::Ok;
   }
@@ -167,7 +187,53 @@ bool SettlePlacement(CompileContext& context, Placement& placement) {
       placement.room = 0;
     }
   }
+  placement.append = n > placement.room;
   return true;
+}
+
+// The first number other than `chosen` whose dispatch the patches would change: in the window
+// (a short image's appended program, or an area inside the window, could form a new dispatch
+// pattern or change a chain), or whose area lies where an appended program lands behind the
+// file's end. `chosen` itself must afterwards still be found at its call, calling `newArea`.
+std::optional<int32_t> ChangedDispatch(std::vector<uint8_t> window, const std::vector<Patch>& patches,
+                                       const DispatchSlot& chosen, int64_t newArea,
+                                       int64_t fileEnd) {
+  const std::vector<DispatchCall> before = FindDispatchCalls(window);
+  for (const DispatchCall& call : before) {
+    if (call.number == chosen.number) continue;
+    for (const Patch& patch : patches) {
+      const int64_t end = patch.position + static_cast<int64_t>(patch.bytes.size());
+      if (patch.position >= fileEnd && call.area >= fileEnd && call.area < end) return call.number;
+    }
+  }
+  bool inWindow = false;
+  for (const Patch& patch : patches) {
+    for (size_t i = 0; i < patch.bytes.size(); ++i) {
+      const int64_t at = patch.position + static_cast<int64_t>(i);
+      if (at < 0 || at >= kDispatchWindowSize) continue;
+      window[static_cast<size_t>(at)] = patch.bytes[i];
+      inWindow = true;
+    }
+  }
+  if (!inWindow) return std::nullopt;
+  const std::vector<DispatchCall> after = FindDispatchCalls(window);
+  std::map<int32_t, DispatchCall> was;
+  std::map<int32_t, DispatchCall> is;
+  for (const DispatchCall& c : before) was[c.number] = c;
+  for (const DispatchCall& c : after) is[c.number] = c;
+  is.erase(chosen.number);
+  was.erase(chosen.number);
+  for (int32_t number = kRecognitionNumberMin; number <= kRecognitionNumberMax; ++number) {
+    const auto w = was.find(number);
+    const auto i = is.find(number);
+    if ((w == was.end()) != (i == is.end())) return number;
+    if (w != was.end() && !(w->second == i->second)) return number;
+  }
+  const DispatchCall expected{chosen.number, chosen.callOperand, static_cast<int32_t>(newArea)};
+  const auto own = std::find_if(after.begin(), after.end(),
+                                [&](const DispatchCall& c) { return c.number == chosen.number; });
+  if (own == after.end() || !(*own == expected)) return chosen.number;
+  return std::nullopt;
 }
 
 // Targets the relocation moves: every collected one but "no target" (-1).
@@ -265,7 +331,8 @@ Status WriteImage(const std::string& path, CompileContext& context, int32_t base
     }
 
     std::optional<DispatchSlot> slot;
-    if (Status found = LookupDispatch(context, path, slot, !request.dryRun); !found.ok()) {
+    std::vector<uint8_t> window;
+    if (Status found = LookupDispatch(context, path, slot, !request.dryRun, &window); !found.ok()) {
       return found;
     }
     report.slot = slot;
@@ -273,14 +340,16 @@ Status WriteImage(const std::string& path, CompileContext& context, int32_t base
     const int fd = io.Open(path, O_RDWR, 0);
     if (fd < 0) return NotWritten(path, errno);
     Placement placement{slot->area, slot->room, !slot->hasHeader};
-    if (!SettlePlacement(context, placement)) {
+    if (!SettlePlacement(context, *slot, placement)) {
       io.Close(fd);
       return Status::Cancelled();
     }
 
     const int64_t n = context.image.length;
     std::vector<Patch> patches;
-    if (n > placement.room) {
+    // An in-place write stays inside its bounded room, which ends before every other area.
+    int64_t fileEnd = std::numeric_limits<int64_t>::max();
+    if (placement.append) {
       int64_t end = 0;
       int error = 0;
       if (!io.Size(fd, end)) error = errno;
@@ -291,6 +360,7 @@ Status WriteImage(const std::string& path, CompileContext& context, int32_t base
         io.Close(fd);
         return WriteFailure(path, error);
       }
+      fileEnd = end;
       // The new area first, the dispatch call last: until the area is complete on disk the robot
       // keeps calling the old program.
       Bytes area = AreaHeader(end, n + kAppendSpare);
@@ -322,6 +392,13 @@ Status WriteImage(const std::string& path, CompileContext& context, int32_t base
     }
     report.base = report.position;
     report.targetsMoved = MovedTargets(relocations, report.position);
+    // Only this word's program may change: no other number's dispatch call or area.
+    if (const auto changed = ChangedDispatch(window, patches, *slot,
+                                             report.position - kAreaHeaderSize, fileEnd)) {
+      io.Close(fd);
+      return Diagnostic{MessageId::OtherDispatchChanged, Icon::Warning, {std::to_string(*changed)},
+                        std::nullopt};
+    }
     return FinishStartupPatch(path, fd, patches, request, report);
   }();
   if (status.ok() && request.report) *request.report = report;

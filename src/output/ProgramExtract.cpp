@@ -10,6 +10,7 @@ namespace zab {
 namespace {
 
 constexpr int32_t kNoTarget = -1;  // "no target": the writer leaves it as it is
+constexpr int64_t kReadPiece = 1 << 20;
 
 // Steps over the program as the writer's relocation walk does: a count byte or an instruction cut
 // off by the end ends the walk. Calls `visit(offset, op, size)` for every whole instruction and
@@ -69,6 +70,11 @@ std::vector<Diagnostic> TargetWarnings(const ExtractedProgram& program) {
 
 std::optional<ExtractedProgram> ExtractProgram(std::span<const uint8_t> image,
                                                const DispatchSlot& slot, Diagnostic& failure) {
+  return ExtractProgram(PiecesOf(image), slot, failure);
+}
+
+std::optional<ExtractedProgram> ExtractProgram(const ImagePieces& image, const DispatchSlot& slot,
+                                               Diagnostic& failure) {
   ExtractedProgram program;
   int64_t length = 0;
   if (slot.hasHeader) {
@@ -78,12 +84,32 @@ std::optional<ExtractedProgram> ExtractProgram(std::span<const uint8_t> image,
     program.start = slot.area;
     length = static_cast<int64_t>(slot.room) + kAreaHeaderSize;
   }
-  const int64_t fileLength = static_cast<int64_t>(image.size());
-  // A header may promise more room than the file holds; the program cannot go beyond its end.
-  if (program.start < 0 || program.start >= fileLength) length = 0;
-  length = std::clamp<int64_t>(length, 0, std::max<int64_t>(fileLength - program.start, 0));
-  program.bytes.assign(image.begin() + (length > 0 ? program.start : 0),
-                       image.begin() + (length > 0 ? program.start + length : 0));
+  // An area without room in place (its start would cover another area or the dispatch) holds no
+  // program of its own.
+  if (!slot.roomInPlace && slot.sharedWith.empty()) length = 0;
+  if (program.start < 0) length = 0;
+  // A header may promise more room than the file holds; the program cannot go beyond its end. The
+  // area is read in pieces up to its last byte that is not zero: only that far can it be a
+  // program, and a room of gigabytes is not held in memory to find out.
+  int64_t lastNonZero = -1;
+  for (int64_t at = 0; at < length;) {
+    const int64_t size = std::min<int64_t>(length - at, kReadPiece);
+    const std::vector<uint8_t> piece = image(program.start + at, size);
+    for (size_t i = 0; i < piece.size(); ++i) {
+      if (piece[i] != 0) lastNonZero = at + static_cast<int64_t>(i);
+    }
+    if (static_cast<int64_t>(piece.size()) < size) break;  // the file's end
+    at += size;
+  }
+  if (lastNonZero >= kImageBufferSize) {
+    failure = Diagnostic{MessageId::ExtractTooLarge, Icon::Error, {std::to_string(slot.number)},
+                         std::nullopt};
+    return std::nullopt;
+  }
+  // The instruction that holds the last byte that is not zero may take a few zero bytes behind
+  // it: an OP_MEM_WRITE is at most 6 + 255 bytes long.
+  const int64_t keep = std::min<int64_t>(length, lastNonZero + 1 + 6 + 255);
+  if (keep > 0) program.bytes = image(program.start, keep);
   program.bytes.resize(static_cast<size_t>(WithoutPadding(program.bytes)));
 
   const int64_t n = static_cast<int64_t>(program.bytes.size());

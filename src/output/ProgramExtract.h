@@ -36,6 +36,9 @@ struct ExtractedProgram {
 // every other target gets the value that the writer's relocation turns back into the stored one.
 // Nothing, with `failure` set (196, 197, the error icon, the word's number), when the area holds
 // no program or one above 1 MiB.
+// An area without room in place that no other number shares holds no program of its own.
+std::optional<ExtractedProgram> ExtractProgram(const ImagePieces& image, const DispatchSlot& slot,
+                                               Diagnostic& failure);
 std::optional<ExtractedProgram> ExtractProgram(std::span<const uint8_t> image,
                                                const DispatchSlot& slot, Diagnostic& failure);
 
