@@ -55,24 +55,31 @@ int RunExtract(const ExtractArgs& args) {
   const std::optional<int> word = WordNumber(args);
   if (!word) return kExitUsage;
   TerminalUserInterface ui;
-  int error = 0;
-  const auto image = ReadFileContents(args.startup, error);
-  if (!image) {
+  // Only the first 192 KiB and the areas the dispatch calls are read: an image may be large.
+  FilePieces file(args.startup);
+  auto cannotRead = [&] {
     ShowMessage(ui, MessageId::BinaryNotRead, Buttons::Ok, Icon::Error);
-    std::cerr << args.startup << ": " << std::strerror(error) << std::endl;
+    std::cerr << args.startup << ": " << std::strerror(file.error()) << std::endl;
     return kExitFailure;
-  }
-  const std::optional<DispatchSlot> slot = FindDispatchSlot(*image, *word);
+  };
+  if (!file.ok()) return cannotRead();
+  const ImagePieces image = [&file](int64_t position, int64_t size) {
+    return file.Read(position, size);
+  };
+  const std::optional<DispatchSlot> slot = FindDispatchSlot(image, *word);
+  if (!file.ok()) return cannotRead();
   if (!slot) {
     ShowMessage(ui, MessageId::DispatchNotFound, Buttons::Ok, Icon::Error);
     return kExitFailure;
   }
   Diagnostic failure{MessageId::NoProgramInArea, Icon::Error, {}, {}};
-  const std::optional<ExtractedProgram> program = ExtractProgram(*image, *slot, failure);
+  const std::optional<ExtractedProgram> program = ExtractProgram(image, *slot, failure);
+  if (!file.ok()) return cannotRead();
   if (!program) {
     Show(ui, failure);
     return kExitFailure;
   }
+  int error = 0;
   Show(ui, TargetWarnings(*program));
   switch (ReplaceWholeFile(args.output, program->bytes.data(), program->bytes.size(), error)) {
     case WholeFileResult::Written: break;

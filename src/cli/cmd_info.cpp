@@ -40,24 +40,28 @@ std::map<int, std::string> WordsOf(const std::string& path) {
 }
 
 int RunInfo(const InfoArgs& args) {
-  int error = 0;
-  const auto image = ReadFileContents(args.startup, error);
-  if (!image) {
-    std::cerr << "zabc info: cannot read " << args.startup << ": " << std::strerror(error)
+  // Only the first 192 KiB and the areas the dispatch calls are read: an image may be large.
+  FilePieces file(args.startup);
+  auto cannotRead = [&args, &file] {
+    std::cerr << "zabc info: cannot read " << args.startup << ": " << std::strerror(file.error())
               << std::endl;
     return kExitFailure;
-  }
+  };
+  if (!file.ok()) return cannotRead();
+  const int64_t length = file.size();
   std::string listPath = args.words;
   if (listPath.empty()) {
     CompileContext context(UserFilesOf(args.common));
     listPath = RecognitionListPath(context);
   }
   const std::map<int, std::string> words = WordsOf(listPath);
-  const std::vector<DispatchSlot> slots = FindAllDispatchSlots(*image);
+  const std::vector<DispatchSlot> slots = FindAllDispatchSlots(
+      [&file](int64_t position, int64_t size) { return file.Read(position, size); });
+  if (!file.ok()) return cannotRead();
 
   if (args.json) {
     nlohmann::ordered_json doc;
-    doc["length"] = image->size();
+    doc["length"] = length;
     doc["words"] = nlohmann::ordered_json::array();
     for (const DispatchSlot& slot : slots) {
       nlohmann::ordered_json entry;
@@ -66,19 +70,29 @@ int RunInfo(const InfoArgs& args) {
       entry["word"] = w == words.end() ? nlohmann::ordered_json() : nlohmann::ordered_json(w->second);
       entry["offset"] = slot.area;
       entry["size"] = slot.room;
+      // Only where it applies, so that the entries of ordinary areas stay as they were.
+      if (!slot.sharedWith.empty()) entry["sharedWith"] = slot.sharedWith;
+      if (!slot.roomInPlace && slot.sharedWith.empty()) entry["inPlace"] = false;
       doc["words"].push_back(entry);
     }
     // Words from the list may hold bytes that are not UTF-8 (U+FFFD replaces them already).
     std::cout << doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
     return kExitSuccess;
   }
-  std::cout << args.startup << ": " << image->size() << " bytes, " << slots.size()
+  std::cout << args.startup << ": " << length << " bytes, " << slots.size()
             << " recognition words with a program\n";
   for (const DispatchSlot& slot : slots) {
     const auto w = words.find(slot.number);
     std::cout << std::setw(4) << slot.number << "  " << (w == words.end() ? "-" : w->second)
               << "  offset " << Hex(slot.area) << "  size " << slot.room
-              << (slot.hasHeader ? "  (area header)" : "  (measured)") << "\n";
+              << (slot.hasHeader ? "  (area header)" : "  (measured)");
+    if (!slot.sharedWith.empty()) {
+      std::cout << "  shared with";
+      for (const int32_t other : slot.sharedWith) std::cout << " " << other;
+    } else if (!slot.roomInPlace) {
+      std::cout << "  no room in place";
+    }
+    std::cout << "\n";
   }
   std::cout << std::flush;
   return kExitSuccess;

@@ -23,6 +23,8 @@ class FilePieces {
 
   bool ok() const { return file_.IsOpen() && error_ == 0; }
   int error() const { return error_; }
+  // The file's length when it was opened.
+  int64_t size() const { return file_.Size(); }
   // Up to `size` bytes from `position` (fewer near the end, none outside the file). A failing
   // read gives none and sets error().
   std::vector<uint8_t> Read(int64_t position, int64_t size);
