@@ -151,6 +151,24 @@ TEST(WordAreaBounds, AHeaderThatPromisesTooMuchEndsBeforeTheNextArea) {
   }
 }
 
+TEST(WordAreaBounds, TheFirstWriteInPlaceStoresTheBoundedRoomInItsHeader) {
+  // Word 5's program jumps far ahead, so its scan runs on through word 6's program at 0x30820.
+  StartupImageBuilder b(0x30900);
+  b.Pattern(0x28100, 5, 0x28200).Call(0x28200, 0x30800);
+  b.Pattern(0x28300, 6, 0x28400).Call(0x28400, 0x30820);
+  b.Put(0x30800, Concat({{0x81}, LE32(0x30880), Bytes(20, 0xD0), {0x83}}));
+  b.Put(0x30820, Concat({Bytes(30, 0xD0), {0x83}}));
+  EXPECT_EQ(SlotOf(b.bytes(), 5), (DispatchSlot{5, 0x2820B, 0x30800, 23, false}));
+  WriterFixture f;
+  PickWord(f, 5);
+  b.WriteTo(f.startup);
+  f.ui.answers = {Answer::Yes};
+  ASSERT_TRUE(WriteAndShow(f.startup, f.context, 0));
+  EXPECT_EQ(f.ui.Numbers(), std::vector<int>{128});
+  EXPECT_EQ(ReadBytes(f.startup), Patched(b.bytes(), {{0x30800, Concat({{0x81}, LE32(0x30809), LE32(23)})},
+                                                      {0x30809, SmallImageAt(0x30809)}}));
+}
+
 TEST(WordAreaBounds, AnAppendBehindAProgramDoesNotGrowItsRoom) {
   // Word 6's program at the file's end has no end of its own before the file's (its jump reaches
   // past it): 0x20 bytes, a room of 23. Word 5 then appends a program behind it.
