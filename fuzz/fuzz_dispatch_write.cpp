@@ -1,13 +1,17 @@
 // The dispatch lookup and the image writer on a random start-up image: the recognition word is
-// picked by a random user, the program goes in place, behind the old header, appended, or at an
-// explicit position. The ImageBuffer is the same afterwards; a failed write leaves the file as it
-// was; a successful one changes nothing but the program's area (and, when appended, the 4 bytes
-// of the dispatch call, which then point at the new area), and the program lands whole, with
-// exactly its targets moved.
+// one the image dispatches (or one picked by a random user), the program goes in place, behind the
+// old header, appended, or at an explicit position. The ImageBuffer is the same afterwards; a
+// failed write leaves the file as it was; a successful one changes nothing but the program's area
+// within its room (and, when appended, the 4 bytes of the dispatch call, which then point at the
+// new area), and the program lands whole, with exactly its targets moved. A write for one word
+// leaves every other word's dispatch call, area, program and room as they were. `zabc info` (all
+// slots), `zabc extract` (one slot, read in pieces) and the writer's lookup see the same areas.
 //
 // Input: 1 byte of road, 1 byte n and n bytes of answers, then the program image, the bytes
 // placed at the start of the dispatch search window and the bytes behind it (the file's program
-// areas); the first two are preceded by their lengths (2 bytes each).
+// areas); the first two are preceded by their lengths (2 bytes each). With the high bit of n set
+// (the count is its low 7 bits), the image is short: it ends where the window bytes end, and the
+// area bytes are not used.
 
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +23,10 @@
 #include "compiler/CompileContext.h"
 #include "compiler/InstructionSet.h"
 #include "output/ImageWriter.h"
+#include "output/ProgramExtract.h"
+#include "output/RecognitionPicker.h"
+#include "platform/FileContents.h"
+#include "platform/Files.h"
 
 using namespace zab;
 using namespace zab::fuzz;
@@ -59,12 +67,80 @@ bool ProgramLandedAt(const Bytes& file, int64_t at, const Bytes& image, int64_t 
   return true;
 }
 
+// Real files without the flush to the disk after each step: the scratch folder is thrown away,
+// and flushing would make each run wait for the disk.
+class Unflushed : public OutputFiles {
+ public:
+  bool Sync(int) override { return true; }
+};
+
+// Picks the word it was given, or leaves the choice to the random user when given none.
+class WordPicker : public RandomUserInterface {
+ public:
+  WordPicker(ByteReader answers, int word) : RandomUserInterface(answers), word_(word) {}
+  bool PickRecognitionWord(RecognitionPicker& picker) override {
+    if (word_ == 0) return RandomUserInterface::PickRecognitionWord(picker);
+    picker.Open();
+    picker.SetFieldText(std::to_string(word_));
+    return picker.Accept();
+  }
+
+ private:
+  int word_;
+};
+
+const DispatchSlot* SlotOf(const std::vector<DispatchSlot>& slots, int32_t number) {
+  for (const DispatchSlot& s : slots) {
+    if (s.number == number) return &s;
+  }
+  return nullptr;
+}
+
+// The longest program that goes into the slot's area in place; -1 when none does.
+int64_t Usable(const DispatchSlot& slot) {
+  return slot.roomInPlace ? std::max<int64_t>(slot.room, -1) : -1;
+}
+
+// Every tool sees the same slots: all at once (info), one by one from the file in pieces (the
+// writer's lookup, extract), and extract takes the program from where the slot says.
+void ToolsAgree(const std::string& path, const Bytes& image, const std::vector<DispatchSlot>& slots) {
+  FilePieces file(path);
+  const ImagePieces pieces = [&file](int64_t position, int64_t size) {
+    return file.Read(position, size);
+  };
+  Check(FindAllDispatchSlots(pieces) == slots, "info reads the same slots from the file in pieces");
+  for (size_t i = 0; i < slots.size(); ++i) {
+    const DispatchSlot& slot = slots[i];
+    // Each lookup of one word searches the whole window again: a few of them are enough.
+    if (i < 3) {
+      const std::optional<DispatchSlot> one = FindDispatchSlot(pieces, slot.number);
+      Check(one && *one == slot, "the lookup of one word finds what info lists");
+    }
+    Check(slot.roomInPlace || slot.room == 0 || !slot.sharedWith.empty(),
+          "an area without room in place offers none");
+    Diagnostic failure{MessageId::NoProgramInArea, Icon::Error, {}, {}};
+    const auto program = ExtractProgram(pieces, slot, failure);
+    const auto whole = ExtractProgram(image, slot, failure);
+    Check(program.has_value() == whole.has_value() && (!program || program->bytes == whole->bytes),
+          "extract reads the same program in pieces as from the whole image");
+    if (!program) continue;
+    Check(program->start == static_cast<int64_t>(slot.area) + (slot.hasHeader ? 9 : 0),
+          "extract takes the program from the slot's area");
+    Check(static_cast<int64_t>(program->bytes.size()) <= slot.room + (slot.hasHeader ? 0 : 9),
+          "extract takes no more than the slot's room");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Unflushed files;
+  const ScopedOutputFiles unflushed(files);
   ByteReader in(data, size);
   const uint8_t road = in.Byte();
-  const size_t answerCount = in.Byte();
+  const uint8_t answerByte = in.Byte();
+  const bool shortImage = answerByte & 0x80;
+  const size_t answerCount = answerByte & 0x7F;
   std::string answers;
   for (size_t i = 0; i < answerCount && in.left() > 0; ++i) answers.push_back(char(in.Byte()));
   const std::string_view imageText = in.Take(in.U16());
@@ -75,14 +151,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::copy_n(window.begin(), std::min(window.size(), kAreasStart - kWindowStart),
               before.begin() + kWindowStart);
   before.insert(before.end(), areas.begin(), areas.end());
+  // A short image ends with the window bytes: its appended programs land inside the window.
+  if (shortImage) before.resize(kWindowStart + std::min(window.size(), kAreasStart - kWindowStart));
 
   const std::string& folder = FreshScratchFolder();
   const std::string path = folder + "/STARTUP.BIN";
   WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(before.data()), before.size()));
   WriteWholeFile(folder + "/Ninshiki.csv", "heading\n32,word,word,x,23,0,y\n");
 
-  RandomUserInterface ui(ByteReader(reinterpret_cast<const uint8_t*>(answers.data()),
-                                    answers.size()));
+  // Road 0 (the dispatch lookup): the upper bits choose one of the words the image dispatches,
+  // or past them, the random user's pick.
+  const std::vector<DispatchSlot> slotsBefore = FindAllDispatchSlots(before);
+  ToolsAgree(path, before, slotsBefore);
+  const size_t choice = (road >> 2) % (slotsBefore.size() + 1);
+  const int word = choice < slotsBefore.size() ? slotsBefore[choice].number : 0;
+  WordPicker ui(ByteReader(reinterpret_cast<const uint8_t*>(answers.data()), answers.size()), word);
   CompileContext context(folder + "/ZabCompiler.ini");
   context.ui = &ui;
   context.AllocateAddressTable();
@@ -123,7 +206,49 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
   }
-  if (after.size() > before.size()) {
+  // A write for one word: every other word's dispatch, area, program and room stay.
+  Check(report.slot.has_value(), "a write by word reports its slot");
+  const DispatchSlot chosen = *report.slot;
+  const DispatchSlot* listed = SlotOf(slotsBefore, chosen.number);
+  Check(listed && *listed == chosen, "the writer's lookup finds the slot info lists");
+  const bool appended = report.kind == WriteKind::StartupAppended;
+  if (!appended) {
+    Check(chosen.roomInPlace && context.image.length <= chosen.room,
+          "a program goes in place only into room that is there");
+  }
+  const std::vector<DispatchSlot> slotsAfter = FindAllDispatchSlots(after);
+  for (const DispatchSlot& now : slotsAfter) {
+    Check(now.number == chosen.number || SlotOf(slotsBefore, now.number),
+          "no other word starts being dispatched");
+  }
+  for (const DispatchSlot& other : slotsBefore) {
+    if (other.number == chosen.number) continue;
+    const DispatchSlot* now = SlotOf(slotsAfter, other.number);
+    Check(now && now->callOperand == other.callOperand && now->area == other.area,
+          "every other word keeps its dispatch call and area");
+    // Its room stays. It grows only where the chosen word's old area bounded it (behind it, or
+    // the same area shared) and the chosen word's program went behind the file's end, which
+    // frees that area; and a header that promises room behind the file's end loses that part to
+    // a program appended there.
+    const int64_t withinFile = std::max<int64_t>(
+        static_cast<int64_t>(before.size()) - other.area - kAreaHeaderSize, -1);
+    Check(Usable(*now) >= std::min(Usable(other), withinFile), "another word's room never shrinks");
+    if (Usable(*now) > Usable(other)) {
+      Check(appended && chosen.area >= other.area, "another word's room grows only when freed");
+    }
+    // Its program, as far as its room reached, is not touched.
+    if (other.roomInPlace || !other.sharedWith.empty()) {
+      const int64_t end = std::min<int64_t>(other.area + kAreaHeaderSize + std::max(other.room, 0),
+                                            static_cast<int64_t>(before.size()));
+      for (int64_t i = std::max<int64_t>(other.area, 0); i < end; ++i) {
+        Check(after[static_cast<size_t>(i)] == before[static_cast<size_t>(i)],
+              "another word's program is not touched");
+      }
+    }
+  }
+  ToolsAgree(path, after, slotsAfter);
+
+  if (appended) {
     // Appended: a new area at the old end, and the dispatch call pointing at it.
     const int64_t area = static_cast<int64_t>(before.size());
     Check(after[area] == OP_JUMP && ReadLE32(after.data() + area + 1) == area + 9,
@@ -148,7 +273,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   // In place, or behind the old header: only the old area's bytes change.
-  Check(after.size() == before.size(), "writing into an area keeps the file's length");
+  // (A header may promise room behind the file's end; the program then ends the file.)
+  Check(after.size() == std::max<size_t>(before.size(), slotArea + 9 + context.image.length),
+        "writing into an area keeps the file's length");
   const int64_t area = slotArea;
   Check(ProgramLandedAt(after, area + 9, image, area + 9), "the program is whole in its area");
   for (size_t i = 0; i < before.size(); ++i) {
