@@ -16,4 +16,9 @@ bool IsSameFile(const std::string& a, const std::string& b);
 // otherwise replace it: the owner marked it read-only on purpose.
 int WriteRefusal(const std::string& path);
 
+// 0 when a new file can be made beside `path` (as a whole-file write makes its temporary file
+// there); otherwise the errno that would meet: ENOENT for a missing folder, ENOTDIR when a part
+// of the folder's path is a file, EACCES for a folder that may not be written.
+int CreateRefusal(const std::string& path);
+
 }  // namespace zab

@@ -1,4 +1,5 @@
 #include "platform/FileIdentity.h"
+#include "platform/Paths.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,6 +26,17 @@ int WriteRefusal(const std::string& path) {
   if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
     return errno == ENOENT ? 0 : errno;
   }
+  return 0;
+}
+
+int CreateRefusal(const std::string& path) {
+  const size_t slash = LastSeparator(path);
+  const std::string folder =
+      slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return errno;
   return 0;
 }
 
