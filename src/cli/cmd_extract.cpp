@@ -13,6 +13,7 @@
 #include "output/ProgramExtract.h"
 #include "output/RecognitionPicker.h"
 #include "platform/FileContents.h"
+#include "platform/FileIdentity.h"
 #include "platform/Files.h"
 
 namespace zab::cli {
@@ -55,6 +56,16 @@ int RunExtract(const ExtractArgs& args) {
   const std::optional<int> word = WordNumber(args);
   if (!word) return kExitUsage;
   TerminalUserInterface ui;
+  // Neither the image nor the settings file is written over (a 4 MB image must not become a
+  // program of a few hundred bytes).
+  if (IsSameFile(args.output, args.startup)) {
+    ShowMessage(ui, MessageId::DestinationIsSource, Buttons::Ok, Icon::Error, {args.output});
+    return kExitFailure;
+  }
+  if (!SettingsApart(ui, LocateUserFiles(args.common.settings).settingsPath,
+                     {args.startup, args.output})) {
+    return kExitFailure;
+  }
   int error = 0;
   const auto image = ReadFileContents(args.startup, error);
   if (!image) {
@@ -82,6 +93,7 @@ int RunExtract(const ExtractArgs& args) {
                   {args.output + " (" + std::strerror(error) + ")"});
       return kExitFailure;
   }
+  NoteDone("the extract succeeded");
   std::cout << args.output << ": word " << *word << ", " << program->bytes.size()
             << " bytes from " << Hex(program->start) << std::endl;
   return kExitSuccess;
