@@ -17,6 +17,7 @@ TEST(StandardOutput, AnOutputThatCannotBeWrittenIsAFailureWithItsReason) {
   TempDir dir;
   ScopedEnv dataHome{test::kDataFolderVariable, dir.File("data")};
   WriteBytes(dir.File("P.BIN"), kProgram);
+  WriteFile(dir.File("Ninshiki.csv"), "heading\n32,word,r,k,300,g,n\n");
   WriteFile(dir.File("prog.TXT"), "<medit><block name=\"L\"></medit><jump adr=\"L\">");
   const std::string p = ShellQuote(dir.File("P.BIN"));
   const std::string settings = " --settings " + ShellQuote(dir.File("ZabCompiler.ini"));
@@ -26,7 +27,7 @@ TEST(StandardOutput, AnOutputThatCannotBeWrittenIsAFailureWithItsReason) {
     std::string line;  // standard error's last line
   } cases[] = {
       {"dump " + p, "zabc dump: the output could not be printed" + full},
-      {"words --words " + ShellQuote(dir.File("none.csv")) + settings,
+      {"words --words " + ShellQuote(dir.File("Ninshiki.csv")) + settings,
        "zabc words: the output could not be printed" + full},
       {"--version", "zabc: the output could not be printed" + full},
       {"help", "zabc help: the output could not be printed" + full},
@@ -71,6 +72,19 @@ TEST(InputKinds, AFifoOrADeviceIsNotARegularFileNotAFolder) {
               1);
     EXPECT_NE(err.find(input + ": Not a regular file\n"), std::string::npos) << err;
   }
+  // As a destination it is refused too, rather than replaced by a regular file.
+  WriteBytes(dir.File("P.BIN"), kProgram);
+  std::string err;
+  EXPECT_EQ(RunCommand(std::string(ZABC_PATH) + " write " + ShellQuote(dir.File("P.BIN")) + " " +
+                           ShellQuote(dir.File("fifo.BIN")) + " --settings " +
+                           ShellQuote(dir.File("S.ini")),
+                       nullptr, &err),
+            1);
+  EXPECT_NE(err.find("[141] "), std::string::npos) << err;
+  EXPECT_NE(err.find(dir.File("fifo.BIN") + " (Not a regular file)\n"), std::string::npos) << err;
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.File("fifo.BIN").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 }  // namespace
