@@ -21,7 +21,8 @@ bool IsSameFile(const std::string& a, const std::string& b) {
 int WriteRefusal(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return 0;  // a new file: the folder decides
-  if (S_ISDIR(st.st_mode)) return EISDIR;
+  // A folder, and a FIFO or a device too: the whole-file writer's rename would replace it.
+  if (!S_ISREG(st.st_mode)) return EISDIR;
   if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
   if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
     return errno == ENOENT ? 0 : errno;
