@@ -66,11 +66,9 @@ int RunRun(const RunOptions& options) {
   // sent over Wi-Fi.
   const std::string startup = context.run.remoteDirectory + "STARTUP.BIN";
   const std::string temp = TempDirectory() + "TEMP.BIN";
-  const std::vector<std::string> written =
-      byCard ? std::vector<std::string>{startup, RemoteCommandPath(context)}
-             : std::vector<std::string>{temp};
-  std::vector<std::string> files = written;
-  files.push_back(options.binPath);
+  const std::vector<std::string> files =
+      byCard ? std::vector<std::string>{options.binPath, startup, RemoteCommandPath(context)}
+             : std::vector<std::string>{options.binPath, temp};
   if (!SettingsApart(session.ui, context.settings.path(), files)) return kExitFailure;
   // The program's own file is never one of them (the image writer refuses its own destination;
   // the command file is checked here).

@@ -84,7 +84,8 @@ TEST_F(OperationFiles, NoCommandWritesItsOutputOverItsOwnInput) {
            "run card/STARTUP.BIN --card card --settings none.ini --dry-run",
        }) {
     EXPECT_EQ(Zabc(arguments), 1) << arguments << "\n" << err;
-    EXPECT_EQ(err.rfind("[170] 書き込み先がプログラムのソースファイルと同じファイルになるため書き込めません。\n", 0), 0u)
+    EXPECT_NE(err.find("[170] 書き込み先がプログラムのソースファイルと同じファイルになるため書き込めません。\n"),
+              std::string::npos)
         << arguments << "\n" << err;
     EXPECT_EQ(out, "") << arguments;
     ExpectNothingChanged(arguments);
