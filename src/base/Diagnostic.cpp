@@ -1,12 +1,11 @@
 #include "base/Diagnostic.h"
 
-#include <cerrno>
-#include <cstring>
+#include "platform/FileReasons.h"
 
 namespace zab {
 
 std::string FileReason(const std::string& path, int error) {
-  return path + ": " + std::strerror(error ? error : EIO);
+  return path + ": " + FileErrorText(path, error);
 }
 
 std::string Diagnostic::EnglishLine() const {

@@ -1,8 +1,13 @@
 #include "cli/Command.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 
+#include "base/MessageCatalogue.h"
 #include "cli/Questions.h"
+#include "platform/FileIdentity.h"
 #include "platform/Ascii.h"
 #include "platform/Paths.h"
 #include "platform/ProgramArguments.h"
@@ -17,6 +22,10 @@ std::vector<SetupFn>& RegisteredCommands() {
 
 CommandRegistrar::CommandRegistrar(SetupFn setup) { RegisteredCommands().push_back(setup); }
 
+CLI::Validator NonNegativeInt32() {
+  return CLI::Range(int32_t{0}, std::numeric_limits<int32_t>::max(), "NONNEGATIVE");
+}
+
 void AddCommonOptions(CLI::App& sub, CommonOptions& options) {
   sub.add_option("--answer", options.answers,
                  "Answer to a question by message number, e.g. 128=yes (yes|no|ok|cancel)")
@@ -29,14 +38,116 @@ void AddCommonOptions(CLI::App& sub, CommonOptions& options) {
 UserFiles UserFilesOf(const CommonOptions& options, bool quiet) {
   // A settings file named here that is not there is most likely a typing slip: say so. It is still
   // the one used, read as empty (the defaults) and created when a setting is saved, as the window
-  // does with its own file.
-  if (!quiet && !options.settings.empty() && !FileExists(options.settings)) {
-    std::cerr << "zabc: warning: the settings file " << options.settings
-              << " does not exist; the defaults are used and it is created when a setting is "
-                 "saved"
-              << std::endl;
+  // does with its own file. A folder or a special file in its place is said to be one: nothing is
+  // read from it and no setting can be saved there.
+  if (!quiet && !options.settings.empty()) {
+    switch (KindOfPath(options.settings)) {
+      case PathKind::RegularFile: break;
+      case PathKind::Missing:
+        std::cerr << "zabc: warning: the settings file " << options.settings
+                  << " does not exist; the defaults are used and it is created when a setting "
+                     "is saved"
+                  << std::endl;
+        break;
+      case PathKind::Folder:
+        std::cerr << "zabc: warning: the settings file " << options.settings
+                  << " is a folder, not a file; the defaults are used and no setting can be saved"
+                  << std::endl;
+        break;
+      case PathKind::Other:
+        std::cerr << "zabc: warning: the settings file " << options.settings
+                  << " is not a regular file; the defaults are used and no setting can be saved"
+                  << std::endl;
+        break;
+    }
   }
   return LocateUserFiles(options.settings);
+}
+
+bool SettingsApart(UserInterface& ui, const std::string& settings,
+                   const std::vector<std::string>& files) {
+  for (const std::string& file : files) {
+    if (IsSameFile(settings, file)) {
+      ShowMessage(ui, MessageId::SettingsIsOperationFile, Buttons::Ok, Icon::Error, {settings});
+      return false;
+    }
+  }
+  return true;
+}
+
+namespace {
+
+std::string& DoneNoteText() {
+  static std::string note;
+  return note;
+}
+
+// std::cout's own buffer, passed through; the errno of its first failing write or flush is kept,
+// before a later call can overwrite it.
+class WatchedOutput : public std::streambuf {
+ public:
+  explicit WatchedOutput(std::streambuf* inner) : inner_(inner) {}
+  int error() const { return error_; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    errno = 0;
+    const int_type put = inner_->sputc(traits_type::to_char_type(c));
+    if (traits_type::eq_int_type(put, traits_type::eof())) Keep();
+    return put;
+  }
+  std::streamsize xsputn(const char* text, std::streamsize n) override {
+    errno = 0;
+    const std::streamsize put = inner_->sputn(text, n);
+    if (put != n) Keep();
+    return put;
+  }
+  int sync() override {
+    errno = 0;
+    const int synced = inner_->pubsync();
+    if (synced != 0) Keep();
+    return synced;
+  }
+
+ private:
+  void Keep() {
+    if (error_ == 0) error_ = errno ? errno : EIO;
+  }
+  std::streambuf* inner_;
+  int error_ = 0;
+};
+
+WatchedOutput* g_watchedOutput = nullptr;
+
+}  // namespace
+
+void NoteDone(const std::string& what) { DoneNoteText() = what; }
+
+void WatchStandardOutput() {
+  if (g_watchedOutput) return;
+  // Never destroyed: std::cout is flushed once more as the program ends.
+  g_watchedOutput = new WatchedOutput(std::cout.rdbuf());
+  std::cout.rdbuf(g_watchedOutput);
+}
+
+int FinishOutput(const std::string& command, int exitCode) {
+  errno = 0;
+  std::cout.flush();
+  const bool streamFailed = !std::cout;
+  const bool flushFailed = std::fflush(stdout) != 0;
+  const int flushError = errno;
+  if (!streamFailed && !flushFailed && !std::ferror(stdout)) return exitCode;
+  int error = g_watchedOutput ? g_watchedOutput->error() : 0;
+  if (error == 0) error = flushError ? flushError : EIO;
+  const std::string who = command.empty() ? "zabc" : "zabc " + command;
+  const std::string& done = DoneNoteText();
+  std::cerr << who << ": "
+            << (done.empty() || exitCode != kExitSuccess
+                    ? std::string("the output could not be printed")
+                    : done + ", but its report could not be printed")
+            << " (" << std::strerror(error) << ")" << std::endl;
+  return exitCode == kExitSuccess ? kExitFailure : exitCode;
 }
 
 CommandSession::CommandSession(const std::string& command, const CommonOptions& options,

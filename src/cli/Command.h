@@ -4,7 +4,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +30,10 @@ struct CommandRegistrar {
 };
 std::vector<SetupFn>& RegisteredCommands();
 
+// The check of a count or position from 0 to 2147483647 (shown as INT:NONNEGATIVE): a value out
+// of it, or too long to be a number, is refused with a message that names that range.
+CLI::Validator NonNegativeInt32();
+
 // Options that every subcommand that may ask a question or touch the settings takes.
 // A --settings file that does not exist is named in a warning (and still used).
 struct CommonOptions {
@@ -40,6 +46,25 @@ void AddCommonOptions(CLI::App& sub, CommonOptions& options);
 // the window (a ZabCompiler.ini beside the executable, else the per-user one).
 // A settings file named but not there is said in a warning, unless `quiet`.
 UserFiles UserFilesOf(const CommonOptions& options, bool quiet = false);
+
+// False, with message 208 shown, when the settings file `settings` is one of `files` (the
+// operation's input, called files, destination, start-up image): a setting saved on the way would
+// be written into that file. Asked before anything is written.
+bool SettingsApart(UserInterface& ui, const std::string& settings,
+                   const std::vector<std::string>& files);
+
+// Said by a command once it has changed a file ("the write succeeded"): main then tells, when
+// standard output cannot be written at the end, that the change itself was made.
+void NoteDone(const std::string& what);
+
+// Puts a watch on std::cout that keeps the system's reason for the first write to standard output
+// that failed (called once, first thing in main).
+void WatchStandardOutput();
+
+// Standard output flushed and checked at the end of a command (`command` names it; empty for
+// zabc's own options): when it could not be written, one line on standard error says so and why,
+// and the exit status becomes kExitFailure unless it already said a failure.
+int FinishOutput(const std::string& command, int exitCode);
 
 // The terminal prompter: every box is printed to standard error as one block that starts with
 // "[N]" (0 for a text without a catalogue number). A question is asked on the terminal when

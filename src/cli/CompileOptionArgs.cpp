@@ -1,5 +1,6 @@
 #include "cli/CompileOptionArgs.h"
 
+#include "cli/Command.h"
 #include "platform/Paths.h"
 
 namespace zab::cli {
@@ -12,13 +13,13 @@ void AddCompileOptions(CLI::App& sub, CompileOptionArgs& args) {
       ->check(flag);
   // Counts and percentages go into the program as bytes: a negative one would wrap.
   sub.add_option("--servo-torque", args.servoTorque, "Servo torque percent (default 80)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(NonNegativeInt32());
   sub.add_option("--call-wait", args.callWait, "Wait before each file's code (default 0)")
       ->check(flag);
   sub.add_option("--start-wait-check", args.startWaitCheck, "Wait at the start (default 0)")
       ->check(flag);
   sub.add_option("--start-wait-time", args.startWaitTime, "Count of the start wait (default 30)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(NonNegativeInt32());
   sub.add_option("--program-dir", args.programDir,
                  "Folder of called files (default: the main program's folder)");
   sub.add_option("--call-retio", args.callRatio,

@@ -15,6 +15,7 @@
 #include "compiler/SourceLoader.h"
 #include "output/ImageWriter.h"
 #include "platform/Paths.h"
+#include "resolver/BlockNameResolver.h"
 
 namespace zab::cli {
 namespace {
@@ -52,6 +53,7 @@ bool WriteOutput(CompileContext& context, const std::string& path, bool dryRun) 
     std::cout << DescribeWrite(write.report, path);
     return true;
   }
+  NoteDone("the compile succeeded");
   ShowMessage(*context.ui, MessageId::BinaryWritten, Buttons::Ok, Icon::Warning);
   write.SayBackup(*context.ui);
   return true;
@@ -74,6 +76,10 @@ int RunCompile(const CompileArgs& args) {
               << "through the ZM4 file it writes; run it on that ZM4 file" << std::endl;
     return kExitUsage;
   }
+  // The text source's road writes its ZM4 file beside it.
+  std::vector<std::string> files{args.mainProgram, args.output};
+  if (LoadKindOf(args.mainProgram) == LoadKind::Text) files.push_back(Zm4PathFor(args.mainProgram));
+  if (!SettingsApart(session.ui, context.settings.path(), files)) return kExitFailure;
   if (!LoadMain(context, args.mainProgram)) return kExitFailure;
   const CompileResult compiled = CompileProgram(context, OptionsOf(args.options));
   // Warnings made errors fail the compile: its success (109) is not told then.
@@ -83,6 +89,10 @@ int RunCompile(const CompileArgs& args) {
   if (!compiled.ok) PrintEditorError(std::cerr, compiled.diagnostics);
   PrintWarnings(std::cerr, compiled.warnings, compiled.warningsDropped, args.diagnostics);
   if (!compiled.ok || warningsFail) return kExitFailure;
+  // The files the compile called are known now, before anything of the image is written.
+  if (!SettingsApart(session.ui, context.settings.path(), context.source.calledPaths)) {
+    return kExitFailure;
+  }
   if (!WriteOutput(context, args.output, args.dryRun)) return kExitFailure;
   return kExitSuccess;
 }

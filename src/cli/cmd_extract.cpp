@@ -13,6 +13,7 @@
 #include "output/ProgramExtract.h"
 #include "output/RecognitionPicker.h"
 #include "platform/FileContents.h"
+#include "platform/FileIdentity.h"
 #include "platform/Files.h"
 
 namespace zab::cli {
@@ -55,6 +56,16 @@ int RunExtract(const ExtractArgs& args) {
   const std::optional<int> word = WordNumber(args);
   if (!word) return kExitUsage;
   TerminalUserInterface ui;
+  // Neither the image nor the settings file is written over (a 4 MB image must not become a
+  // program of a few hundred bytes).
+  if (IsSameFile(args.output, args.startup)) {
+    ShowMessage(ui, MessageId::DestinationIsSource, Buttons::Ok, Icon::Error, {args.output});
+    return kExitFailure;
+  }
+  if (!SettingsApart(ui, LocateUserFiles(args.common.settings).settingsPath,
+                     {args.startup, args.output})) {
+    return kExitFailure;
+  }
   // Only the first 192 KiB and the areas the dispatch calls are read: an image may be large.
   FilePieces file(args.startup);
   auto cannotRead = [&] {
@@ -89,6 +100,7 @@ int RunExtract(const ExtractArgs& args) {
                   {args.output + " (" + std::strerror(error) + ")"});
       return kExitFailure;
   }
+  NoteDone("the extract succeeded");
   std::cout << args.output << ": word " << *word << ", " << program->bytes.size()
             << " bytes from " << Hex(program->start) << std::endl;
   return kExitSuccess;

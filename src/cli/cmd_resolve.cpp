@@ -19,11 +19,16 @@ int RunResolve(const ResolveOptions& options) {
   CommandSession session("resolve", options.common);
   if (!session.ok()) return kExitUsage;
   CompileContext& context = session.context;
+  if (!SettingsApart(session.ui, context.settings.path(),
+                     {options.textPath, Zm4PathFor(options.textPath)})) {
+    return kExitFailure;
+  }
   std::vector<Diagnostic> failures;
   if (!ResolveBlockNames(context, options.textPath, &failures)) {
     PrintEditorError(std::cerr, failures);
     return kExitFailure;
   }
+  NoteDone("the resolve succeeded");
   // The file written, for scripts that go on with it (e.g. zabc compile).
   std::cout << Zm4PathFor(options.textPath) << std::endl;
   return kExitSuccess;

@@ -5,10 +5,12 @@
 #include <memory>
 
 #include "base/Diagnostic.h"
+#include "base/MessageCatalogue.h"
 #include "cli/Command.h"
 #include "cli/Questions.h"
 #include "cli/WriteSupport.h"
 #include "compiler/SourceLoader.h"
+#include "platform/FileIdentity.h"
 #include "platform/Paths.h"
 #include "transfer/FlashAirClient.h"
 #include "transfer/DirectRun.h"
@@ -36,21 +38,48 @@ int RunRun(const RunOptions& options) {
   }
   CommandSession session("run", options.common, options.quiet);
   if (!session.ok()) return kExitUsage;
-  std::error_code ec;
-  if (byCard && !std::filesystem::is_directory(FsPath(options.card), ec)) {
-    std::cerr << "zabc run: the card folder " << options.card << " does not exist" << std::endl;
-    return kExitUsage;
+  // "E:" on Windows is the card's root, not the folder last used on that drive.
+  const std::string card = FolderNamed(options.card);
+  if (byCard) {
+    switch (KindOfPath(card)) {
+      case PathKind::Folder: break;
+      case PathKind::Missing:
+        std::cerr << "zabc run: the card folder " << options.card << " does not exist"
+                  << std::endl;
+        return kExitUsage;
+      case PathKind::RegularFile:
+      case PathKind::Other:
+        std::cerr << "zabc run: the card folder " << options.card << " is not a folder"
+                  << std::endl;
+        return kExitUsage;
+    }
   }
 
   CompileContext& context = session.context;
+  if (byCard) {
+    // The folder named here is the card for this run only; the remembered one stays as it is.
+    context.run.remoteDirectory = card;
+    if (!IsPathSeparator(context.run.remoteDirectory.back())) context.run.remoteDirectory += '/';
+    context.run.flashAir = false;
+  }
+  // What this run writes: the card's STARTUP.BIN and its command file, or the temporary file
+  // sent over Wi-Fi.
+  const std::string startup = context.run.remoteDirectory + "STARTUP.BIN";
+  const std::string temp = TempDirectory() + "TEMP.BIN";
+  const std::vector<std::string> files =
+      byCard ? std::vector<std::string>{options.binPath, startup, RemoteCommandPath(context)}
+             : std::vector<std::string>{options.binPath, temp};
+  if (!SettingsApart(session.ui, context.settings.path(), files)) return kExitFailure;
+  // The program's own file is never one of them (the image writer refuses its own destination;
+  // the command file is checked here).
+  if (byCard && IsSameFile(options.binPath, RemoteCommandPath(context))) {
+    ShowMessage(session.ui, MessageId::DestinationIsSource, Buttons::Ok, Icon::Error,
+                {RemoteCommandPath(context)});
+    return kExitFailure;
+  }
   if (!ShowIfFailed(session.ui, LoadBinaryProgram(context, options.binPath))) return kExitFailure;
 
   if (byCard) {
-    // The folder named here is the card for this run only; the remembered one stays as it is.
-    context.run.remoteDirectory = options.card;
-    if (context.run.remoteDirectory.back() != '/') context.run.remoteDirectory += '/';
-    context.run.flashAir = false;
-    const std::string startup = context.run.remoteDirectory + "STARTUP.BIN";
     CommandWrite write(startup, options.dryRun);
     if (!DirectRunThroughFolder(context, write.request)) return kExitFailure;
     if (options.dryRun) {
@@ -59,6 +88,7 @@ int RunRun(const RunOptions& options) {
                 << " to start it" << std::endl;
       return kExitSuccess;
     }
+    NoteDone("the run succeeded");
     write.SayBackup(session.ui);
     if (!options.quiet) {
       std::cout << startup << ", " << RemoteCommandPath(context) << std::endl;
@@ -68,7 +98,6 @@ int RunRun(const RunOptions& options) {
   const std::string host =
       options.flashAirHost.empty() ? FlashAirHost(context) : options.flashAirHost;
   context.run.flashAir = true;
-  const std::string temp = TempDirectory() + "TEMP.BIN";
   CommandWrite write(temp, options.dryRun);
   if (!DirectRunOverFlashAir(context, host, HttpTimeouts{}, write.request)) return kExitFailure;
   if (options.dryRun) {
@@ -76,6 +105,7 @@ int RunRun(const RunOptions& options) {
               << FlashAirBaseUrl(host) << " as ADDON/TEMP.BIN" << std::endl;
     return kExitSuccess;
   }
+  NoteDone("the run succeeded");
   if (!options.quiet) std::cout << "TEMP.BIN -> " << host << std::endl;
   return kExitSuccess;
 }

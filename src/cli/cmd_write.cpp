@@ -28,6 +28,9 @@ int RunWrite(const WriteArgs& args) {
   if (!session.ok()) return kExitUsage;
   CompileContext& context = session.context;
   if (!SetWordAnswer("write", args.word, session)) return kExitUsage;
+  if (!SettingsApart(session.ui, context.settings.path(), {args.input, args.destination})) {
+    return kExitFailure;
+  }
 
   if (!ShowIfFailed(session.ui, LoadBinaryProgram(context, args.input))) return kExitFailure;
   CommandWrite write(args.destination, args.dryRun);
@@ -38,6 +41,7 @@ int RunWrite(const WriteArgs& args) {
     std::cout << DescribeWrite(write.report, args.destination);
     return kExitSuccess;
   }
+  NoteDone("the write succeeded");
   ShowMessage(session.ui, MessageId::BinaryWritten, Buttons::Ok, Icon::Warning);
   write.SayBackup(session.ui);
   return kExitSuccess;
@@ -54,7 +58,7 @@ void Setup(CLI::App& root, int& exitCode) {
   sub->add_option("--base", args->base,
                   "Position the program is placed at (default 0: START_ADDRESS for a "
                   "stand-alone file, the recognition word's program in STARTUP.BIN)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(NonNegativeInt32());
   AddWordOptions(*sub, args->word);
   AddDryRunOption(*sub, args->dryRun);
   AddCommonOptions(*sub, args->common);

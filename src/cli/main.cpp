@@ -47,6 +47,7 @@ void AddHelpCommand(CLI::App& app, int& exitCode) {
 
 int main(int argc, char** argv) {
   zab::PrepareConsole();
+  zab::cli::WatchStandardOutput();
   // UTF-8 arguments whatever the system's code page, handed to the parser in main's own form.
   std::vector<std::string> arguments = zab::ProgramArguments(argc, argv);
   std::vector<char*> pointers;
@@ -79,17 +80,23 @@ int main(int argc, char** argv) {
     SayUnknown(first);
     return zab::cli::kExitUsage;
   }
+  // Standard output is checked once, after whatever ran: a report that could not be printed is
+  // a failure too.
+  auto finish = [&app](int status) {
+    const std::vector<CLI::App*> ran = app.get_subcommands();
+    return zab::cli::FinishOutput(ran.empty() ? std::string() : ran.front()->get_name(), status);
+  };
   try {
     app.parse(static_cast<int>(arguments.size()), pointers.data());
   } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
+    return finish(app.exit(e));
   } catch (const CLI::CallForAllHelp& e) {
-    return app.exit(e);
+    return finish(app.exit(e));
   } catch (const CLI::CallForVersion& e) {
-    return app.exit(e);
+    return finish(app.exit(e));
   } catch (const CLI::ParseError& e) {
     app.exit(e);
-    return zab::cli::kExitUsage;
+    return finish(zab::cli::kExitUsage);
   }
-  return exitCode;
+  return finish(exitCode);
 }

@@ -82,6 +82,8 @@ Status LoadBinaryProgram(CompileContext& context, const std::string& path, LongB
   const int64_t want = file.Size() < kImageBufferSize ? file.Size() : kImageBufferSize;
   context.image.length = static_cast<int32_t>(std::max<int64_t>(
       0, file.ReadAt(0, context.image.bytes.get(), static_cast<size_t>(want))));
+  // The program's own file from now on: the image is never written back over it.
+  context.source.mainPath = path;
   return {};
 }
 

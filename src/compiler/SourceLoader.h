@@ -23,7 +23,8 @@ enum class LongBinary { Refuse, FirstPart };
 
 // Reads a .BIN file into the ImageBuffer; fails with 104 when it cannot be opened, and with 174
 // when it is longer than the ImageBuffer and `longer` refuses it (the ImageBuffer is untouched
-// then).
+// then). A loaded file is recorded as the main program's path, so that the image is never written
+// over the file it came from.
 Status LoadBinaryProgram(CompileContext& context, const std::string& path,
                          LongBinary longer = LongBinary::Refuse);
 

@@ -1,9 +1,10 @@
 #include "output/DestinationCheck.h"
 
-#include <cstring>
-
+#include "base/MessageCatalogue.h"
 #include "compiler/DisplayPath.h"
+#include "output/ImageWriter.h"
 #include "platform/FileIdentity.h"
+#include "platform/FileReasons.h"
 
 namespace zab {
 namespace {
@@ -29,7 +30,16 @@ Status DestinationAllowed(const CompileContext& context, const std::string& path
   }
   if (const int refusal = WriteRefusal(path); refusal != 0) {
     return Diagnostic{MessageId::BinaryNotWrittenReason, Icon::Warning,
-                      {path + " (" + std::strerror(refusal) + ")"}, std::nullopt};
+                      {path + " (" + FileErrorText(path, refusal) + ")"}, std::nullopt};
+  }
+  // A stand-alone file is made under a temporary name in its folder: a folder that is missing or
+  // may not be written fails it as that step would (message 108), also in a dry run, which stops
+  // before that step.
+  if (!IsStartupImagePath(path)) {
+    if (const int refusal = CreateRefusal(path); refusal != 0) {
+      return Diagnostic{MessageId::BinaryNotWritten, Icon::Warning, {}, std::nullopt,
+                        FileReason(path, refusal)};
+    }
   }
   return {};
 }

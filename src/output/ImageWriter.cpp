@@ -43,7 +43,8 @@ struct Patch {
 }  // namespace
 
 bool IsStartupImagePath(const std::string& path) {
-  return EqualsNoCase(FileNameOf(path), "STARTUP.BIN");
+  // On the name the system opens: on Windows "STARTUP.BIN." and "STARTUP.BIN " open the image too.
+  return EqualsNoCase(FileNameOf(OpenedName(path)), "STARTUP.BIN");
 }
 
 namespace {

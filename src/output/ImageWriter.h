@@ -53,8 +53,9 @@ struct WriteRequest {
 Status WriteImage(const std::string& path, CompileContext& context, int32_t base,
                   const WriteRequest& request = {});
 
-// True when the last path component is STARTUP.BIN in any letter case: the robot's start-up
-// image, which is patched rather than replaced.
+// True when the last component of the name the system opens for `path` (platform OpenedName) is
+// STARTUP.BIN in any letter case: the robot's start-up image, which is patched rather than
+// replaced, however it is spelt.
 bool IsStartupImagePath(const std::string& path);
 
 }  // namespace zab

@@ -11,9 +11,15 @@ namespace zab {
 bool IsSameFile(const std::string& a, const std::string& b);
 
 // 0 when `path` may be written over (or does not exist yet); otherwise the errno an open for
-// writing would meet (EACCES for a file without write permission, EISDIR for a folder). A file
+// writing would meet (EACCES for a file without write permission, EISDIR for a folder or another
+// file that is no regular file: a FIFO, a device, which a whole-file write would replace). A file
 // whose permission bits allow nobody to write it is refused even for the superuser, who could
 // otherwise replace it: the owner marked it read-only on purpose.
 int WriteRefusal(const std::string& path);
+
+// 0 when a new file can be made beside `path` (as a whole-file write makes its temporary file
+// there); otherwise the errno that would meet: ENOENT for a missing folder, ENOTDIR when a part
+// of the folder's path is a file, EACCES for a folder that may not be written.
+int CreateRefusal(const std::string& path);
 
 }  // namespace zab

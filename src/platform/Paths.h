@@ -43,6 +43,22 @@ std::string JoinPath(const std::string& a, const std::string& b);
 // True when a regular file (or a link to one) exists at path.
 bool FileExists(const std::string& path);
 
+// What is at a path (links followed): nothing, a regular file, a folder, or something else (a
+// FIFO, a device, a socket).
+enum class PathKind { Missing, RegularFile, Folder, Other };
+PathKind KindOfPath(const std::string& path);
+
+// The name the system really opens for `path`. On Windows the system drops the trailing dots and
+// blanks of the last component ("STARTUP.BIN.." and "STARTUP.BIN " open STARTUP.BIN), and an
+// existing file's short 8.3 name stands for its long one: both are undone here. On POSIX systems
+// every spelling is a name of its own, and `path` is returned as it is.
+std::string OpenedName(const std::string& path);
+
+// A folder named by the user, as the system is to read it: on Windows a drive letter alone ("E:")
+// is that drive's root ("E:/"), not the folder last used on that drive; any other text is
+// returned as it is.
+std::string FolderNamed(const std::string& path);
+
 // Finds a file named in a source program written on another desktop. Tries the path as written,
 // then with its name converted from code page 932 to UTF-8, then a case-insensitive match of the
 // name (either form) among the folder's entries. Backslashes that are real separators in the

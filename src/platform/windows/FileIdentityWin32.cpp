@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/FileIdentity.h"
+#include "platform/Paths.h"
 #include "platform/windows/Wide.h"
 
 namespace zab {
@@ -46,7 +47,7 @@ int WriteRefusal(const std::string& path) {
   const std::wstring wide = win::Widen(path);
   const DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return 0;  // a new file: the folder decides
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return EISDIR;
+  if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return EISDIR;
   if (attributes & FILE_ATTRIBUTE_READONLY) return EACCES;
   // Asking for write access without changing anything tells what an open for writing would meet
   // (the file's security settings, a medium that is write-protected).
@@ -59,6 +60,17 @@ int WriteRefusal(const std::string& path) {
     return win::ErrnoFromLastError();
   }
   CloseHandle(h);
+  return 0;
+}
+
+int CreateRefusal(const std::string& path) {
+  const size_t slash = LastSeparator(path);
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+  // "/x" and "E:/x" are in the root, not in "" or in drive E's current folder.
+  if (folder.empty() || folder.back() == ':') folder += '/';
+  const DWORD attributes = GetFileAttributesW(win::Widen(folder).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return win::ErrnoFromLastError();
+  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return ENOTDIR;
   return 0;
 }
 

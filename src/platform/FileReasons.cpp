@@ -1,0 +1,15 @@
+#include "platform/FileReasons.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/Paths.h"
+
+namespace zab {
+
+std::string FileErrorText(const std::string& path, int error) {
+  if (error == EISDIR && KindOfPath(path) == PathKind::Other) return "Not a regular file";
+  return std::strerror(error ? error : EIO);
+}
+
+}  // namespace zab

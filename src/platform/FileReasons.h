@@ -1,0 +1,13 @@
+#pragma once
+// The system's reason for a failure with a file, as one phrase for the line under a message.
+
+#include <string>
+
+namespace zab {
+
+// The system's text for `error` (errno) met at `path`. The file layer refuses every path that is
+// no regular file with EISDIR; for one that is no folder either (a FIFO, a device) the phrase is
+// "Not a regular file" rather than the system's "Is a directory".
+std::string FileErrorText(const std::string& path, int error);
+
+}  // namespace zab
