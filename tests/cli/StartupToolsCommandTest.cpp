@@ -120,6 +120,65 @@ TEST(BackupCommands, AWriteKeepsTheOldImageWhichRestoreBringsBack) {
   EXPECT_EQ(ReadBytes(t.startup), Image().bytes());
 }
 
+TEST(BackupCommands, ARestoreIntoTheBackupsOrOfAnUnlistedFileIsRefusedOrAskedFirst) {
+  Tools t;
+  const std::string prog = t.dir.File("P23.BIN");
+  WriteBytes(prog, Concat({{0x81}, LE32(0), Bytes(20, 0xD0), {0x83}}));
+  ASSERT_EQ(t.Zabc("write " + ShellQuote(prog) + " " + ShellQuote(t.startup) +
+                   " --word 23 --answer 129=ok --settings " + ShellQuote(t.settings)),
+            0)
+      << t.err;
+  const Bytes written = ReadBytes(t.startup);
+  ASSERT_EQ(std::distance(std::filesystem::directory_iterator(t.Backups()),
+                          std::filesystem::directory_iterator()),
+            1);
+  const std::string backup = std::filesystem::directory_iterator(t.Backups())->path().string();
+
+  // The arguments swapped: the backup would become the card's image.
+  EXPECT_EQ(t.Zabc("restore " + ShellQuote(t.startup) + " " + ShellQuote(backup)), 1);
+  EXPECT_NE(t.err.find("[204]"), std::string::npos) << t.err;
+  EXPECT_EQ(ReadBytes(backup), Image().bytes());
+  EXPECT_EQ(ReadBytes(t.startup), written);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.Backups()),
+                          std::filesystem::directory_iterator()),
+            1);
+
+  // Files that are no backup of this card: asked first, and unanswered that is no.
+  std::filesystem::create_directories(t.dir.File("other"));
+  WriteBytes(t.dir.File("other/STARTUP.BIN"), {5});
+  const std::string empty = t.dir.File("empty.BIN");
+  WriteBytes(empty, {});
+  for (const std::string& from : {empty, prog, backup}) {
+    const std::string to = from == backup ? t.dir.File("other/STARTUP.BIN") : t.startup;
+    const Bytes was = ReadBytes(to);
+    EXPECT_EQ(t.Zabc("restore " + ShellQuote(from) + " " + ShellQuote(to)),
+              1)
+        << from;
+    EXPECT_NE(t.err.find("[205]"), std::string::npos) << t.err;
+    EXPECT_NE(t.err.find("--answer 205="), std::string::npos) << t.err;
+    EXPECT_EQ(ReadBytes(to), was) << from;
+  }
+  ASSERT_EQ(t.Zabc("restore " + ShellQuote(prog) + " " + ShellQuote(t.startup) + " --answer 205=yes"), 0)
+      << t.err;
+  EXPECT_EQ(ReadBytes(t.startup), ReadBytes(prog));
+  EXPECT_NE(t.err.find("[205]"), std::string::npos) << t.err;
+}
+
+TEST(BackupCommands, AFileWhereTheBackupFolderShouldBeIsNamed) {
+  Tools t;
+  std::filesystem::create_directories(t.dir.File("data/ZabCompiler"));
+  WriteFile(t.Backups(), "");
+  EXPECT_EQ(t.Zabc("backups"), 1);
+  EXPECT_NE(t.err.find("[203]"), std::string::npos) << t.err;
+  EXPECT_NE(t.err.find(t.Backups()), std::string::npos) << t.err;
+  EXPECT_EQ(t.err.find("no backups"), std::string::npos) << t.err;
+
+  // No folder yet: nothing backed up, which is no failure.
+  std::filesystem::remove(t.Backups());
+  EXPECT_EQ(t.Zabc("backups"), 0);
+  EXPECT_NE(t.err.find("no backups"), std::string::npos) << t.err;
+}
+
 TEST(DryRun, WriteCompileAndRunLeaveEveryFileAsItWas) {
   Tools t;
   const std::string prog = t.dir.File("P.BIN");
