@@ -241,6 +241,17 @@ TEST(StartupBackups, FailedWritesLeaveNoBackupAndPushNoneOut) {
   EXPECT_EQ(Entries(folder), kept);
 }
 
+// The number is claimed by creating the name exclusively: a name already taken, even by
+// something that is no backup, is passed over for the next number, and nothing is overwritten.
+TEST(StartupBackups, ANumberAlreadyTakenIsPassedOver) {
+  BackupFixture f;
+  std::filesystem::create_directories(f.Folder() + "/backup-000000000001_CARD_STARTUP.BIN");
+  const std::string made = f.BackUp("CARD", {4});
+  EXPECT_EQ(made, f.Folder() + "/backup-000000000002_CARD_STARTUP.BIN");
+  EXPECT_TRUE(std::filesystem::is_directory(f.Folder() + "/backup-000000000001_CARD_STARTUP.BIN"));
+  EXPECT_EQ(f.BackUp("OTHER", {5}), f.Folder() + "/backup-000000000003_OTHER_STARTUP.BIN");
+}
+
 // A restore whose rename the card refuses leaves the image as it was, and no copy of it behind.
 TEST(StartupBackups, ARestoreThatFailsLeavesNoBackupOfTheUnchangedImage) {
   BackupFixture f;
