@@ -179,6 +179,35 @@ TEST(BackupCommands, AFileWhereTheBackupFolderShouldBeIsNamed) {
   EXPECT_NE(t.err.find("no backups"), std::string::npos) << t.err;
 }
 
+#ifndef _WIN32
+// Writers in four processes back up four cards in folders of one name at once: as backups of
+// one card folder name, each gets a number of its own.
+TEST(BackupCommands, WritersAtTheSameTimeTakeNumbersOfTheirOwn) {
+  Tools t;
+  const std::string prog = t.dir.File("P.BIN");
+  WriteBytes(prog, Bytes{0x83});
+  std::string line;
+  for (int i = 0; i < 4; ++i) {
+    const std::string card = t.dir.File("w" + std::to_string(i) + "/card");
+    std::filesystem::create_directories(card);
+    Image().WriteTo(card + "/STARTUP.BIN");
+    line += std::string(ZABC_PATH) + " write " + ShellQuote(prog) + " " +
+            ShellQuote(card + "/STARTUP.BIN") + " --base 4325376 --settings " +
+            ShellQuote(t.settings) + " & ";
+  }
+  ASSERT_EQ(RunCommand(line + "wait", &t.out, &t.err), 0) << t.err;
+  std::set<std::string> numbers;
+  for (const std::string& name : Entries(t.Backups())) {
+    ASSERT_EQ(name.compare(0, 7, "backup-"), 0) << name;
+    EXPECT_EQ(name.substr(19), "_card_STARTUP.BIN");
+    numbers.insert(name.substr(7, 12));
+    EXPECT_EQ(ReadBytes(t.Backups() + "/" + name), Image().bytes()) << name;
+  }
+  EXPECT_EQ(numbers, (std::set<std::string>{"000000000001", "000000000002", "000000000003",
+                                            "000000000004"})) << t.err;
+}
+#endif
+
 TEST(DryRun, WriteCompileAndRunLeaveEveryFileAsItWas) {
   Tools t;
   const std::string prog = t.dir.File("P.BIN");
