@@ -194,10 +194,14 @@ TEST(StartupBackups, ARestoreIntoTheBackupFolderIsRefusedWithEveryFileAsItWas) {
   BackupFixture f;
   const std::string backup = f.BackUp("CARD", {1, 2});
   WriteBytes(f.dir.File("CARD/STARTUP.BIN"), {3});
-  // The arguments swapped, and another file of the folder named through a link to it.
-  std::filesystem::create_directory_symlink(f.Folder(), f.dir.File("link"));
-  const std::string targets[] = {backup, f.Folder() + "/STARTUP.BIN",
-                                 f.dir.File("link/") + std::filesystem::path(backup).filename().string()};
+  // The arguments swapped, another file of the folder, and (where the system makes links) the
+  // backup named through a link to the folder.
+  std::vector<std::string> targets{backup, f.Folder() + "/STARTUP.BIN"};
+  std::error_code linkFailed;
+  std::filesystem::create_directory_symlink(f.Folder(), f.dir.File("link"), linkFailed);
+  if (!linkFailed) {
+    targets.push_back(f.dir.File("link/") + std::filesystem::path(backup).filename().string());
+  }
   for (const std::string& target : targets) {
     std::string saved;
     const Status status = RestoreBackup(f.dir.File("CARD/STARTUP.BIN"), target, BackupBeforeChange(&saved));
