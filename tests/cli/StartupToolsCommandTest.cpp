@@ -164,6 +164,23 @@ TEST(BackupCommands, ARestoreIntoTheBackupsOrOfAnUnlistedFileIsRefusedOrAskedFir
   EXPECT_NE(t.err.find("[205]"), std::string::npos) << t.err;
 }
 
+// A backup named by the time, as earlier versions named them, is listed first and goes back
+// without a question.
+TEST(BackupCommands, ATimeNamedBackupIsListedFirstAndRestoredWithoutAQuestion) {
+  Tools t;
+  std::filesystem::create_directories(t.Backups());
+  const std::string old = t.Backups() + "/20240101-120000-000_card_STARTUP.BIN";
+  WriteBytes(old, {1, 2, 3});
+  ASSERT_EQ(t.Zabc("restore " + ShellQuote(old) + " " + ShellQuote(t.startup)), 0) << t.err;
+  EXPECT_EQ(t.err.find("[205]"), std::string::npos) << t.err;
+  EXPECT_EQ(ReadBytes(t.startup), (Bytes{1, 2, 3}));
+  ASSERT_EQ(t.Zabc("backups"), 0);
+  EXPECT_EQ(t.out.rfind("2024-01-01 12:00:00  card  3 bytes  " + old + "\n", 0), 0u) << t.out;
+  EXPECT_NE(t.out.find("  card  203008 bytes  " + t.Backups() + "/backup-000000000001_card_STARTUP.BIN\n"),
+            std::string::npos)
+      << t.out;
+}
+
 TEST(BackupCommands, AFileWhereTheBackupFolderShouldBeIsNamed) {
   Tools t;
   std::filesystem::create_directories(t.dir.File("data/ZabCompiler"));
