@@ -13,8 +13,9 @@
 namespace zab::cli {
 namespace {
 
-// "YYYYMMDD-HHMMSS-mmm" as "YYYY-MM-DD HH:MM:SS".
+// "YYYYMMDD-HHMMSS-mmm" as "YYYY-MM-DD HH:MM:SS"; a time that could not be told keeps the column.
 std::string Readable(const std::string& stamp) {
+  if (stamp.size() < 15) return "(time unknown)     ";
   return stamp.substr(0, 4) + "-" + stamp.substr(4, 2) + "-" + stamp.substr(6, 2) + " " +
          stamp.substr(9, 2) + ":" + stamp.substr(11, 2) + ":" + stamp.substr(13, 2);
 }
@@ -31,7 +32,7 @@ int RunBackups() {
   for (const StartupBackup& b : backups) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(FsPath(b.path), ec);
-    std::cout << (b.stamp.empty() ? std::string("(time unknown)     ") : Readable(b.stamp)) << "  " << b.card << "  " << (ec ? 0 : size) << " bytes  "
+    std::cout << Readable(b.stamp) << "  " << b.card << "  " << (ec ? 0 : size) << " bytes  "
               << b.path << "\n";
   }
   std::cout << std::flush;
