@@ -290,7 +290,20 @@ Status BackupFolderReadable() {
   if (folder.empty()) return {};
   std::error_code ec;
   const auto status = std::filesystem::status(FsPath(folder), ec);
-  if (status.type() == std::filesystem::file_type::not_found) return {};
+  if (status.type() == std::filesystem::file_type::not_found) {
+    // Not there yet, which is no failure; unless a file above stands where a folder must be.
+    for (std::filesystem::path above = FsPath(folder).parent_path();
+         !above.empty() && above != above.parent_path(); above = above.parent_path()) {
+      std::error_code aboveEc;
+      const auto type = std::filesystem::status(above, aboveEc).type();
+      if (type == std::filesystem::file_type::not_found) continue;
+      if (!aboveEc && type != std::filesystem::file_type::directory) {
+        return Diagnostic{MessageId::BackupFolderNotFolder, Icon::Error, {FsText(above)}, std::nullopt};
+      }
+      break;
+    }
+    return {};
+  }
   if (!ec && status.type() != std::filesystem::file_type::directory) {
     return Diagnostic{MessageId::BackupFolderNotFolder, Icon::Error, {folder}, std::nullopt};
   }

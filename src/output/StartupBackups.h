@@ -50,7 +50,8 @@ bool BackUpStartupImage(const std::string& startupPath, std::string& made, std::
 std::vector<StartupBackup> ListBackups();
 
 // Whether the backups folder can be listed: ok when it is a folder or does not exist (yet);
-// message 203 when something else has its name, 206 when it cannot be read.
+// message 203 when something else has its name or a folder's name above it, 206 when it cannot
+// be read.
 Status BackupFolderReadable();
 
 // Refuses a restore over a file of the backups folder (a backup and a card's file named the

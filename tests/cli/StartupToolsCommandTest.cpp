@@ -190,8 +190,16 @@ TEST(BackupCommands, AFileWhereTheBackupFolderShouldBeIsNamed) {
   EXPECT_NE(t.err.find(t.Backups()), std::string::npos) << t.err;
   EXPECT_EQ(t.err.find("no backups"), std::string::npos) << t.err;
 
-  // No folder yet: nothing backed up, which is no failure.
+  // A file where a folder above it should be.
   std::filesystem::remove(t.Backups());
+  std::filesystem::remove(t.dir.File("data/ZabCompiler"));
+  WriteFile(t.dir.File("data/ZabCompiler"), "");
+  EXPECT_EQ(t.Zabc("backups"), 1);
+  EXPECT_NE(t.err.find("[203]"), std::string::npos) << t.err;
+  EXPECT_NE(t.err.find(t.dir.File("data/ZabCompiler")), std::string::npos) << t.err;
+
+  // No folder yet: nothing backed up, which is no failure.
+  std::filesystem::remove(t.dir.File("data/ZabCompiler"));
   EXPECT_EQ(t.Zabc("backups"), 0);
   EXPECT_NE(t.err.find("no backups"), std::string::npos) << t.err;
 }
