@@ -57,7 +57,7 @@ bool WriteCommand(CompileContext& context) {
   // The STARTUP.BIN about to change is copied to the backups first; the success box says where.
   std::string backup;
   WriteRequest write;
-  if (IsStartupImagePath(*chosen)) write.beforeStartupChange = BackupBeforeChange(&backup);
+  if (IsStartupImagePath(*chosen)) BackUpAroundWrite(write, &backup);
   if (!ShowIfFailed(*context.ui, WriteImage(*chosen, context, 0, write))) return false;
   context.settings.Write(SettingKey::WritePath, *chosen, context.ui);
   if (backup.empty()) {
@@ -75,7 +75,7 @@ bool DirectRunCommand(CompileContext& context, const WindowControls& window) {
   // told where once the program is on the card.
   std::string backup;
   WriteRequest request;
-  request.beforeStartupChange = BackupBeforeChange(&backup);
+  BackUpAroundWrite(request, &backup);
   if (!DirectRun(context, request)) return false;
   if (!backup.empty()) {
     ShowMessage(*context.ui, MessageId::BackupMade, Buttons::Ok, Icon::Information, {backup});

@@ -22,6 +22,8 @@ constexpr QuestionInfo kQuestions[] = {
      "overwrite the word's original program in STARTUP.BIN (no: append the program at the end)"},
     {129, Buttons::OkCancel,
      "the program does not fit the word's area: append it at the end of STARTUP.BIN"},
+    {205, Buttons::YesNo,
+     "the file is no backup that zabc backups lists for that card folder: put it back all the same"},
 };
 
 const QuestionInfo& Find(int number) {

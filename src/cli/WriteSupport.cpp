@@ -18,7 +18,7 @@ CommandWrite::CommandWrite(const std::string& destination, bool dryRun) {
   request.dryRun = dryRun;
   request.report = &report;
   if (!dryRun && IsStartupImagePath(destination)) {
-    request.beforeStartupChange = BackupBeforeChange(&backup);
+    BackUpAroundWrite(request, &backup);
   }
 }
 

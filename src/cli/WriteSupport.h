@@ -16,7 +16,8 @@ void AddDryRunOption(CLI::App& sub, bool& dryRun);
 // One write's request and what comes back from it.
 struct CommandWrite {
   // `destination` decides whether a backup is taken: a STARTUP.BIN is backed up before it changes
-  // (never in a dry run).
+  // (never in a dry run), and the backup is removed again when the write fails with the image
+  // unchanged.
   CommandWrite(const std::string& destination, bool dryRun);
   CommandWrite(const CommandWrite&) = delete;
   CommandWrite& operator=(const CommandWrite&) = delete;

@@ -5,6 +5,7 @@
 
 #include "base/MessageCatalogue.h"
 #include "cli/Command.h"
+#include "cli/Questions.h"
 #include "cli/WriteSupport.h"
 #include "platform/Paths.h"
 #include "output/StartupBackups.h"
@@ -12,13 +13,17 @@
 namespace zab::cli {
 namespace {
 
-// "YYYYMMDD-HHMMSS-mmm" as "YYYY-MM-DD HH:MM:SS".
+// "YYYYMMDD-HHMMSS-mmm" as "YYYY-MM-DD HH:MM:SS"; a time that could not be told keeps the column.
 std::string Readable(const std::string& stamp) {
+  if (stamp.size() < 15) return "(time unknown)     ";
   return stamp.substr(0, 4) + "-" + stamp.substr(4, 2) + "-" + stamp.substr(6, 2) + " " +
          stamp.substr(9, 2) + ":" + stamp.substr(11, 2) + ":" + stamp.substr(13, 2);
 }
 
 int RunBackups() {
+  // A folder that cannot be listed is not the same as no backups.
+  TerminalUserInterface ui;
+  if (!ShowIfFailed(ui, BackupFolderReadable())) return kExitFailure;
   const std::vector<StartupBackup> backups = ListBackups();
   if (backups.empty()) {
     std::cerr << "no backups in " << BackupFolder() << std::endl;
@@ -37,13 +42,26 @@ int RunBackups() {
 struct RestoreArgs {
   std::string backup;
   std::string startup;
+  CommonOptions common;
 };
 
 int RunRestore(const RestoreArgs& args) {
-  TerminalUserInterface ui;
+  CommandSession session("restore", args.common);
+  if (!session.ok()) return kExitUsage;
+  TerminalUserInterface& ui = session.ui;
+  if (!ShowIfFailed(ui, RestoreDestinationAllowed(args.startup))) return kExitFailure;
+  // What `zabc backups` lists for this card goes back without a question; any other file (another
+  // card's backup, a program, an empty file) only when the person says so. A file that is not
+  // there is said by the restore itself.
+  if (FileExists(args.backup) && !IsBackupOfCard(args.backup, args.startup) &&
+      ShowMessage(ui, MessageId::RestoreUnlistedBackup, Buttons::YesNo, Icon::Question,
+                  {args.backup, args.startup}) != Answer::Yes) {
+    return kExitFailure;
+  }
   // The image being replaced is itself backed up first, so that a wrong restore can be undone.
   std::string made;
-  if (!ShowIfFailed(ui, RestoreBackup(args.backup, args.startup, BackupBeforeChange(&made)))) {
+  const BackupHooks backup = BackupAroundChange(&made);
+  if (!ShowIfFailed(ui, RestoreBackup(args.backup, args.startup, backup.before, backup.after))) {
     return kExitFailure;
   }
   if (!made.empty()) ShowMessage(ui, MessageId::BackupMade, Buttons::Ok, Icon::Information, {made});
@@ -61,6 +79,8 @@ void Setup(CLI::App& root, int& exitCode) {
       "restore", "Put a backup back in place of a STARTUP.BIN (replaced whole, never half-written)");
   restore->add_option("backup", args->backup, "A backup listed by zabc backups")->required();
   restore->add_option("startup", args->startup, "The STARTUP.BIN to replace")->required();
+  AddCommonOptions(*restore, args->common);
+  DeclareQuestions(*restore, {205});
   restore->callback([args, &exitCode] { exitCode = RunRestore(*args); });
 }
 

@@ -275,7 +275,11 @@ Status FinishStartupPatch(const std::string& path, int fd, const std::vector<Pat
       return ready;
     }
   }
-  return PatchStartupImage(path, fd, patches);
+  Status patched = PatchStartupImage(path, fd, patches);
+  if (request.beforeStartupChange && request.afterStartupChange) {
+    request.afterStartupChange(path, patched.ok());
+  }
+  return patched;
 }
 
 Bytes AreaHeader(int64_t position, int64_t areaSize) {

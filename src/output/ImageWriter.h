@@ -40,6 +40,9 @@ struct WriteRequest {
   // with its path; a status that is not ok stops the write with the file as it was, and is what
   // the write returns.
   std::function<Status(const std::string& startupPath)> beforeStartupChange;
+  // Called once the patch that followed beforeStartupChange is on the disk (`changed` true) or
+  // has failed with the old bytes put back as far as the system allowed (false).
+  std::function<void(const std::string& startupPath, bool changed)> afterStartupChange;
   // Receives what was done (or would be, in a dry run) when the write succeeds.
   WriteReport* report = nullptr;
 };

@@ -120,6 +120,119 @@ TEST(BackupCommands, AWriteKeepsTheOldImageWhichRestoreBringsBack) {
   EXPECT_EQ(ReadBytes(t.startup), Image().bytes());
 }
 
+TEST(BackupCommands, ARestoreIntoTheBackupsOrOfAnUnlistedFileIsRefusedOrAskedFirst) {
+  Tools t;
+  const std::string prog = t.dir.File("P23.BIN");
+  WriteBytes(prog, Concat({{0x81}, LE32(0), Bytes(20, 0xD0), {0x83}}));
+  ASSERT_EQ(t.Zabc("write " + ShellQuote(prog) + " " + ShellQuote(t.startup) +
+                   " --word 23 --answer 129=ok --settings " + ShellQuote(t.settings)),
+            0)
+      << t.err;
+  const Bytes written = ReadBytes(t.startup);
+  ASSERT_EQ(std::distance(std::filesystem::directory_iterator(t.Backups()),
+                          std::filesystem::directory_iterator()),
+            1);
+  const std::string backup = std::filesystem::directory_iterator(t.Backups())->path().string();
+
+  // The arguments swapped: the backup would become the card's image.
+  EXPECT_EQ(t.Zabc("restore " + ShellQuote(t.startup) + " " + ShellQuote(backup)), 1);
+  EXPECT_NE(t.err.find("[204]"), std::string::npos) << t.err;
+  EXPECT_EQ(ReadBytes(backup), Image().bytes());
+  EXPECT_EQ(ReadBytes(t.startup), written);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.Backups()),
+                          std::filesystem::directory_iterator()),
+            1);
+
+  // Files that are no backup of this card: asked first, and unanswered that is no.
+  std::filesystem::create_directories(t.dir.File("other"));
+  WriteBytes(t.dir.File("other/STARTUP.BIN"), {5});
+  const std::string empty = t.dir.File("empty.BIN");
+  WriteBytes(empty, {});
+  for (const std::string& from : {empty, prog, backup}) {
+    const std::string to = from == backup ? t.dir.File("other/STARTUP.BIN") : t.startup;
+    const Bytes was = ReadBytes(to);
+    EXPECT_EQ(t.Zabc("restore " + ShellQuote(from) + " " + ShellQuote(to)),
+              1)
+        << from;
+    EXPECT_NE(t.err.find("[205]"), std::string::npos) << t.err;
+    EXPECT_NE(t.err.find("--answer 205="), std::string::npos) << t.err;
+    EXPECT_EQ(ReadBytes(to), was) << from;
+  }
+  ASSERT_EQ(t.Zabc("restore " + ShellQuote(prog) + " " + ShellQuote(t.startup) + " --answer 205=yes"), 0)
+      << t.err;
+  EXPECT_EQ(ReadBytes(t.startup), ReadBytes(prog));
+  EXPECT_NE(t.err.find("[205]"), std::string::npos) << t.err;
+}
+
+// A backup named by the time, as earlier versions named them, is listed first and goes back
+// without a question.
+TEST(BackupCommands, ATimeNamedBackupIsListedFirstAndRestoredWithoutAQuestion) {
+  Tools t;
+  std::filesystem::create_directories(t.Backups());
+  const std::string old = t.Backups() + "/20240101-120000-000_card_STARTUP.BIN";
+  WriteBytes(old, {1, 2, 3});
+  ASSERT_EQ(t.Zabc("restore " + ShellQuote(old) + " " + ShellQuote(t.startup)), 0) << t.err;
+  EXPECT_EQ(t.err.find("[205]"), std::string::npos) << t.err;
+  EXPECT_EQ(ReadBytes(t.startup), (Bytes{1, 2, 3}));
+  ASSERT_EQ(t.Zabc("backups"), 0);
+  EXPECT_EQ(t.out.rfind("2024-01-01 12:00:00  card  3 bytes  " + old + "\n", 0), 0u) << t.out;
+  EXPECT_NE(t.out.find("  card  203008 bytes  " + t.Backups() + "/backup-000000000001_card_STARTUP.BIN\n"),
+            std::string::npos)
+      << t.out;
+}
+
+TEST(BackupCommands, AFileWhereTheBackupFolderShouldBeIsNamed) {
+  Tools t;
+  std::filesystem::create_directories(t.dir.File("data/ZabCompiler"));
+  WriteFile(t.Backups(), "");
+  EXPECT_EQ(t.Zabc("backups"), 1);
+  EXPECT_NE(t.err.find("[203]"), std::string::npos) << t.err;
+  EXPECT_NE(t.err.find(t.Backups()), std::string::npos) << t.err;
+  EXPECT_EQ(t.err.find("no backups"), std::string::npos) << t.err;
+
+  // A file where a folder above it should be.
+  std::filesystem::remove(t.Backups());
+  std::filesystem::remove(t.dir.File("data/ZabCompiler"));
+  WriteFile(t.dir.File("data/ZabCompiler"), "");
+  EXPECT_EQ(t.Zabc("backups"), 1);
+  EXPECT_NE(t.err.find("[203]"), std::string::npos) << t.err;
+  EXPECT_NE(t.err.find(t.dir.File("data/ZabCompiler")), std::string::npos) << t.err;
+
+  // No folder yet: nothing backed up, which is no failure.
+  std::filesystem::remove(t.dir.File("data/ZabCompiler"));
+  EXPECT_EQ(t.Zabc("backups"), 0);
+  EXPECT_NE(t.err.find("no backups"), std::string::npos) << t.err;
+}
+
+#ifndef _WIN32
+// Writers in four processes back up four cards in folders of one name at once: as backups of
+// one card folder name, each gets a number of its own.
+TEST(BackupCommands, WritersAtTheSameTimeTakeNumbersOfTheirOwn) {
+  Tools t;
+  const std::string prog = t.dir.File("P.BIN");
+  WriteBytes(prog, Bytes{0x83});
+  std::string line;
+  for (int i = 0; i < 4; ++i) {
+    const std::string card = t.dir.File("w" + std::to_string(i) + "/card");
+    std::filesystem::create_directories(card);
+    Image().WriteTo(card + "/STARTUP.BIN");
+    line += std::string(ZABC_PATH) + " write " + ShellQuote(prog) + " " +
+            ShellQuote(card + "/STARTUP.BIN") + " --base 4325376 --settings " +
+            ShellQuote(t.settings) + " & ";
+  }
+  ASSERT_EQ(RunCommand(line + "wait", &t.out, &t.err), 0) << t.err;
+  std::set<std::string> numbers;
+  for (const std::string& name : Entries(t.Backups())) {
+    ASSERT_EQ(name.compare(0, 7, "backup-"), 0) << name;
+    EXPECT_EQ(name.substr(19), "_card_STARTUP.BIN");
+    numbers.insert(name.substr(7, 12));
+    EXPECT_EQ(ReadBytes(t.Backups() + "/" + name), Image().bytes()) << name;
+  }
+  EXPECT_EQ(numbers, (std::set<std::string>{"000000000001", "000000000002", "000000000003",
+                                            "000000000004"})) << t.err;
+}
+#endif
+
 TEST(DryRun, WriteCompileAndRunLeaveEveryFileAsItWas) {
   Tools t;
   const std::string prog = t.dir.File("P.BIN");
