@@ -14,6 +14,7 @@
 #include "output/RecognitionPicker.h"
 #include "platform/FileContents.h"
 #include "platform/FileIdentity.h"
+#include "platform/FileReasons.h"
 #include "platform/Files.h"
 
 namespace zab::cli {
@@ -70,7 +71,7 @@ int RunExtract(const ExtractArgs& args) {
   FilePieces file(args.startup);
   auto cannotRead = [&] {
     ShowMessage(ui, MessageId::BinaryNotRead, Buttons::Ok, Icon::Error);
-    std::cerr << args.startup << ": " << std::strerror(file.error()) << std::endl;
+    std::cerr << args.startup << ": " << FileErrorText(args.startup, file.error()) << std::endl;
     return kExitFailure;
   };
   if (!file.ok()) return cannotRead();
@@ -97,7 +98,7 @@ int RunExtract(const ExtractArgs& args) {
     case WholeFileResult::NotCreated:
     case WholeFileResult::Failed:
       ShowMessage(ui, MessageId::BinaryNotWrittenReason, Buttons::Ok, Icon::Warning,
-                  {args.output + " (" + std::strerror(error) + ")"});
+                  {args.output + " (" + FileErrorText(args.output, error) + ")"});
       return kExitFailure;
   }
   NoteDone("the extract succeeded");

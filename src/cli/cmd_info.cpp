@@ -14,6 +14,7 @@
 #include "output/RecognitionWords.h"
 #include "platform/CodePage.h"
 #include "platform/FileContents.h"
+#include "platform/FileReasons.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
@@ -43,7 +44,8 @@ int RunInfo(const InfoArgs& args) {
   // Only the first 192 KiB and the areas the dispatch calls are read: an image may be large.
   FilePieces file(args.startup);
   auto cannotRead = [&args, &file] {
-    std::cerr << "zabc info: cannot read " << args.startup << ": " << std::strerror(file.error())
+    std::cerr << "zabc info: cannot read " << args.startup << ": "
+              << FileErrorText(args.startup, file.error())
               << std::endl;
     return kExitFailure;
   };
