@@ -67,7 +67,7 @@ TEST_F(RunCommand, FlashAirRoadUploadsToTheGivenOrTheConfiguredHost) {
   ASSERT_EQ(Zabc("--flashair " + given.HostPort()), 0) << err;
   ASSERT_EQ(given.Requests().size(), 2u);
   EXPECT_NE(given.Requests()[1].find(test::Str(test::kRunImageAt0x420000)), std::string::npos);
-  EXPECT_EQ(test::ReadBytes(dir.File("TEMP.BIN")), test::kRunImageAt0x420000);
+  EXPECT_FALSE(test::Exists(dir.File("TEMP.BIN"))) << "the local copy is gone once it is sent";
 
   LoopbackHttpServer configured({LoopbackReply::Status(200, "SUCCESS"),
                                  LoopbackReply::Status(200, "Success")});
