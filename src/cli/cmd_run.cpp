@@ -68,7 +68,8 @@ int RunRun(const RunOptions& options) {
   const std::string host =
       options.flashAirHost.empty() ? FlashAirHost(context) : options.flashAirHost;
   context.run.flashAir = true;
-  const std::string temp = TempDirectory() + "TEMP.BIN";
+  // TEMP.BIN goes into a folder of the run's own, named when it is made (and removed after).
+  const std::string temp = TempDirectory() + "ZabCompiler-XXXXXX/TEMP.BIN";
   CommandWrite write(temp, options.dryRun);
   if (!DirectRunOverFlashAir(context, host, HttpTimeouts{}, write.request)) return kExitFailure;
   if (options.dryRun) {

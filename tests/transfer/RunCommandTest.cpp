@@ -143,5 +143,15 @@ TEST_F(RunCommand, CardsRefusalIsSaidUnder111) {
   }
 }
 
+TEST_F(RunCommand, FlashAirDryRunMakesNothingAndSaysWhereTheCopyWouldGo) {
+  LoopbackHttpServer card({});
+  ASSERT_EQ(Zabc("--flashair " + card.HostPort() + " --dry-run"), 0) << err;
+  EXPECT_NE(out.find("would write " + dir.path() + "/ZabCompiler-XXXXXX/TEMP.BIN: "),
+            std::string::npos)
+      << out;
+  EXPECT_TRUE(card.Requests().empty());
+  EXPECT_EQ(test::Entries(dir.path()), std::set<std::string>{"IN.BIN"});
+}
+
 }  // namespace
 }  // namespace zab
