@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/Diagnostic.h"
+#include "base/MessageCatalogue.h"
 #include "cli/Command.h"
 #include "output/RecognitionWords.h"
 #include "platform/CodePage.h"
@@ -50,7 +51,8 @@ bool LoadWordsOption(const std::string& command, const WordChoice& choice, Compi
 
 std::function<bool(RecognitionPicker&)> WordAnswer(const std::string& field, bool keep) {
   return [field, keep](RecognitionPicker& picker) {
-    picker.Open();
+    // The answer is a number already: the list plays no part, and a missing one is no matter.
+    picker.OpenWithoutLoading();
     picker.SetFieldText(field);
     picker.KeepAsPreset(keep);
     return picker.Accept();
@@ -65,6 +67,13 @@ bool LoadWordList(const std::string& wordsFile, CompileContext& context, std::st
     return false;
   }
   context.cache.recognitionWords = ParseRecognitionWords(contents);
+  // Its words are read as code page 932 all the same; the warning says why they look garbled or
+  // are not found.
+  if (const std::string foreign = ForeignWordListText(contents); !foreign.empty()) {
+    TerminalUserInterface terminal;
+    ShowMessage(context.ui ? *context.ui : terminal, MessageId::WordListNotCp932, Buttons::Ok,
+                Icon::Warning, {foreign, path});
+  }
   return true;
 }
 

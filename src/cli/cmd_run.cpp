@@ -62,13 +62,12 @@ int RunRun(const RunOptions& options) {
     if (!IsPathSeparator(context.run.remoteDirectory.back())) context.run.remoteDirectory += '/';
     context.run.flashAir = false;
   }
-  // What this run writes: the card's STARTUP.BIN and its command file, or the temporary file
-  // sent over Wi-Fi.
+  // What this run writes: the card's STARTUP.BIN and its command file (the file sent over Wi-Fi
+  // is made new in a folder of the run's own, so it can be no other file).
   const std::string startup = context.run.remoteDirectory + "STARTUP.BIN";
-  const std::string temp = TempDirectory() + "TEMP.BIN";
   const std::vector<std::string> files =
       byCard ? std::vector<std::string>{options.binPath, startup, RemoteCommandPath(context)}
-             : std::vector<std::string>{options.binPath, temp};
+             : std::vector<std::string>{options.binPath};
   if (!SettingsApart(session.ui, context.settings.path(), files)) return kExitFailure;
   // The program's own file is never one of them (the image writer refuses its own destination;
   // the command file is checked here).
@@ -98,6 +97,8 @@ int RunRun(const RunOptions& options) {
   const std::string host =
       options.flashAirHost.empty() ? FlashAirHost(context) : options.flashAirHost;
   context.run.flashAir = true;
+  // TEMP.BIN goes into a folder of the run's own, named when it is made (and removed after).
+  const std::string temp = TempDirectory() + "ZabCompiler-XXXXXX/TEMP.BIN";
   CommandWrite write(temp, options.dryRun);
   if (!DirectRunOverFlashAir(context, host, HttpTimeouts{}, write.request)) return kExitFailure;
   if (options.dryRun) {

@@ -41,15 +41,28 @@ FieldValue ParseField(const std::string& text, int32_t& value) {
 RecognitionPicker::RecognitionPicker(CompileContext& context, int32_t presetNumber)
     : context_(context), recognitionNumber_(presetNumber) {}
 
-void RecognitionPicker::Open() {
+void RecognitionPicker::Open() { Fill(true); }
+
+void RecognitionPicker::OpenWithoutLoading() { Fill(false); }
+
+void RecognitionPicker::Fill(bool load) {
   fieldText_ = std::to_string(recognitionNumber_);
   items_.clear();
   selected_ = -1;
   listEnabled_ = true;
-  if (!context_.cache.recognitionWords && !LoadRecognitionWords(context_)) {
-    listEnabled_ = false;
-    if (context_.ui) ShowMessage(*context_.ui, MessageId::WordListNotRead, Buttons::Ok, Icon::Warning);
-    return;
+  if (!context_.cache.recognitionWords) {
+    if (!load) return;
+    std::string foreignText;
+    if (!LoadRecognitionWords(context_, &foreignText)) {
+      listEnabled_ = false;
+      if (context_.ui) ShowMessage(*context_.ui, MessageId::WordListNotRead, Buttons::Ok, Icon::Warning);
+      return;
+    }
+    // The words it shows would be garbled: say why, once, as the list is read.
+    if (!foreignText.empty() && context_.ui) {
+      ShowMessage(*context_.ui, MessageId::WordListNotCp932, Buttons::Ok, Icon::Warning,
+                  {foreignText, RecognitionListPath(context_)});
+    }
   }
   const std::vector<RecognitionWord>& words = *context_.cache.recognitionWords;
   for (size_t i = 0; i < words.size(); ++i) {

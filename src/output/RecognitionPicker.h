@@ -26,7 +26,11 @@ class RecognitionPicker {
   // The field shows the preset; the list is loaded from Ninshiki.csv when the context has none
   // yet (message 107 and a disabled list when the file cannot be read), filled in file order, and
   // the last entry whose number is the preset is selected.
+  // A list in another encoding than code page 932 is said to be so (215) as it is loaded.
   void Open();
+  // Open() for an answer that is a number already (zabc: --word N, or the preset): a list loaded
+  // before is shown, but none is looked for, and nothing is said about a missing one.
+  void OpenWithoutLoading();
 
   const std::vector<std::string>& Items() const { return items_; }  // UTF-8 display texts
   bool ListEnabled() const { return listEnabled_; }
@@ -57,6 +61,8 @@ class RecognitionPicker {
   int selected_ = -1;
   std::string fieldText_;
   bool keptAsPreset_ = true;
+
+  void Fill(bool load);
 };
 
 }  // namespace zab

@@ -3,7 +3,9 @@
 // always read, so an edited file gives the same words here as it always did.
 #include "output/RecognitionWords.h"
 
+#include <algorithm>
 
+#include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
@@ -112,12 +114,46 @@ std::vector<RecognitionWord> ParseRecognitionWords(std::string_view contents) {
   return words;
 }
 
-bool LoadRecognitionWords(CompileContext& context) {
+// A list saved from a spreadsheet or an editor as Unicode text: its bytes are still read as code
+// page 932, as the robot's tools always read them, so the words come out garbled (or not at all),
+// and the person has to be told why.
+std::string ForeignWordListText(std::string_view contents) {
+  auto startsWith = [&contents](std::string_view mark) {
+    return contents.substr(0, mark.size()) == mark;
+  };
+  if (startsWith("\xFF\xFE") || startsWith("\xFE\xFF")) return "UTF-16";
+  if (startsWith("\xEF\xBB\xBF")) return "UTF-8 (BOM)";
+  // Code page 932 text has no zero bytes; UTF-16 without its mark has them in every other byte
+  // while its text is ASCII.
+  const size_t head = std::min<size_t>(contents.size(), 512);
+  size_t zeros[2] = {0, 0};
+  for (size_t i = 0; i < head; ++i) {
+    if (contents[i] == '\0') ++zeros[i % 2];
+  }
+  if ((zeros[0] == 0) != (zeros[1] == 0)) return "UTF-16";
+  // Japanese code page 932 text is practically never well-formed UTF-8: its lead bytes 0x81 to
+  // 0x9F and its half-width kana are UTF-8 continuation bytes.
+  bool beyondAscii = false;
+  for (size_t i = 0; i < contents.size();) {
+    if (static_cast<unsigned char>(contents[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t length = Utf8SequenceLength(contents, i);
+    if (length == 0) return "";
+    beyondAscii = true;
+    i += length;
+  }
+  return beyondAscii ? "UTF-8" : "";
+}
+
+bool LoadRecognitionWords(CompileContext& context, std::string* foreignText) {
   const std::string path = RecognitionListPath(context);
   if (!FileExists(path)) return false;  // also a folder of that name
   std::string contents;
   if (!ReadWholeFile(path, contents)) return false;
   context.cache.recognitionWords = ParseRecognitionWords(contents);
+  if (foreignText) *foreignText = ForeignWordListText(contents);
   return true;
 }
 

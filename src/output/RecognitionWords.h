@@ -18,8 +18,13 @@ std::string RecognitionListPath(const CompileContext& context);
 // a malformed line ends the reading, and at most 324 entries are kept.
 std::vector<RecognitionWord> ParseRecognitionWords(std::string_view contents);
 
+// What a list plainly is when it is not code page 932 text: "UTF-8", "UTF-8 (BOM)" or "UTF-16".
+// Empty for code page 932 text, and for plain ASCII, which reads the same either way.
+std::string ForeignWordListText(std::string_view contents);
+
 // Loads the list into context.cache.recognitionWords. False when the file cannot be
-// read; the list then stays absent, so the next picker tries again. Shows nothing.
-bool LoadRecognitionWords(CompileContext& context);
+// read; the list then stays absent, so the next picker tries again. Shows nothing; `foreignText`
+// (when given) receives what ForeignWordListText says of the file.
+bool LoadRecognitionWords(CompileContext& context, std::string* foreignText = nullptr);
 
 }  // namespace zab

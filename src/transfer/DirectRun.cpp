@@ -6,6 +6,7 @@
 #include "base/MessageCatalogue.h"
 #include "output/ImageWriter.h"
 #include "platform/Paths.h"
+#include "platform/PrivateTempFolder.h"
 #include "transfer/FlashAirClient.h"
 
 namespace zab {
@@ -31,11 +32,24 @@ Status PlaceOnCard(CompileContext& context, const WriteRequest& request) {
   return {};
 }
 
+// TEMP.BIN is made in a folder of this run's own inside the temporary-files folder: a TEMP.BIN
+// of another user there cannot stop the upload, and two runs at once cannot send each other's
+// program. The card gets the file as TEMP.BIN all the same. The folder goes, with the file, as
+// soon as the upload has ended, however it ended.
 Status SendOverFlashAir(CompileContext& context, const std::string& host,
                         const HttpTimeouts& timeouts, const WriteRequest& request) {
-  const std::string path = TempDirectory() + "TEMP.BIN";
+  // A dry run makes nothing, not even the folder.
+  if (request.dryRun) {
+    return WriteImage(TempDirectory() + "TEMP.BIN", context, kDirectRunBase, request);
+  }
+  const PrivateTempFolder folder(TempDirectory(), "ZabCompiler-");
+  if (!folder.made()) {
+    return Diagnostic{MessageId::BinaryNotWritten, Icon::Warning, {}, std::nullopt,
+                      FileReason(TempDirectory(), folder.error())};
+  }
+  const std::string path = folder.path() + "TEMP.BIN";
   Status written = WriteImage(path, context, kDirectRunBase, request);
-  if (!written.ok() || request.dryRun) return written;
+  if (!written.ok()) return written;
   return SendTempImage(*context.ui, path, host, timeouts);
 }
 

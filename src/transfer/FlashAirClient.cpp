@@ -74,6 +74,49 @@ std::string AnswerText(const std::string& answer) {
   return text;
 }
 
+// The progress display of one exchange with the card: ended once, however the exchange ends.
+class ProgressShown {
+ public:
+  explicit ProgressShown(UserInterface& ui) : ui_(ui) {}
+  ~ProgressShown() { ui_.ProgressDone(); }
+  ProgressShown(const ProgressShown&) = delete;
+  ProgressShown& operator=(const ProgressShown&) = delete;
+
+ private:
+  UserInterface& ui_;
+};
+
+Upload Stopped() {
+  return {UploadOutcome::Cancelled,
+          {{MessageId::FlashAirCancelled, Icon::Information, {}, std::nullopt}}};
+}
+
+// The POST with the progress of the body and the display's Cancel; the display is the caller's.
+Upload PostWithProgress(UserInterface& ui, const std::string& baseUrl, const std::string& fileName,
+                        const uint8_t* data, size_t length, const HttpTimeouts& timeouts) {
+  HttpRequest request;
+  request.url = baseUrl;
+  request.post = true;
+  request.http10 = true;
+  request.headers = {
+      std::string("Content-Type: multipart/form-data;boundary=") + kBoundary,
+      "Accept:",  // the request names no accepted types
+      "Expect:",  // the whole body goes out in one piece, without a 100-continue round
+  };
+  request.body = UploadBody(fileName, data, length);
+
+  const std::string label = MessageText(MessageId::FlashAirSending, {fileName});
+  HttpResult result;
+  const bool completed = HttpPerform(
+      request, timeouts, result,
+      [&](long long done, long long total) { ui.Progress(label, done, total); },
+      [&] { return ui.ProgressCancelled(); });
+  if (result.cancelled) return Stopped();
+  if (!completed) return {UploadOutcome::Failed, {CommunicationFailure(result.error)}};
+  if (UploadAccepted(result)) return {UploadOutcome::Sent, {}};
+  return {UploadOutcome::Failed, {}, CardRefusal("the upload of " + fileName, result)};
+}
+
 }  // namespace
 
 std::string CardRefusal(const std::string& request, const HttpResult& answer) {
@@ -120,41 +163,21 @@ bool IsValidFlashAirHost(const std::string& host) {
 std::string FlashAirBaseUrl(const std::string& host) { return "http://" + host + "/upload.cgi"; }
 
 Status RequestUploadDirectory(const std::string& url, HttpResult& result,
-                              const HttpTimeouts& timeouts) {
+                              const HttpTimeouts& timeouts, const HttpCancelled& cancelled) {
   HttpRequest request;
   request.url = url;
   request.answerLimit = kAcknowledgementRead;
-  if (!HttpPerform(request, timeouts, result)) return CommunicationFailure(result.error);
+  if (!HttpPerform(request, timeouts, result, {}, cancelled)) {
+    if (result.cancelled) return Status::Cancelled();
+    return CommunicationFailure(result.error);
+  }
   return {};
 }
 
 Upload PostUploadFile(UserInterface& ui, const std::string& baseUrl, const std::string& fileName,
                       const uint8_t* data, size_t length, const HttpTimeouts& timeouts) {
-  HttpRequest request;
-  request.url = baseUrl;
-  request.post = true;
-  request.http10 = true;
-  request.headers = {
-      std::string("Content-Type: multipart/form-data;boundary=") + kBoundary,
-      "Accept:",  // the request names no accepted types
-      "Expect:",  // the whole body goes out in one piece, without a 100-continue round
-  };
-  request.body = UploadBody(fileName, data, length);
-
-  const std::string label = MessageText(MessageId::FlashAirSending, {fileName});
-  HttpResult result;
-  const bool completed = HttpPerform(
-      request, timeouts, result,
-      [&](long long done, long long total) { ui.Progress(label, done, total); },
-      [&] { return ui.ProgressCancelled(); });
-  ui.ProgressDone();
-  if (result.cancelled) {
-    return {UploadOutcome::Cancelled,
-            {{MessageId::FlashAirCancelled, Icon::Information, {}, std::nullopt}}};
-  }
-  if (!completed) return {UploadOutcome::Failed, {CommunicationFailure(result.error)}};
-  if (UploadAccepted(result)) return {UploadOutcome::Sent, {}};
-  return {UploadOutcome::Failed, {}, CardRefusal("the upload of " + fileName, result)};
+  const ProgressShown shown(ui);
+  return PostWithProgress(ui, baseUrl, fileName, data, length, timeouts);
 }
 
 Upload UploadToFlashAir(UserInterface& ui, const std::string& host, const std::string& fileName,
@@ -164,14 +187,21 @@ Upload UploadToFlashAir(UserInterface& ui, const std::string& host, const std::s
             {{MessageId::FlashAirHostInvalid, Icon::Warning, {Cp932ToUtf8(host)}, std::nullopt}}};
   }
   const std::string baseUrl = FlashAirBaseUrl(host);
+  // One display for the whole exchange, from the folder request on: a card that is slow to
+  // acknowledge the folder keeps the window answering, and Cancel ends the run there too, before
+  // anything of the file has gone. Nothing of it has gone yet, so no size is shown.
+  const ProgressShown shown(ui);
+  ui.Progress(MessageText(MessageId::FlashAirSending, {fileName}), 0, 0);
   HttpResult answer;
-  const Status asked = RequestUploadDirectory(baseUrl + kUploadDirectoryQuery, answer, timeouts);
+  const Status asked = RequestUploadDirectory(baseUrl + kUploadDirectoryQuery, answer, timeouts,
+                                              [&] { return ui.ProgressCancelled(); });
+  if (answer.cancelled) return Stopped();
   if (!asked.ok()) return {UploadOutcome::Failed, asked.failures()};
   // Exact letter case; anything may follow the word.
   if (answer.answer.compare(0, 7, kAcknowledgement) != 0) {
     return {UploadOutcome::Failed, {}, CardRefusal("the ADDON folder request", answer)};
   }
-  return PostUploadFile(ui, baseUrl, fileName, data, length, timeouts);
+  return PostWithProgress(ui, baseUrl, fileName, data, length, timeouts);
 }
 
 }  // namespace zab

@@ -53,14 +53,18 @@ struct Upload {
 // its status, where a redirect pointed, and the start of its answer as plain text.
 std::string CardRefusal(const std::string& request, const HttpResult& answer);
 
-// Sends `data` as `fileName` into the card's ADDON folder; `ui` shows the progress only.
+// Sends `data` as `fileName` into the card's ADDON folder. `ui` shows one progress display for
+// both requests, whose Cancel ends the exchange in either of them (Cancelled, with message 175;
+// stopped in the folder request, nothing of the file is sent).
 Upload UploadToFlashAir(UserInterface& ui, const std::string& host, const std::string& fileName,
                         const uint8_t* data, size_t length, const HttpTimeouts& timeouts = {});
 
 // The GET of `url`; `result` receives the status, where a redirect points and at most the first
-// 16 bytes of the answer. Fails with the communication failure when the HTTP client failed.
+// 16 bytes of the answer. Fails with the communication failure when the HTTP client failed; when
+// `cancelled` asked to stop, result.cancelled is set and the status is a cancel.
 Status RequestUploadDirectory(const std::string& url, HttpResult& result,
-                              const HttpTimeouts& timeouts = {});
+                              const HttpTimeouts& timeouts = {},
+                              const HttpCancelled& cancelled = {});
 
 // The POST of the file to `baseUrl`, with the progress display, whose Cancel ends it within about
 // a second (Cancelled, with message 175 to tell). Failed with the communication failure when the

@@ -519,7 +519,7 @@ TEST_F(WindowCommandsTest, DirectRunTakesTheRoadOfTheFlashAirBoxAtTheClick) {
     EXPECT_FALSE(DirectRunCommand(context, controls));
   }
   EXPECT_TRUE(context.run.flashAir);
-  EXPECT_EQ(ReadBytes(dir.File("TEMP.BIN")), Bytes{0x83});
+  EXPECT_FALSE(Exists(dir.File("TEMP.BIN"))) << "the local copy is gone after the upload";
   EXPECT_EQ(ui.Numbers().back(), 111);
   EXPECT_EQ(ui.fileRequests.size(), 2u);
   // Neither road touches the buttons or the unsaved mark.

@@ -117,5 +117,64 @@ TEST(RecognitionPicker, MissingListWarnsEveryTimeAndStillTakesANumber) {
   EXPECT_EQ(f.ui.boxes.size(), 2u);
 }
 
+// A list that is not code page 932 text is said to be so as the picker loads it, beside the words
+// it shows; a code-page-932 list opens without a box.
+TEST(RecognitionPicker, AListInAnotherEncodingIsToldWhenItIsLoaded) {
+  const std::string line = ",r,k,23,g,n\r\n";
+  const struct {
+    std::string contents;
+    const char* text;  // empty: no box
+  } cases[] = {
+      {"heading\r\n32,\x82\xA0" + line, ""},
+      {"heading\r\n32,\xE3\x81\x82" + line, "UTF-8"},
+      {"\xEF\xBB\xBFheading\r\n32,\xE3\x81\x82" + line, "UTF-8 (BOM)"},
+      {std::string("\xFF\xFEh\0e\0,\0", 8), "UTF-16"},
+  };
+  for (const auto& c : cases) {
+    PickerFixture f;
+    test::WriteFile(f.dir.File("Ninshiki.csv"), c.contents);
+    for (int round = 0; round < 2; ++round) {
+      RecognitionPicker picker(f.context, 23);
+      picker.Open();
+      EXPECT_TRUE(picker.ListEnabled());
+    }
+    if (*c.text == '\0') {
+      EXPECT_TRUE(f.ui.boxes.empty()) << f.ui.boxes[0].text;
+      continue;
+    }
+    // Once, as the list is read; it is not read again during the run.
+    ASSERT_EQ(f.ui.Numbers(), std::vector<int>{215}) << c.text;
+    EXPECT_EQ(f.ui.boxes[0].icon, Icon::Warning);
+    EXPECT_EQ(f.ui.boxes[0].buttons, Buttons::Ok);
+    EXPECT_EQ(f.ui.boxes[0].text,
+              std::string("認識語データファイルがコードページ932(シフトJIS)のテキストではありません[") +
+                  c.text + "]。\n認識語は正しく表示されません。コードページ932で保存し直してください。\n" +
+                  f.dir.File("Ninshiki.csv"));
+  }
+}
+
+// zabc answers the picker with a number of its own (--word 5, or the preset): the list plays no
+// part, so a missing one is not looked for and not reported.
+TEST(RecognitionPicker, OpenedForANumberTheListIsNotLookedFor) {
+  PickerFixture f;
+  RecognitionPicker picker(f.context, 23);
+  picker.OpenWithoutLoading();
+  EXPECT_EQ(picker.FieldText(), "23");
+  EXPECT_TRUE(picker.Items().empty());
+  picker.SetFieldText("5");
+  EXPECT_TRUE(picker.Accept());
+  EXPECT_EQ(picker.recognitionNumber(), 5);
+  EXPECT_TRUE(f.ui.boxes.empty());
+  EXPECT_FALSE(f.context.cache.recognitionWords.has_value());
+
+  // A list read before (a word named on the command line) is shown as usual.
+  f.WriteList("32,walk,r,k,23,g,n\n");
+  f.context.cache.recognitionWords = std::vector<RecognitionWord>{{"walk", 23}};
+  RecognitionPicker loaded(f.context, 23);
+  loaded.OpenWithoutLoading();
+  EXPECT_EQ(loaded.Items(), std::vector<std::string>{"walk"});
+  EXPECT_EQ(loaded.SelectedIndex(), 0);
+}
+
 }  // namespace
 }  // namespace zab

@@ -106,5 +106,30 @@ TEST(RecognitionWords, TheSampleListReads) {
   EXPECT_EQ((*context.cache.recognitionWords)[9].number, 300);
 }
 
+// A list saved in another encoding gives garbled words or none; it is told by what it plainly is.
+TEST(RecognitionWords, AListThatIsNotCodePage932TextIsToldByItsEncoding) {
+  const std::string utf8 = "\xE3\x81\x8A\xE3\x81\xAF\xE3\x82\x88\xE3\x81\x86";  // "おはよう"
+  const std::string cp932 = "\x82\xA8\x82\xCD\x82\xE6\x82\xA4";                // "おはよう"
+  const std::string line = ",r,k,5,g,n\r\n";
+  const struct {
+    const char* what;
+    std::string contents;
+    std::string text;
+  } cases[] = {
+      {"code page 932", std::string(kHeading) + "32," + cp932 + line, ""},
+      {"code page 932, half-width kana", std::string(kHeading) + "32,\xB1\xB2" + line, ""},
+      {"ASCII only", std::string(kHeading) + "32,walk" + line, ""},
+      {"empty", "", ""},
+      {"UTF-8", std::string(kHeading) + "32," + utf8 + line, "UTF-8"},
+      {"UTF-8 with BOM", "\xEF\xBB\xBF" + std::string(kHeading) + "32," + utf8 + line,
+       "UTF-8 (BOM)"},
+      {"UTF-8 with BOM, ASCII words", "\xEF\xBB\xBF" + std::string(kHeading), "UTF-8 (BOM)"},
+      {"UTF-16 little-endian", std::string("\xFF\xFE" "f\0l\0,\0w\0", 10), "UTF-16"},
+      {"UTF-16 big-endian", std::string("\xFE\xFF" "\0f\0l\0,\0w", 10), "UTF-16"},
+      {"UTF-16 without BOM", std::string("f\0l\0,\0w\0\r\0\n\0", 12), "UTF-16"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ForeignWordListText(c.contents), c.text) << c.what;
+}
+
 }  // namespace
 }  // namespace zab

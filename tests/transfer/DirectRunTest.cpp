@@ -133,7 +133,8 @@ TEST_F(FlashAirRoad, WritesTempBinRelocatedAndUploadsIt) {
                                  server.HostPort()));
   ASSERT_TRUE(DirectRun(context));
   EXPECT_TRUE(ui.boxes.empty());
-  EXPECT_EQ(test::ReadBytes(dir.File("TEMP.BIN")), test::kRunImageAt0x420000);
+  EXPECT_EQ(test::Entries(dir.path()), std::set<std::string>{"ZabCompiler.ini"})
+      << "the local copy is gone once it is sent";
   EXPECT_EQ(Image(), test::kRunImage);
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 2u);
@@ -160,7 +161,8 @@ TEST_F(FlashAirRoad, AnUnreachableCardShowsTheFailureThen111AndARefusalOnly111) 
 
 TEST_F(FlashAirRoad, ATempBinThatCannotBeWrittenStopsBeforeTheUpload) {
   LoopbackHttpServer server({});
-  std::filesystem::create_directory(dir.File("TEMP.BIN"));  // a folder where the file would go
+  // A temporary-files folder that is not there.
+  test::ScopedEnv missing{test::kTempFolderVariable, dir.File("missing")};
   EXPECT_FALSE(DirectRunOverFlashAir(context, server.HostPort(), test::QuickTimeouts()));
   // The writer's own box (with or without the system's reason), and nothing after it.
   ASSERT_EQ(ui.boxes.size(), 1u);

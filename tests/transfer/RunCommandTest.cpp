@@ -67,7 +67,7 @@ TEST_F(RunCommand, FlashAirRoadUploadsToTheGivenOrTheConfiguredHost) {
   ASSERT_EQ(Zabc("--flashair " + given.HostPort()), 0) << err;
   ASSERT_EQ(given.Requests().size(), 2u);
   EXPECT_NE(given.Requests()[1].find(test::Str(test::kRunImageAt0x420000)), std::string::npos);
-  EXPECT_EQ(test::ReadBytes(dir.File("TEMP.BIN")), test::kRunImageAt0x420000);
+  EXPECT_FALSE(test::Exists(dir.File("TEMP.BIN"))) << "the local copy is gone once it is sent";
 
   LoopbackHttpServer configured({LoopbackReply::Status(200, "SUCCESS"),
                                  LoopbackReply::Status(200, "Success")});
@@ -141,6 +141,16 @@ TEST_F(RunCommand, CardsRefusalIsSaidUnder111) {
     EXPECT_NE(err.find(k111 + c.line + "\n"), std::string::npos) << err;
     EXPECT_EQ(card.Requests().size(), c.replies.size()) << c.line;
   }
+}
+
+TEST_F(RunCommand, FlashAirDryRunMakesNothingAndSaysWhereTheCopyWouldGo) {
+  LoopbackHttpServer card({});
+  ASSERT_EQ(Zabc("--flashair " + card.HostPort() + " --dry-run"), 0) << err;
+  EXPECT_NE(out.find("would write " + dir.path() + "/ZabCompiler-XXXXXX/TEMP.BIN: "),
+            std::string::npos)
+      << out;
+  EXPECT_TRUE(card.Requests().empty());
+  EXPECT_EQ(test::Entries(dir.path()), std::set<std::string>{"IN.BIN"});
 }
 
 }  // namespace

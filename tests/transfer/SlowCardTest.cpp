@@ -112,5 +112,39 @@ TEST_F(SlowCard, StoppingInTheProgressDisplayEndsTheUploadWithinASecondAsCancell
   EXPECT_EQ(ui.progressDone, 1);
 }
 
+TEST_F(SlowCard, StoppingWhileTheCardIsSlowToAcknowledgeTheFolderSendsNothing) {
+  // The card takes the folder request and never answers it: the display is up from the start of
+  // the exchange, and its Cancel ends the run before the file goes anywhere.
+  LoopbackHttpServer server({LoopbackReply::NoAnswer(), LoopbackReply::Status(200, "Success")});
+  StoppingUserInterface ui(300ms);
+  const auto start = Clock::now();
+  EXPECT_FALSE(Upload(ui, server.HostPort(), HttpTimeouts{2000, 10000, 20000, 10000}));
+  EXPECT_LT(SecondsSince(start), 1.3);
+  ASSERT_EQ(ui.Numbers(), (std::vector<int>{175}));
+  EXPECT_EQ(ui.boxes[0].icon, Icon::Information);
+  ASSERT_FALSE(ui.progress.empty());
+  EXPECT_EQ(ui.progress[0].label, "TEMP.BINをFlashAirに転送しています。");
+  EXPECT_EQ(ui.progressDone, 1);
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].rfind("GET /upload.cgi?WRITEPROTECT=OFF&UPDIR=/ADDON ", 0), 0u) << requests[0];
+}
+
+TEST_F(SlowCard, TheDisplayStaysUpThroughBothRequestsAndEndsOnce) {
+  // A slow acknowledgement, then the upload: one display for the whole exchange.
+  LoopbackHttpServer server({LoopbackReply::Trickling("SUCCESS", 50ms),
+                             LoopbackReply::Status(200, "Success")});
+  test::RecordingUserInterface ui;
+  ASSERT_TRUE(Upload(ui, server.HostPort(), test::QuickTimeouts()));
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(ui.progressDone, 1);
+  ASSERT_FALSE(ui.progress.empty());
+  // Before the card has acknowledged the folder nothing of the file has gone: no size is shown.
+  EXPECT_EQ(ui.progress[0].done, 0);
+  EXPECT_EQ(ui.progress[0].total, 0);
+  EXPECT_EQ(ui.progress.back().done, ui.progress.back().total);
+  EXPECT_GT(ui.progress.back().total, 64 * 1024);
+}
+
 }  // namespace
 }  // namespace zab
