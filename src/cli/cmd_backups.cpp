@@ -43,7 +43,7 @@ int RunRestore(const RestoreArgs& args) {
   TerminalUserInterface ui;
   // The image being replaced is itself backed up first, so that a wrong restore can be undone.
   std::string made;
-  if (!ShowIfFailed(ui, RestoreBackup(args.backup, args.startup, BackupBeforeChange(&made)))) {
+  if (!ShowIfFailed(ui, RestoreBackup(args.backup, args.startup, BackupBeforeChange(&made), &ui))) {
     return kExitFailure;
   }
   if (!made.empty()) ShowMessage(ui, MessageId::BackupMade, Buttons::Ok, Icon::Information, {made});

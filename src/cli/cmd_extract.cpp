@@ -79,7 +79,7 @@ int RunExtract(const ExtractArgs& args) {
     case WholeFileResult::NotCreated:
     case WholeFileResult::Failed:
       ShowMessage(ui, MessageId::BinaryNotWrittenReason, Buttons::Ok, Icon::Warning,
-                  {args.output + " (" + std::strerror(error) + ")"});
+                  {args.output + " (" + FileErrorText(error) + ")"});
       return kExitFailure;
   }
   std::cout << args.output << ": word " << *word << ", " << program->bytes.size()

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "base/MessageCatalogue.h"
+#include "output/StartupLock.h"
 #include "platform/MakeFolders.h"
 #include "platform/UserFolders.h"
 #include "platform/FileContents.h"
@@ -22,7 +23,7 @@ constexpr char kSuffix[] = "_STARTUP.BIN";
 constexpr size_t kStampLength = 19;  // YYYYMMDD-HHMMSS-mmm
 
 std::string Reason(const std::string& what, int error) {
-  return what + " (" + std::strerror(error ? error : EIO) + ")";
+  return what + " (" + FileErrorText(error) + ")";
 }
 
 std::string LocalStamp() {
@@ -144,20 +145,26 @@ std::vector<StartupBackup> ListBackups() {
 }
 
 Status RestoreBackup(const std::string& backupPath, const std::string& startupPath,
-                     const std::function<Status(const std::string&)>& beforeChange) {
+                     const std::function<Status(const std::string&)>& beforeChange,
+                     UserInterface* ui) {
   auto failed = [](const std::string& reason) {
     return Diagnostic{MessageId::BackupNotRestored, Icon::Warning, {reason}, std::nullopt};
   };
   int error = 0;
   const auto content = ReadFileContents(backupPath, error);
   if (!content) return failed(Reason(backupPath, error));
+  // A STARTUP.BIN that is a symbolic link stays one: the file it leads to is the image, and is
+  // locked and replaced (its temporary made beside it), as a write patches it.
+  const std::string image = FollowLinks(startupPath);
+  ImageLock lock;
+  if (Status locked = LockStartupImage(image, ui, lock); !locked.ok()) return locked;
   if (beforeChange && FileExists(startupPath)) {
     Status ready = beforeChange(startupPath);
     if (!ready.ok()) return ready;
   }
-  if (ReplaceWholeFile(startupPath, content->data(), content->size(), error) !=
+  if (ReplaceWholeFile(image, content->data(), content->size(), error) !=
       WholeFileResult::Written) {
-    return failed(Reason(startupPath, error));
+    return failed(Reason(image, error));
   }
   return {};
 }

@@ -12,6 +12,8 @@
 
 namespace zab {
 
+class UserInterface;
+
 constexpr int kBackupsKeptPerCard = 20;
 
 struct StartupBackup {
@@ -38,8 +40,12 @@ std::vector<StartupBackup> ListBackups();
 // backup is read before `beforeChange` (when given) runs on an existing `startupPath`, so a backup
 // that the hook's own backup pushes out of the latest 20 is still put back. A failure of its own
 // is message 198 with the reason; the hook's failure comes back as it is.
+// Made under the image's lock, as every write of it (a writer that holds it is waited for,
+// shown through `ui` when given); a `startupPath` that is a symbolic link stays a link, and the
+// file it leads to is replaced.
 Status RestoreBackup(const std::string& backupPath, const std::string& startupPath,
-                     const std::function<Status(const std::string&)>& beforeChange = {});
+                     const std::function<Status(const std::string&)>& beforeChange = {},
+                     UserInterface* ui = nullptr);
 
 // The writer's hook that backs up a STARTUP.BIN before it changes; a backup that cannot be made
 // stops the write with message 190 and the reason. `made` (when given) receives the backup's path.
