@@ -22,7 +22,6 @@
 #include "output/BaseCheck.h"
 #include "output/DestinationCheck.h"
 #include "output/DispatchLookup.h"
-#include "output/StartupLock.h"
 #include "platform/Ascii.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -240,7 +239,7 @@ Status WriteImage(const std::string& path, CompileContext& context, int32_t base
   // of the file to append at, or read back the first one's bytes. A dry run changes nothing.
   ImageLock lock;
   if (startup && !request.dryRun) {
-    if (Status locked = LockStartupImage(path, context.ui, lock); !locked.ok()) return locked;
+    if (Status locked = LockStartupImage(path, context.ui, lock, request.lockWait); !locked.ok()) return locked;
   }
   WriteReport report;
   report.length = context.image.length;
