@@ -3,9 +3,11 @@
 // order the two run in.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 
+#include "support/LockHolder.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StartupImageBuilder.h"
 #include "support/TestFiles.h"
@@ -14,6 +16,8 @@ namespace zab {
 namespace {
 
 using namespace zab::test;
+
+ZAB_TEST_LOCK_HOLDER("zab_tests_cli")
 
 // Two programs told apart by their first jump's target (10 and 12), and each as it must land at
 // `base` (only that jump moves).
@@ -90,6 +94,38 @@ TEST(TwoWriters, BothProgramsAppendedIntoOneStartupImageAreKept) {
     }
     ASSERT_EQ(before, image.bytes()) << "round " << round;
   }
+}
+
+// zabc meeting a writer that holds the image says once, in one line, that it waits, and writes
+// when the other has finished.
+TEST(TwoWriters, ZabcSaysItWaitsAndWritesWhenTheOtherIsDone) {
+  TempDir dir;
+  ScopedEnv dataHome{kDataFolderVariable, dir.File("data")};
+  WriteBytes(dir.File("A.BIN"), Program(10, 0));
+  const std::string startup = dir.File("STARTUP.BIN");
+  const Bytes before(0x30040, 0xEE);
+  WriteBytes(startup, before);
+  std::string err;
+  int status = -1;
+  {
+    LockHolder holder(kLockHolderProgram, startup, std::chrono::milliseconds(800));
+    ASSERT_TRUE(holder.started());
+    status = RunCommand(std::string(ZABC_PATH) + " write " + ShellQuote(dir.File("A.BIN")) + " " +
+                            ShellQuote(startup) + " --base 196648 --settings " +
+                            ShellQuote(dir.File("ZabCompiler.ini")),
+                        nullptr, &err);
+    EXPECT_EQ(holder.Join(), 0);
+  }
+  ASSERT_EQ(status, 0) << err;
+  const std::string line =
+      "他のプログラムがSTARTUP.BINを使用中のため、終わるまで待っています(最大10秒)。\n";
+  const size_t at = err.find(line);
+  ASSERT_NE(at, std::string::npos) << err;
+  EXPECT_EQ(err.find(line, at + 1), std::string::npos) << err;
+  Bytes expected = before;
+  const Bytes placed = Program(10, 0x30028);
+  std::copy(placed.begin(), placed.end(), expected.begin() + 0x30028);
+  EXPECT_EQ(ReadBytes(startup), expected);
 }
 
 }  // namespace
