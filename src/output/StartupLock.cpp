@@ -30,7 +30,10 @@ Status LockStartupImage(const std::string& path, UserInterface* ui, ImageLock& l
     switch (lock.TryLock(path, error)) {
       case ImageLock::Result::Locked:
         done();
+        // Beside the name given and, for a link, beside the file it leads to (where a restore
+        // makes them).
         RemoveStaleTemporaries(path);
+        if (const std::string real = FollowLinks(path); real != path) RemoveStaleTemporaries(real);
         return {};
       case ImageLock::Result::Unopened:
         done();
