@@ -68,12 +68,7 @@ TEST(TwoWriters, BothProgramsAppendedIntoOneStartupImageAreKept) {
            ShellQuote(startup) + " --word " + std::to_string(word) +
            " --answer 129=ok --settings " + ShellQuote(settings);
   };
-#ifdef _WIN32
-  const int rounds = 6;  // a process starts slowly under Wine
-#else
-  const int rounds = 20;
-#endif
-  for (int round = 0; round < rounds; ++round) {
+  for (int round = 0; round < 20; ++round) {
     image.WriteTo(startup);
     int statusA = -1, statusB = -1;
     std::string errA, errB;
