@@ -239,7 +239,8 @@ Status WriteImage(const std::string& path, CompileContext& context, int32_t base
   // of the file to append at, or read back the first one's bytes. A dry run changes nothing.
   ImageLock lock;
   if (startup && !request.dryRun) {
-    if (Status locked = LockStartupImage(path, context.ui, lock, request.lockWait); !locked.ok()) return locked;
+    Status locked = LockStartupImage(path, context.ui, lock, request.lockWait);
+    if (!locked.ok()) return locked;
   }
   WriteReport report;
   report.length = context.image.length;

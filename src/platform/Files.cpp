@@ -35,12 +35,15 @@ std::string TemporaryTemplate(const std::string& path) {
 
 bool IsTemporaryOf(const std::string& entry, const std::string& name) {
   const std::string prefix = "." + name + ".";
-  if (entry.size() != prefix.size() + kTempMarkLength || entry.compare(0, prefix.size(), prefix) != 0) {
+  if (entry.size() != prefix.size() + kTempMarkLength ||
+      entry.compare(0, prefix.size(), prefix) != 0) {
     return false;
   }
   for (size_t i = prefix.size(); i < entry.size(); ++i) {
     const char c = entry[i];
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    const bool letterOrDigit =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!letterOrDigit) return false;
   }
   return true;
 }
@@ -155,15 +158,16 @@ WholeFileResult ReplaceWholeFile(const std::string& path, const uint8_t* data, s
 
 void RemoveStaleTemporaries(const std::string& path) {
   const size_t slash = LastSeparator(path);
-  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
   if (name.empty()) return;
-  for (const std::string& entry : FolderEntries(folder)) {
+  for (const std::string& entry : FolderEntries(folder.empty() ? "." : folder)) {
     if (!IsTemporaryOf(entry, name)) continue;
-    const std::string stale = slash == std::string::npos ? entry : path.substr(0, slash + 1) + entry;
+    const std::string stale = folder + entry;
     std::error_code ec;
     // Only a plain file: a link or a folder of that name is nothing this tool made.
-    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(FsPath(stale), ec))) continue;
+    const auto status = std::filesystem::symlink_status(FsPath(stale), ec);
+    if (ec || !std::filesystem::is_regular_file(status)) continue;
     CurrentOutputFiles().Remove(stale);
   }
 }

@@ -18,8 +18,9 @@ constexpr DWORD kLockOffsetHigh = 0x7FFFFFF0u;  // far beyond the 2 GiB an image
 bool SameFile(HANDLE held, const std::wstring& path) {
   BY_HANDLE_FILE_INFORMATION a{}, b{};
   if (!GetFileInformationByHandle(held, &a)) return false;
-  HANDLE named = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                             nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE named =
+      CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, 0, nullptr);
   if (named == INVALID_HANDLE_VALUE) return false;
   const bool ok = GetFileInformationByHandle(named, &b) != 0;
   CloseHandle(named);
