@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/MessageCatalogue.h"
+#include "platform/Files.h"
 #include "platform/MakeFolders.h"
 #include "platform/Paths.h"
 #include "platform/ProfileFile.h"
@@ -44,7 +45,7 @@ bool SettingsFile::Write(SettingKey key, const std::string& value, UserInterface
   // Only the user's own folder is made; it may hold nothing else yet, so it is kept private.
   const bool folderReady = !makeFolder_ || MakeFolders(FolderOf(path_), 0700);
   if (folderReady && WriteProfileString(path_, S(info.section), S(info.key), value)) return true;
-  const std::string reason = std::strerror(errno);
+  const std::string reason = FileErrorText(errno);
   if (!writeWarned_ && ui) {
     writeWarned_ = true;
     ShowMessage(*ui, MessageId::SettingsNotWritten, Buttons::Ok, Icon::Warning,

@@ -55,6 +55,8 @@ class UserInterface {
 
   // Progress of something slow (the FlashAir upload). Called on the same thread, repeatedly, with
   // bytes done and the total (0 when not known yet); ProgressDone when it has ended either way.
+  // A negative total is a wait that counts no bytes (for another writer of STARTUP.BIN): a busy
+  // display with its Cancel button, `done` the milliseconds waited so far.
   // Front ends without a progress display ignore both.
   virtual void Progress(const std::string& /*label*/, long long /*done*/, long long /*total*/) {}
   virtual void ProgressDone() {}

@@ -279,7 +279,8 @@ std::optional<std::string> TerminalUserInterface::ChooseFile(const FileDialogReq
 }
 
 void TerminalUserInterface::Progress(const std::string& label, long long done, long long total) {
-  if (quiet || !ErrorIsTerminal()) return;
+  // A wait counts nothing worth a line of its own: the line shown when it began says it.
+  if (quiet || !ErrorIsTerminal() || total < 0) return;
   std::string line = "\r" + label + " ";
   if (total > 0) {
     const long long percent = done >= total ? 100 : done * 100 / total;

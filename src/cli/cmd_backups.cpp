@@ -61,7 +61,7 @@ int RunRestore(const RestoreArgs& args) {
   // The image being replaced is itself backed up first, so that a wrong restore can be undone.
   std::string made;
   const BackupHooks backup = BackupAroundChange(&made);
-  if (!ShowIfFailed(ui, RestoreBackup(args.backup, args.startup, backup.before, backup.after))) {
+  if (!ShowIfFailed(ui, RestoreBackup(args.backup, args.startup, backup.before, backup.after, &ui))) {
     return kExitFailure;
   }
   if (!made.empty()) ShowMessage(ui, MessageId::BackupMade, Buttons::Ok, Icon::Information, {made});

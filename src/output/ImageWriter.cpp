@@ -72,10 +72,10 @@ Bytes PlacedImage(const ImageStore& image, const std::vector<Relocation>& reloca
   return out;
 }
 
-// Message 141 with the system's reason.
+// Message 141 with the reason.
 Diagnostic WriteFailure(const std::string& path, int error) {
   return {MessageId::BinaryNotWrittenReason, Icon::Warning,
-          {path + " (" + std::strerror(error ? error : EIO) + ")"}, std::nullopt};
+          {path + " (" + FileErrorText(error) + ")"}, std::nullopt};
 }
 
 // Message 108: the destination could not be opened or created at all; `error` says why.
@@ -305,6 +305,13 @@ Status WriteImage(const std::string& path, CompileContext& context, int32_t base
   if (startup || standAloneBase > 0) {
     Status collected = CollectRelocations(context.image, relocations);
     if (!collected.ok()) return collected;
+  }
+  // One writer at a time from the lookup to the last byte: a second one would find the same end
+  // of the file to append at, or read back the first one's bytes. A dry run changes nothing.
+  ImageLock lock;
+  if (startup && !request.dryRun) {
+    Status locked = LockStartupImage(path, context.ui, lock, request.lockWait);
+    if (!locked.ok()) return locked;
   }
   WriteReport report;
   report.length = context.image.length;

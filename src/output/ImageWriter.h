@@ -1,6 +1,7 @@
 #pragma once
 // Writes the ImageBuffer into a stand-alone .BIN file or patches it into the robot's STARTUP.BIN.
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "base/Diagnostic.h"
 #include "compiler/CompileContext.h"
 #include "output/DispatchLookup.h"
+#include "output/StartupLock.h"
 
 namespace zab {
 
@@ -45,6 +47,8 @@ struct WriteRequest {
   std::function<void(const std::string& startupPath, bool changed)> afterStartupChange;
   // Receives what was done (or would be, in a dry run) when the write succeeds.
   WriteReport* report = nullptr;
+  // How long a write into STARTUP.BIN waits for another writer of it to finish.
+  std::chrono::milliseconds lockWait = kStartupLockWait;
 };
 
 // Writes the image to `path`. The last path component decides: STARTUP.BIN (any letter case)

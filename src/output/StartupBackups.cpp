@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "base/MessageCatalogue.h"
+#include "output/StartupLock.h"
 #include "platform/FileContents.h"
 #include "platform/FileIdentity.h"
 #include "platform/Files.h"
@@ -34,7 +35,7 @@ constexpr size_t kNumberedPrefixLength = sizeof(kNumberedPrefix) - 1;
 constexpr int kNumberDigits = 12;  // zero-padded, so that a folder listing sorts them as well
 
 std::string Reason(const std::string& what, int error) {
-  return what + " (" + std::strerror(error ? error : EIO) + ")";
+  return what + " (" + FileErrorText(error) + ")";
 }
 
 bool IsStamp(const std::string& s) {
@@ -336,7 +337,8 @@ bool IsBackupOfCard(const std::string& backupPath, const std::string& startupPat
 
 Status RestoreBackup(const std::string& backupPath, const std::string& startupPath,
                      const std::function<Status(const std::string&)>& beforeChange,
-                     const std::function<void(const std::string&, bool)>& afterChange) {
+                     const std::function<void(const std::string&, bool)>& afterChange,
+                     UserInterface* ui) {
   if (Status allowed = RestoreDestinationAllowed(startupPath); !allowed.ok()) return allowed;
   auto failed = [](const std::string& reason) {
     return Diagnostic{MessageId::BackupNotRestored, Icon::Warning, {reason}, std::nullopt};
@@ -345,16 +347,21 @@ Status RestoreBackup(const std::string& backupPath, const std::string& startupPa
   const auto content = ReadFileContents(backupPath, error);
   if (!content) return failed(Reason(backupPath, error));
   const KeepFromPruning keep(backupPath);
+  // A STARTUP.BIN that is a symbolic link stays one: the file it leads to is the image, and is
+  // locked and replaced (its temporary made beside it), as a write patches it.
+  const std::string image = FollowLinks(startupPath);
+  ImageLock lock;
+  if (Status locked = LockStartupImage(image, ui, lock); !locked.ok()) return locked;
   bool hooked = false;
   if (beforeChange && FileExists(startupPath)) {
     Status ready = beforeChange(startupPath);
     if (!ready.ok()) return ready;
     hooked = true;
   }
-  const bool replaced = ReplaceWholeFile(startupPath, content->data(), content->size(), error) ==
+  const bool replaced = ReplaceWholeFile(image, content->data(), content->size(), error) ==
                         WholeFileResult::Written;
   if (hooked && afterChange) afterChange(startupPath, replaced);
-  if (!replaced) return failed(Reason(startupPath, error));
+  if (!replaced) return failed(Reason(image, error));
   return {};
 }
 

@@ -13,9 +13,12 @@
 #include <vector>
 
 #include "base/Diagnostic.h"
+#include "base/UserInterface.h"
 #include "output/ImageWriter.h"
 
 namespace zab {
+
+class UserInterface;
 
 constexpr int kBackupsKeptPerCard = 20;
 
@@ -67,10 +70,13 @@ bool IsBackupOfCard(const std::string& backupPath, const std::string& startupPat
 // backup taken meanwhile prunes it. `afterChange` (when given, and when `beforeChange` ran) is
 // told whether the file was replaced. A destination inside the backups folder is refused with
 // message 204 before anything happens. A failure of its own is message 198 with the reason; the
-// hook's failure comes back as it is.
+// hook's failure comes back as it is. Made under the image's lock, as every write of it (a writer
+// that holds it is waited for, shown through `ui` when given); a `startupPath` that is a symbolic
+// link stays a link, and the file it leads to is replaced.
 Status RestoreBackup(const std::string& backupPath, const std::string& startupPath,
                      const std::function<Status(const std::string&)>& beforeChange = {},
-                     const std::function<void(const std::string&, bool)>& afterChange = {});
+                     const std::function<void(const std::string&, bool)>& afterChange = {},
+                     UserInterface* ui = nullptr);
 
 // A hook that backs up a STARTUP.BIN before it changes and prunes at once (BackUpStartupImage);
 // a backup that cannot be made stops the write with message 190 and the reason. `made` (when

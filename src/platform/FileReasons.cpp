@@ -3,13 +3,14 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/Files.h"
 #include "platform/Paths.h"
 
 namespace zab {
 
 std::string FileErrorText(const std::string& path, int error) {
   if (error == EISDIR && KindOfPath(path) == PathKind::Other) return "Not a regular file";
-  return std::strerror(error ? error : EIO);
+  return FileErrorText(error);
 }
 
 }  // namespace zab

@@ -7,7 +7,8 @@ namespace zab {
 
 // The system's text for `error` (errno) met at `path`. The file layer refuses every path that is
 // no regular file with EISDIR; for one that is no folder either (a FIFO, a device) the phrase is
-// "Not a regular file" rather than the system's "Is a directory".
+// "Not a regular file" rather than the system's "Is a directory"; every other value reads as
+// FileErrorText(error) of platform/Files.h.
 std::string FileErrorText(const std::string& path, int error);
 
 }  // namespace zab

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "platform/FileIdentity.h"
@@ -21,6 +22,32 @@ OutputFiles& RealFiles() {
 
 OutputFiles* g_current = nullptr;
 
+// The temporary beside `path` that ReplaceWholeFile writes: ".NAME.XXXXXX", the six X made into
+// letters and digits by MakeTemp.
+constexpr char kTempMark[] = "XXXXXX";
+constexpr size_t kTempMarkLength = sizeof kTempMark - 1;
+
+std::string TemporaryTemplate(const std::string& path) {
+  const size_t slash = LastSeparator(path);
+  return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." +
+         path.substr(slash == std::string::npos ? 0 : slash + 1) + "." + kTempMark;
+}
+
+bool IsTemporaryOf(const std::string& entry, const std::string& name) {
+  const std::string prefix = "." + name + ".";
+  if (entry.size() != prefix.size() + kTempMarkLength ||
+      entry.compare(0, prefix.size(), prefix) != 0) {
+    return false;
+  }
+  for (size_t i = prefix.size(); i < entry.size(); ++i) {
+    const char c = entry[i];
+    const bool letterOrDigit =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!letterOrDigit) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 OutputFiles& CurrentOutputFiles() { return g_current ? *g_current : RealFiles(); }
@@ -32,10 +59,15 @@ bool WriteVerified(OutputFiles& io, int fd, int64_t position, const uint8_t* dat
   const int64_t got = io.ReadAt(fd, position, back.data(), back.size());
   if (got < 0) return false;
   if (static_cast<size_t>(got) != size || (size > 0 && std::memcmp(back.data(), data, size) != 0)) {
-    errno = EIO;
+    errno = kReadBackDiffers;
     return false;
   }
   return true;
+}
+
+std::string FileErrorText(int error) {
+  if (error == kReadBackDiffers) return "the bytes read back differ from those written";
+  return std::strerror(error ? error : EIO);
 }
 
 InputFile::InputFile(const std::string& path) {
@@ -103,9 +135,7 @@ WholeFileResult ReplaceWholeFile(const std::string& path, const uint8_t* data, s
   OutputFiles& io = CurrentOutputFiles();
   unsigned mode = 0;
   if (!io.Mode(path, mode)) mode = NewFileMode();
-  const size_t slash = LastSeparator(path);
-  std::string temp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
-                     "." + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+  std::string temp = TemporaryTemplate(path);
   const int fd = io.MakeTemp(temp);
   if (fd < 0) {
     error = errno;
@@ -124,6 +154,37 @@ WholeFileResult ReplaceWholeFile(const std::string& path, const uint8_t* data, s
   if (ok) return WholeFileResult::Written;
   io.Remove(temp);
   return WholeFileResult::Failed;
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+  const size_t slash = LastSeparator(path);
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  if (name.empty()) return;
+  for (const std::string& entry : FolderEntries(folder.empty() ? "." : folder)) {
+    if (!IsTemporaryOf(entry, name)) continue;
+    const std::string stale = folder + entry;
+    std::error_code ec;
+    // Only a plain file: a link or a folder of that name is nothing this tool made.
+    const auto status = std::filesystem::symlink_status(FsPath(stale), ec);
+    if (ec || !std::filesystem::is_regular_file(status)) continue;
+    CurrentOutputFiles().Remove(stale);
+  }
+}
+
+std::string FollowLinks(const std::string& path) {
+  std::filesystem::path at = FsPath(path);
+  bool followed = false;
+  // A loop of links ends as the system ends it: after a bounded number of steps.
+  for (int step = 0; step < 40; ++step) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(at, ec)) || ec) break;
+    const std::filesystem::path target = std::filesystem::read_symlink(at, ec);
+    if (ec) break;
+    at = target.is_absolute() ? target : at.parent_path() / target;
+    followed = true;
+  }
+  return followed ? FsText(at) : path;
 }
 
 ScopedOutputFiles::ScopedOutputFiles(OutputFiles& files) : previous_(g_current) {

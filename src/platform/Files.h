@@ -41,8 +41,16 @@ unsigned NewFileMode();
 OutputFiles& CurrentOutputFiles();
 
 // Writes `size` bytes at `position`, flushes them to the disk and reads them back to compare;
-// false with errno set (EIO when what came back differs).
+// false with errno set (kReadBackDiffers when what came back differs).
 bool WriteVerified(OutputFiles& io, int fd, int64_t position, const uint8_t* data, size_t size);
+
+// The errno-style value of a write whose bytes, read back after the flush, differ from those
+// written: no system error says that (most often another program wrote there meanwhile), and
+// "Input/output error" would send the user looking at the hardware.
+constexpr int kReadBackDiffers = 0x5A42;
+
+// The words for an errno value (0 counts as EIO), kReadBackDiffers included.
+std::string FileErrorText(int error);
 
 // A regular file opened for reading, with the real operations (no replacement applies): what the
 // compiler and the start-up image lookup read from. Folders and other special files do not open.
@@ -84,6 +92,17 @@ enum class WholeFileResult { Written, NotCreated, Failed };
 WholeFileResult ReplaceWholeFile(const std::string& path, const uint8_t* data, size_t size,
                                  int& error);
 WholeFileResult ReplaceWholeFile(const std::string& path, std::string_view bytes, int& error);
+
+// Removes what ReplaceWholeFile left beside `path` when the process was killed in the middle:
+// regular files named exactly like its temporaries for that name ("." + name + "." + six letters
+// or digits), nothing else. Only for a caller that holds the lock every writer of `path` takes
+// (ImageLock), so that no other writer's temporary can be in the middle of its work.
+void RemoveStaleTemporaries(const std::string& path);
+
+// The file that `path` leads to through symbolic links (relative ones read from the link's
+// folder); `path` itself when it is no link. A file replaced whole is the one the link names,
+// so that the link stays a link.
+std::string FollowLinks(const std::string& path);
 
 // Puts `files` in force for its lifetime.
 class ScopedOutputFiles {

@@ -69,7 +69,7 @@ Resolution ResolveText(UserInterface& ui, const std::string& textPath, ResolveIn
   int error = 0;
   if (ReplaceWholeFile(r.zm4Path, output, error) != WholeFileResult::Written) {
     r.status = Diagnostic{MessageId::BinaryNotWrittenAt, Icon::Error,
-                          {r.zm4Path, std::strerror(error)}, std::nullopt};
+                          {r.zm4Path, FileErrorText(error)}, std::nullopt};
     return r;
   }
   r.jumps = jumps.size();

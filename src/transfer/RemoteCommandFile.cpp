@@ -36,7 +36,7 @@ bool WriteRemoteCommandFile(CompileContext& context, std::string* reason) {
                        sizeof kRemoteCommandRecord, error) == WholeFileResult::Written) {
     return true;
   }
-  if (reason) *reason = std::strerror(error);
+  if (reason) *reason = FileErrorText(error);
   return false;
 }
 

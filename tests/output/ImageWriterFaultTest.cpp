@@ -46,9 +46,10 @@ TEST(ImageWriterFaults, StartupImageIsPutBackWhateverStepFails) {
       {"append: the dispatch call", tooSmall, Answer::Ok, Step::WriteAt, 2, "No space left on device"},
       {"append: flushing the call", tooSmall, Answer::Ok, Step::Sync, 2, "Input/output error"},
       {"append: reading the call back", tooSmall, Answer::Ok, Step::ReadBack, 2,
-       "Input/output error"},
+       "the bytes read back differ from those written"},
       {"in place: header and image", fits, Answer::Yes, Step::WriteAt, 1, "No space left on device"},
-      {"in place: reading back", fits, Answer::Yes, Step::ReadBack, 1, "Input/output error"},
+      {"in place: reading back", fits, Answer::Yes, Step::ReadBack, 1,
+       "the bytes read back differ from those written"},
   };
   for (const auto& c : cases) {
     WriterFixture f;

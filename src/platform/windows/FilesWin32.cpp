@@ -12,6 +12,7 @@
 #include <random>
 
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "platform/windows/Wide.h"
 
 namespace zab {
@@ -28,6 +29,29 @@ OVERLAPPED At(int64_t position) {
 
 bool Failed() {
   errno = win::ErrnoFromLastError();
+  return false;
+}
+
+// ".NAME.XXXXXX" beside `path`: the name ReplaceWholeFile gives its temporaries, so that a file
+// left under it is known as a stale temporary of that name.
+std::string AsideTemplate(const std::string& path) {
+  const size_t slash = LastSeparator(path);
+  return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." +
+         path.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+}
+
+// Fills the six X at the end with letters and digits so that no file has that name yet.
+bool PickName(std::string& nameTemplate) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  const size_t x = nameTemplate.size() - 6;
+  std::random_device seed;
+  std::mt19937 pick(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    for (size_t i = x; i < nameTemplate.size(); ++i) nameTemplate[i] = kLetters[pick() % 36];
+    if (GetFileAttributesW(win::Widen(nameTemplate).c_str()) == INVALID_FILE_ATTRIBUTES) {
+      return true;
+    }
+  }
   return false;
 }
 
@@ -119,11 +143,38 @@ bool OutputFiles::Sync(int fd) {
 bool OutputFiles::Close(int fd) { return _close(fd) == 0; }
 
 bool OutputFiles::Rename(const std::string& from, const std::string& to) {
-  if (!MoveFileExW(win::Widen(from).c_str(), win::Widen(to).c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return Failed();
+  const std::wstring source = win::Widen(from);
+  const std::wstring target = win::Widen(to);
+  if (MoveFileExW(source.c_str(), target.c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return true;
   }
-  return true;
+  const DWORD refused = GetLastError();
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  // A file that another handle holds open (the start-up image under its lock, opened with every
+  // sharing) is not replaced by a rename on FAT and NTFS, but it may itself be renamed: it moves
+  // aside under a temporary's name beside it, the new file takes its name, and the old one is
+  // deleted (gone once its last handle closes). A read-only file is never replaced this way.
+  if ((refused == ERROR_ACCESS_DENIED || refused == ERROR_SHARING_VIOLATION) &&
+      attributes != INVALID_FILE_ATTRIBUTES &&
+      !(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
+    std::string aside = AsideTemplate(to);
+    if (PickName(aside)) {
+      const std::wstring moved = win::Widen(aside);
+      if (MoveFileExW(target.c_str(), moved.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+          DeleteFileW(moved.c_str());  // a stale temporary if this fails, removed later
+          return true;
+        }
+        const DWORD failed = GetLastError();
+        MoveFileExW(moved.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);  // the old one back
+        SetLastError(failed);
+        return Failed();
+      }
+    }
+  }
+  SetLastError(refused);
+  return Failed();
 }
 
 bool OutputFiles::Remove(const std::string& path) {
