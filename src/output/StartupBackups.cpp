@@ -325,6 +325,11 @@ Status RestoreDestinationAllowed(const std::string& startupPath) {
 }
 
 bool IsBackupOfCard(const std::string& backupPath, const std::string& startupPath) {
+  // An empty file under a backup's name is a name claimed by a writer that never put the copy
+  // in (it died in between): putting it back would empty the card's image.
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(FsPath(backupPath), ec);
+  if (ec || size == 0) return false;
   const std::vector<std::string> cards = CardNamesOf(startupPath);
   for (const StartupBackup& b : ListBackups()) {
     if (std::find(cards.begin(), cards.end(), b.card) != cards.end() &&

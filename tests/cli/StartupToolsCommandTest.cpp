@@ -148,7 +148,10 @@ TEST(BackupCommands, ARestoreIntoTheBackupsOrOfAnUnlistedFileIsRefusedOrAskedFir
   WriteBytes(t.dir.File("other/STARTUP.BIN"), {5});
   const std::string empty = t.dir.File("empty.BIN");
   WriteBytes(empty, {});
-  for (const std::string& from : {empty, prog, backup}) {
+  // A backup's name claimed by a writer that died before the copy went in.
+  const std::string claimed = t.Backups() + "/backup-000000000007_card_STARTUP.BIN";
+  WriteBytes(claimed, {});
+  for (const std::string& from : {empty, claimed, prog, backup}) {
     const std::string to = from == backup ? t.dir.File("other/STARTUP.BIN") : t.startup;
     const Bytes was = ReadBytes(to);
     EXPECT_EQ(t.Zabc("restore " + ShellQuote(from) + " " + ShellQuote(to)),
