@@ -64,6 +64,7 @@ int RunRestore(const RestoreArgs& args) {
   if (!ShowIfFailed(ui, RestoreBackup(args.backup, args.startup, backup.before, backup.after, &ui))) {
     return kExitFailure;
   }
+  NoteDone("the restore succeeded");
   if (!made.empty()) ShowMessage(ui, MessageId::BackupMade, Buttons::Ok, Icon::Information, {made});
   std::cout << args.backup << " -> " << args.startup << std::endl;
   return kExitSuccess;

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "base/MessageCatalogue.h"
 #include "cli/Command.h"
 #include "cli/WriteSupport.h"
 #include "output/DispatchLookup.h"
@@ -34,6 +35,11 @@ std::map<int, std::string> WordsOf(const std::string& path) {
   std::map<int, std::string> words;
   std::string contents;
   if (!ReadWholeFile(path, contents)) return words;
+  // A list saved in another encoding gives garbled words; the warning says why.
+  if (const std::string foreign = ForeignWordListText(contents); !foreign.empty()) {
+    TerminalUserInterface ui;
+    ShowMessage(ui, MessageId::WordListNotCp932, Buttons::Ok, Icon::Warning, {foreign, path});
+  }
   for (const RecognitionWord& w : ParseRecognitionWords(contents)) {
     words[w.number] = Cp932ToUtf8(w.word);
   }

@@ -73,6 +73,14 @@ TEST(WordListEncoding, AWordLookedUpInAForeignListIsWarnedAbout) {
   EXPECT_NE(w.err.find(w.dir.File("other.csv")), std::string::npos) << w.err;
 }
 
+TEST(WordListEncoding, InfoSaysSoOfTheListItNamesWordsFrom) {
+  WordList w;
+  WriteFile(w.dir.File("Ninshiki.csv"), "heading\r\n32,\xE3\x81\x82,r,k,23,g,n\r\n");
+  ASSERT_EQ(w.Zabc("info " + ShellQuote(w.startup)), 0) << w.err;
+  EXPECT_NE(w.err.find(std::string(kWarning) + "UTF-8]"), std::string::npos) << w.err;
+  EXPECT_NE(w.out.find("  23  "), std::string::npos) << w.out;
+}
+
 TEST(WordListEncoding, ANumberGivenNeedsNoListAndNoneIsReported) {
   // No Ninshiki.csv anywhere: --word 23 and the preset number both write without [107].
   for (const std::string& arguments : {std::string(" --word 23"), std::string("")}) {
