@@ -13,6 +13,7 @@
 #include "compiler/InstructionSet.h"
 #include "compiler/LanguageTags.h"
 #include "compiler/SourceText.h"
+#include "compiler/TagMarkers.h"
 
 namespace zab {
 namespace {
@@ -29,18 +30,18 @@ struct TagRow {
   TagAction action;
 };
 constexpr std::array<TagRow, 12> kStatementTags = {{
-    {NoCaseMarker("<medit>"), TagAction::MeditBlock},
-    {NoCaseMarker("<mem_r size="), TagAction::MemoryReadOutsideCalc},
-    {NoCaseMarker("<mem_w size="), TagAction::MemWrite},
-    {NoCaseMarker("<jump"), TagAction::Jump},
-    {NoCaseMarker("<calc>"), TagAction::Calc},
-    {NoCaseMarker("<fread"), TagAction::Read},
-    {NoCaseMarker("<fwrite"), TagAction::Write},
-    {NoCaseMarker("<play"), TagAction::Play},
-    {NoCaseMarker("<call"), TagAction::Call},
-    {NoCaseMarker("<wait size="), TagAction::WaitOnMemory},
-    {NoCaseMarker("<wait data="), TagAction::WaitCount},
-    {NoCaseMarker("<return"), TagAction::Return},
+    {kMeditTag, TagAction::MeditBlock},
+    {kMemReadTag, TagAction::MemoryReadOutsideCalc},
+    {kMemWriteTag, TagAction::MemWrite},
+    {kJumpTag, TagAction::Jump},
+    {kCalcTag, TagAction::Calc},
+    {kReadTag, TagAction::Read},
+    {kWriteTag, TagAction::Write},
+    {kPlayTag, TagAction::Play},
+    {kCallTag, TagAction::Call},
+    {kWaitOnMemoryTag, TagAction::WaitOnMemory},
+    {kWaitCountTag, TagAction::WaitCount},
+    {kReturnTag, TagAction::Return},
 }};
 
 // True when `a` becomes `b` by one letter changed, added or removed (letters compared without
@@ -136,9 +137,9 @@ const TagRow* MatchStatementTag(const CompileContext& context, int32_t at) {
 // counts, as a place that jumps can reach.
 bool SkipMeditBlock(CompileContext& context) {
   if (!RecordStatementAddress(context)) return false;
-  const int32_t closing = FindText(context, context.compile.cursor, "</medit>");
+  const int32_t closing = FindText(context, context.compile.cursor, kMeditEnd);
   if (closing == kNotFound) return Reject(context, EditorText::ErrorBlockNotClosed, {"medit"});
-  context.compile.cursor = closing + 8;
+  context.compile.cursor = closing + LengthOf(kMeditEnd);
   return true;
 }
 

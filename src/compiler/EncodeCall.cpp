@@ -5,6 +5,7 @@
 #include "compiler/InstructionSet.h"
 #include "compiler/OperandReaders.h"
 #include "compiler/SourceText.h"
+#include "compiler/TagMarkers.h"
 #include "platform/Ascii.h"
 
 namespace zab {
@@ -18,11 +19,11 @@ namespace {
 // program); the operand holds the entry's index until the driver links the calls.
 bool EncodeCall(CompileContext& context) {
   if (!RecordStatementAddress(context)) return false;
-  context.compile.cursor += 6;  // "<call" and the space after it
+  context.compile.cursor += PastTagAndOne(kCallTag);  // "<call" and the space after it
   const int32_t tagEnd = FindByte(context, context.compile.cursor, '>');
   if (tagEnd == kNotFound) return Reject(context, EditorText::ErrorTagNotClosed, {"call"});
 
-  if (StartsWithNoCase(context, context.compile.cursor, "adr=")) {
+  if (StartsWithNoCase(context, context.compile.cursor, kAddressAttribute)) {
     if (!EmitByte(context, OP_CALL)) return false;
     return ReadTargetOperand(context, tagEnd) ||
            Reject(context, EditorText::ErrorCallTargetMissing);
@@ -32,11 +33,11 @@ bool EncodeCall(CompileContext& context) {
     context.compile.callTable.emplace();
     context.compile.callTable->reserve(kCallTableSize);
   }
-  const int32_t attribute = FindText(context, context.compile.cursor, "filename=\"", tagEnd);
+  const int32_t attribute = FindText(context, context.compile.cursor, kFileNameAttribute, tagEnd);
   if (attribute == kNotFound || attribute > tagEnd) {
     return Reject(context, EditorText::ErrorCallTargetMissing);
   }
-  context.compile.cursor = attribute + 10;
+  context.compile.cursor = attribute + LengthOf(kFileNameAttribute);
   const int32_t nameEnd = FindByte(context, context.compile.cursor, '"');
   if (nameEnd == kNotFound || nameEnd > tagEnd) {
     return Reject(context, EditorText::ErrorFileNameNotClosed, {"call"});

@@ -5,6 +5,7 @@
 #include "compiler/InstructionSet.h"
 #include "compiler/OperandReaders.h"
 #include "compiler/SourceText.h"
+#include "compiler/TagMarkers.h"
 
 namespace zab {
 
@@ -23,11 +24,11 @@ bool EncodeFileCommand(CompileContext& context, FileCommandKind kind) {
     return false;
   }
 
-  const int32_t attribute = FindText(context, context.compile.cursor, "filename=\"");
+  const int32_t attribute = FindText(context, context.compile.cursor, kFileNameAttribute);
   if (attribute == kNotFound) return Reject(context, EditorText::ErrorFileNameMissing, {tag});
   context.compile.cursor = attribute;
   if (attribute > tagEnd) return Reject(context, EditorText::ErrorFileNameMissing, {tag});
-  context.compile.cursor += 10;  // onto the name's first character
+  context.compile.cursor += LengthOf(kFileNameAttribute);  // onto the name's first character
   const int32_t nameStart = context.compile.cursor;
   const int32_t nameEnd = FindByte(context, nameStart, '"');
   if (nameEnd == kNotFound || nameEnd > tagEnd) {

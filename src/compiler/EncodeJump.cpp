@@ -5,13 +5,14 @@
 #include "compiler/InstructionSet.h"
 #include "compiler/OperandReaders.h"
 #include "compiler/SourceText.h"
+#include "compiler/TagMarkers.h"
 
 namespace zab {
 
 // <jump adr="TARGET"> : OP_JUMP and the target.
 bool EncodeJump(CompileContext& context) {
   if (!RecordStatementAddress(context)) return false;
-  context.compile.cursor += 6;  // "<jump" and the space after it
+  context.compile.cursor += PastTagAndOne(kJumpTag);  // "<jump" and the space after it
   const int32_t tagEnd = FindByte(context, context.compile.cursor, '>');
   if (tagEnd == kNotFound) return Reject(context, EditorText::ErrorTagNotClosed, {"jump"});
   if (!EmitByte(context, OP_JUMP)) return false;

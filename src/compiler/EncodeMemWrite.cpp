@@ -8,6 +8,7 @@
 #include "compiler/InstructionSet.h"
 #include "compiler/OperandReaders.h"
 #include "compiler/SourceText.h"
+#include "compiler/TagMarkers.h"
 
 namespace zab {
 namespace {
@@ -100,8 +101,8 @@ int32_t HiddenMarks(const CompileContext& context, int32_t x, int32_t closing) {
 // <mem_w size="2" adr="ADDRESS">DATA</mem_w> : OP_MEM_WRITE, address, n, data. DATA is one
 // value, or a list of "0x"-prefixed values; each value is written as 16 bits.
 bool EncodeMemWrite(CompileContext& context) {
-  context.compile.cursor += 13;  // "<mem_w size=" and the opening quote: onto the size digit
-  const int32_t closing = FindText(context, context.compile.cursor, "</mem_w>");
+  context.compile.cursor += PastTagAndOne(kMemWriteTag);  // onto the size digit
+  const int32_t closing = FindText(context, context.compile.cursor, kMemWriteEnd);
   if (closing == kNotFound) return Reject(context, EditorText::ErrorBlockNotClosed, {"mem_w"});
   if (context.SourceAt(context.compile.cursor) != '2') {  // 16-bit data only
     return Reject(context, EditorText::ErrorMemWriteSize, {ValueAt(context, context.compile.cursor)});
@@ -144,7 +145,7 @@ bool EncodeMemWrite(CompileContext& context) {
   if (!EnsureImageRoom(context, 1 + data.count)) return false;
   if (!EmitByte(context, static_cast<uint8_t>(data.count))) return false;
   if (!EmitBytes(context, data.bytes.data(), data.count)) return false;
-  context.compile.cursor = closing + 8;  // past "</mem_w>"
+  context.compile.cursor = closing + LengthOf(kMemWriteEnd);
   return true;
 }
 

@@ -2,6 +2,7 @@
 #include "compiler/Encoders.h"
 #include "compiler/ImageEmitter.h"
 #include "compiler/InstructionSet.h"
+#include "compiler/TagMarkers.h"
 
 namespace zab {
 
@@ -9,7 +10,7 @@ namespace zab {
 bool EncodeReturn(CompileContext& context) {
   if (!RecordStatementAddress(context)) return false;
   if (!EmitByte(context, OP_RETURN)) return false;
-  context.compile.cursor += 7;  // "<return"
+  context.compile.cursor += LengthOf(kReturnTag);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "compiler/InstructionSet.h"
 #include "compiler/OperandReaders.h"
 #include "compiler/SourceText.h"
+#include "compiler/TagMarkers.h"
 
 namespace zab {
 
@@ -12,13 +13,15 @@ namespace zab {
 // count, written in the shortest of the three wait instructions that holds it.
 bool EncodeWait(CompileContext& context, WaitKind kind) {
   if (!RecordStatementAddress(context)) return false;
-  context.compile.cursor += 12;  // "<wait size=" or "<wait data=" and the opening quote
+  // Onto the value: the size digit, or the count.
+  context.compile.cursor +=
+      PastTagAndOne(kind == WaitKind::OnMemory ? kWaitOnMemoryTag : kWaitCountTag);
 
   if (kind == WaitKind::OnMemory) {
     if (context.SourceAt(context.compile.cursor) != '1') {  // the robot waits on one byte
       return Reject(context, EditorText::ErrorWaitSize, {ValueAt(context, context.compile.cursor)});
     }
-    const int32_t attribute = FindText(context, context.compile.cursor, "adr=");
+    const int32_t attribute = FindText(context, context.compile.cursor, kAddressAttribute);
     if (attribute == kNotFound) return Reject(context, EditorText::ErrorAddressMissing, {"wait"});
     context.compile.cursor = attribute;
     if (!EmitByte(context, OP_WAIT_MEM)) return false;

@@ -8,6 +8,7 @@
 #include "compiler/CompileFailure.h"
 #include "compiler/ImageEmitter.h"
 #include "compiler/SourceText.h"
+#include "compiler/TagMarkers.h"
 #include "platform/CodePage.h"
 
 namespace zab {
@@ -47,9 +48,9 @@ constexpr int32_t kLedShift = 0x10;
 std::optional<int32_t> FindAttributeValue(CompileContext& context, int64_t bound,
                                           int32_t* attributeAt) {
   if (bound < context.compile.cursor) return std::nullopt;
-  const int32_t at = FindText(context, context.compile.cursor, "adr=", bound);
+  const int32_t at = FindText(context, context.compile.cursor, kAddressAttribute, bound);
   if (at == kNotFound || at > bound) return std::nullopt;
-  context.compile.cursor = at + 5;  // "adr=" and the opening quote
+  context.compile.cursor = at + LengthOf(kAddressAttribute) + 1;  // and the opening quote
   if (attributeAt) *attributeAt = at;
   CheckNumber(context, context.compile.cursor, TagBefore(context, at));
   return ParseNumberClamped(context, context.compile.cursor);
@@ -193,8 +194,11 @@ bool ReadTargetOperand(CompileContext& context, int64_t bound) {
   const std::optional<int32_t> read = FindAttributeValue(context, bound, &attributeAt);
   if (!read) return false;
   int32_t value = *read;
-  // "<call adr=" names a fixed address in the robot, never a place in this source.
-  const bool fixedCall = StartsWithNoCase(context, int64_t{attributeAt} - 5, "call adr");
+  // "<call adr=" names a fixed address in the robot, never a place in this source: the tag's
+  // name and its space stand right before the attribute.
+  constexpr std::string_view kCallBefore = "call ";
+  const bool fixedCall =
+      StartsWithNoCase(context, int64_t{attributeAt} - LengthOf(kCallBefore), kCallBefore);
   if (value < context.source.length && !fixedCall) {
     if (const std::optional<int32_t> image = LookupSourceOffset(context, value)) {
       value = *image;

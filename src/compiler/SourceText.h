@@ -71,8 +71,8 @@ class NoCaseMarker {
     }
   }
 
-  std::string_view text() const { return text_; }
-  uint8_t second() const { return text_.size() > 1 ? static_cast<uint8_t>(text_[1]) : 0; }
+  constexpr std::string_view text() const { return text_; }
+  constexpr uint8_t second() const { return text_.size() > 1 ? static_cast<uint8_t>(text_[1]) : 0; }
 
   // The comparison itself, for 16 readable bytes at `at`.
   bool MatchesSixteen(const uint8_t* at) const {
