@@ -9,10 +9,9 @@
 #include "platform/Ascii.h"
 
 namespace zab {
-namespace {
 
-
-}  // namespace
+// The opcode and 4 bytes: the target ReadTargetOperand appends, or the CallTable index.
+static_assert(HasTarget(OP_CALL) && InstructionLength(OP_CALL) == 5);
 
 // <call adr="ADDRESS"> calls a fixed address in the robot. <call filename="NAME"> calls another
 // source file: each distinct name gets one CallTable entry (and is compiled once, behind the main

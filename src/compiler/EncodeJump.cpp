@@ -9,6 +9,9 @@
 
 namespace zab {
 
+// The opcode and the 4-byte target ReadTargetOperand appends.
+static_assert(HasTarget(OP_JUMP) && InstructionLength(OP_JUMP) == 5);
+
 // <jump adr="TARGET"> : OP_JUMP and the target.
 bool EncodeJump(CompileContext& context) {
   if (!RecordStatementAddress(context)) return false;

@@ -15,6 +15,9 @@ namespace {
 
 // The robot takes at most 128 data bytes (64 values) in one write.
 constexpr int32_t kMaxData = 128;
+// The opcode, the 4-byte address ReadAddressOperand appends, the count byte, then the data.
+static_assert(LengthNeedsCount(OP_MEM_WRITE) && kMemWriteHeader == 1 + 4 + 1);
+static_assert(kMaxData <= 0xFF, "the count is one byte");
 // A longer block is a first-generation pose: its LED values sit 16 bytes higher (positions 128 to
 // 141) than the second generation expects them (112 to 125).
 constexpr int32_t kLedCopyFrom = 128;

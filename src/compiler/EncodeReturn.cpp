@@ -6,6 +6,8 @@
 
 namespace zab {
 
+static_assert(InstructionLength(OP_RETURN) == 1);
+
 // <return ...> : OP_RETURN; the driver passes over whatever else the tag holds.
 bool EncodeReturn(CompileContext& context) {
   if (!RecordStatementAddress(context)) return false;

@@ -9,6 +9,13 @@
 
 namespace zab {
 
+// The count in one, two or four bytes after the opcode; on memory, the 4-byte address
+// ReadAddressOperand appends.
+static_assert(InstructionLength(OP_WAIT8) == 1 + 1 && InstructionLength(OP_WAIT16) == 1 + 2 &&
+              InstructionLength(OP_WAIT32) == 1 + 4);
+static_assert(InfoOf(OP_WAIT_MEM).operand == OperandKind::MemoryAddress &&
+              InstructionLength(OP_WAIT_MEM) == 5);
+
 // <wait size="1" adr="ADDRESS"> waits on a byte of robot memory; <wait data="COUNT"> waits a
 // count, written in the shortest of the three wait instructions that holds it.
 bool EncodeWait(CompileContext& context, WaitKind kind) {

@@ -20,5 +20,6 @@ bool EncodeCalc(CompileContext& context);       // "<calc>" ... "</calc>"
 
 // Longest file name a file command takes: its length byte (length + 1) must stay below 128.
 constexpr int kMaxFileNameLength = 126;
+static_assert(kMaxFileNameLength + 1 < 128);
 
 }  // namespace zab

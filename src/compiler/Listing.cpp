@@ -13,8 +13,7 @@ namespace {
 constexpr int32_t kFileNameAddress = 0x600;
 constexpr int32_t kSoundNameAddress = 0x400;
 // Width of the raw column: a memory write's six header bytes.
-constexpr int kRawColumn = 6;
-constexpr int kMemWriteHeader = 6;
+constexpr int kRawColumn = kMemWriteHeader;
 
 std::string Hex(uint32_t value) {
   char text[16];
@@ -71,7 +70,7 @@ std::string Operands(const uint8_t* at) {
     case OperandKind::Value: return " " + std::to_string(ReadLE32(at + 1));
     case OperandKind::MemWriteData: {
       const int32_t address = ReadLE32(at + 1);
-      const int64_t n = at[5];
+      const int64_t n = at[kMemWriteCountAt];
       std::string out = " " + Hex(static_cast<uint32_t>(address)) + " n=" + std::to_string(n);
       if (n > 0) out += " " + RawBytes(at + kMemWriteHeader, n);
       if ((address == kFileNameAddress || address == kSoundNameAddress) && n > 0) {
@@ -102,12 +101,12 @@ std::string ListImage(const uint8_t* image, int64_t length) {
     const std::string name = info.name.empty() ? "(byte)" : std::string(info.name);
     const bool needsCount = LengthNeedsCount(op);
     const int64_t left = length - offset;
-    if (needsCount && left <= 5) {
+    if (needsCount && left <= kMemWriteCountAt) {
       out += Line(offset, at, left, name + " (cut off: " + std::to_string(left) +
                                         " of at least 6 bytes)");
       break;
     }
-    const int64_t size = InstructionLength(op, needsCount ? at[5] : 0);
+    const int64_t size = InstructionLength(op, needsCount ? at[kMemWriteCountAt] : 0);
     if (size > left) {
       out += Line(offset, at, left, name + " (cut off: " + std::to_string(left) + " of " +
                                         std::to_string(size) + " bytes)");

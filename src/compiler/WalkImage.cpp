@@ -15,8 +15,8 @@ bool ForEachTarget(const uint8_t* image, int32_t length, Visit visit) {
     // One look at the table per instruction; the walk passes over every one in the image.
     const OpcodeInfo& info = InfoOf(op);
     const bool needsCount = info.length == LengthRule::MemWrite;
-    if (needsCount && offset + 5 >= length) break;  // count byte itself is cut off
-    const int size = InstructionLength(op, needsCount ? image[offset + 5] : 0);
+    if (needsCount && offset + kMemWriteCountAt >= length) break;  // count byte itself is cut off
+    const int size = InstructionLength(op, needsCount ? image[offset + kMemWriteCountAt] : 0);
     if (offset + size > length) break;
     if (info.operand == OperandKind::Target &&
         !visit(op, static_cast<int32_t>(offset + 1), ReadLE32(image + offset + 1))) {
