@@ -40,10 +40,15 @@ bool EncodeFileCommand(CompileContext& context, FileCommandKind kind) {
                   EditorNote{EditorText::ErrorFileNameTooLong, {tag, std::to_string(nameLength)}});
   }
 
+  // The count byte, the name and its closing zero. Room for all of them is asked for first, so a
+  // name that does not fit stops the compile (message 131) before any of it is written; an append
+  // that fails all the same stops it too.
   if (!EnsureImageRoom(context, 2 + int64_t{nameLength})) return false;
-  EmitByte(context, static_cast<uint8_t>(nameLength + 1));
-  EmitBytes(context, context.source.bytes.get() + nameStart, nameLength);
-  EmitByte(context, 0x00);
+  if (!EmitByte(context, static_cast<uint8_t>(nameLength + 1)) ||
+      !EmitBytes(context, context.source.bytes.get() + nameStart, nameLength) ||
+      !EmitByte(context, 0x00)) {
+    return false;
+  }
 
   if (play) return EmitBytes(context, {OP_MEM_WRITE, 0xE0, 0x01, 0x00, 0x00, 0x01, 0x01});
 

@@ -10,13 +10,13 @@ namespace zab {
 enum class FileCommandKind { Read, Write, Play };
 enum class WaitKind { OnMemory, Count };
 
-bool EncodeMemWrite(CompileContext& context);   // "<mem_w size="
-bool EncodeJump(CompileContext& context);       // "<jump"
-bool EncodeFileCommand(CompileContext& context, FileCommandKind kind);  // "<fread" ...
-bool EncodeCall(CompileContext& context);       // "<call"
-bool EncodeWait(CompileContext& context, WaitKind kind);  // "<wait size=", "<wait data="
-bool EncodeReturn(CompileContext& context);     // "<return"
-bool EncodeCalc(CompileContext& context);       // "<calc>" ... "</calc>"
+[[nodiscard]] bool EncodeMemWrite(CompileContext& context);   // "<mem_w size="
+[[nodiscard]] bool EncodeJump(CompileContext& context);       // "<jump"
+[[nodiscard]] bool EncodeFileCommand(CompileContext& context, FileCommandKind kind);  // "<fread" ...
+[[nodiscard]] bool EncodeCall(CompileContext& context);       // "<call"
+[[nodiscard]] bool EncodeWait(CompileContext& context, WaitKind kind);  // "<wait size=", "<wait data="
+[[nodiscard]] bool EncodeReturn(CompileContext& context);     // "<return"
+[[nodiscard]] bool EncodeCalc(CompileContext& context);       // "<calc>" ... "</calc>"
 
 // Longest file name a file command takes: its length byte (length + 1) must stay below 128.
 constexpr int kMaxFileNameLength = 126;

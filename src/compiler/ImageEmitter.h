@@ -12,23 +12,23 @@ namespace zab {
 
 // True when `count` more bytes fit behind imageLength; otherwise shows message 131 and returns
 // false. `count` may be larger than what is appended at once (the end of a file needs 8 bytes).
-bool EnsureImageRoom(CompileContext& context, int64_t count);
+[[nodiscard]] bool EnsureImageRoom(CompileContext& context, int64_t count);
 
 // Append at imageLength and advance it; false (after message 131) when the bytes do not fit.
-bool EmitBytes(CompileContext& context, const uint8_t* bytes, int64_t count);
-bool EmitBytes(CompileContext& context, std::initializer_list<uint8_t> bytes);
-bool EmitLE16(CompileContext& context, uint16_t value);
+[[nodiscard]] bool EmitBytes(CompileContext& context, const uint8_t* bytes, int64_t count);
+[[nodiscard]] bool EmitBytes(CompileContext& context, std::initializer_list<uint8_t> bytes);
+[[nodiscard]] bool EmitLE16(CompileContext& context, uint16_t value);
 
 // The two appends every statement makes, inline: when the buffer is there and the bytes fit they
 // are stored directly; otherwise EmitBytes takes the full road (allocation, message 131).
-inline bool EmitByte(CompileContext& context, uint8_t value) {
+[[nodiscard]] inline bool EmitByte(CompileContext& context, uint8_t value) {
   if (context.image.bytes && context.image.length >= 0 && context.image.length < kImageBufferSize) {
     context.image.bytes[context.image.length++] = value;
     return true;
   }
   return EmitBytes(context, &value, 1);
 }
-inline bool EmitLE32(CompileContext& context, int32_t value) {
+[[nodiscard]] inline bool EmitLE32(CompileContext& context, int32_t value) {
   uint8_t bytes[4];
   WriteLE32(bytes, value);
   if (context.image.bytes && context.image.length >= 0 &&

@@ -24,11 +24,11 @@ int32_t ConvertLedAddress(const CompileContext& context, int32_t address);
 // Finds "adr=" at or after the cursor beginning no later than `bound`, skips the character after
 // it (the opening quote), reads the number there (cursor left on it), converts LED addresses and
 // appends 4 bytes. False, with the cursor unmoved, when there is no such attribute.
-bool ReadAddressOperand(CompileContext& context, int64_t bound);
+[[nodiscard]] bool ReadAddressOperand(CompileContext& context, int64_t bound);
 
 // As ReadAddressOperand, but the value is a jump target: a source offset below sourceLength
 // (except in the fixed-address "call adr" form) becomes the image offset of the first statement
 // at or after it, or is left pending (message 114 when the table is full).
-bool ReadTargetOperand(CompileContext& context, int64_t bound);
+[[nodiscard]] bool ReadTargetOperand(CompileContext& context, int64_t bound);
 
 }  // namespace zab

@@ -239,6 +239,20 @@ TEST(CompilerDriver, ImageOver1MiBStopsTheCompileWith131) {
   EXPECT_LE(blockDoesNotFit.context.image.length, kImageBufferSize);
 }
 
+TEST(CompilerDriver, FileNameThatDoesNotFitStopsTheCompileWith131) {
+  // 26 bytes are left: a play's first write takes 5, its name 2 more than its length.
+  test::CompileHarness fits;
+  ASSERT_TRUE(fits.Compile(NearlyFullImageSource(0) + "<play filename=\"" + std::string(4, 'N') +
+                           "\">"));
+  EXPECT_EQ(fits.context.image.length, 1048550 + 5 + 2 + 4 + 7 + 1);
+
+  test::CompileHarness nameDoesNotFit;
+  EXPECT_FALSE(nameDoesNotFit.Compile(NearlyFullImageSource(0) + "<play filename=\"" +
+                                      std::string(20, 'N') + "\">"));
+  EXPECT_EQ(nameDoesNotFit.ui.Numbers(), (std::vector<int>{131, 110}));
+  EXPECT_LE(nameDoesNotFit.context.image.length, kImageBufferSize);
+}
+
 TEST(CompilerDriver, OverlongCalledPathIsRefusedWith133) {
   test::CompileHarness h;
   h.context.run.programDirectory = h.dir.path() + "/" + std::string(4096, 'd');
