@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <array>
+
 #include "compiler/CompileFailure.h"
 #include "compiler/AddressTable.h"
 #include "compiler/Encoders.h"
@@ -8,21 +11,42 @@
 #include "compiler/TagMarkers.h"
 
 namespace zab {
+namespace {
 
-// <fread filename="NAME" adr="ADDRESS">, <fwrite ...> and <play filename="NAME">: the robot's
-// firmware takes file commands through fixed places in its memory, so each becomes memory writes:
-// the name (0x600 for files, 0x400 for sounds), for files the data address (0x1D8), and last the
-// command byte that starts it (0x1D0, or 0x1E0 for play).
+// A memory write's header: the opcode, where the data go and how many data bytes follow. Each
+// write is appended at once, so an image that is full stops the compile before any of it.
+std::array<uint8_t, kMemWriteHeader> MemWriteHeader(int32_t address, uint8_t count) {
+  std::array<uint8_t, kMemWriteHeader> bytes{};
+  bytes[0] = OP_MEM_WRITE;
+  WriteLE32(bytes.data() + 1, address);
+  bytes[kMemWriteCountAt] = count;
+  return bytes;
+}
+static_assert(kMemWriteHeader == 1 + 4 + 1);
+
+// A memory write of the one byte that starts a command.
+[[nodiscard]] bool EmitCommandByte(CompileContext& context, int32_t address, uint8_t command) {
+  std::array<uint8_t, kMemWriteHeader + 1> bytes{};
+  const auto header = MemWriteHeader(address, 1);
+  std::copy(header.begin(), header.end(), bytes.begin());
+  bytes[kMemWriteHeader] = command;
+  return EmitBytes(context, bytes.data(), static_cast<int64_t>(bytes.size()));
+}
+
+}  // namespace
+
+// <fread filename="NAME" adr="ADDRESS">, <fwrite ...> and <play filename="NAME">: each becomes
+// memory writes to the places the firmware takes file commands through (Encoders.h): the name, for
+// files the data address, and last the command byte that starts it.
 bool EncodeFileCommand(CompileContext& context, FileCommandKind kind) {
   if (!RecordStatementAddress(context)) return false;
   const bool play = kind == FileCommandKind::Play;
   const char* tag = play ? "play" : kind == FileCommandKind::Read ? "fread" : "fwrite";
   const int32_t tagEnd = FindByte(context, context.compile.cursor, '>');
   if (tagEnd == kNotFound) return Reject(context, EditorText::ErrorTagNotClosed, {tag});
-  if (!EmitBytes(context, {OP_MEM_WRITE, 0x00, static_cast<uint8_t>(play ? 0x04 : 0x06), 0x00,
-                           0x00})) {
-    return false;
-  }
+  // The name's write up to its count, which waits for the name's length.
+  const auto nameHeader = MemWriteHeader(play ? kSoundNameAddress : kFileNameAddress, 0);
+  if (!EmitBytes(context, nameHeader.data(), kMemWriteCountAt)) return false;
 
   const int32_t attribute = FindText(context, context.compile.cursor, kFileNameAttribute);
   if (attribute == kNotFound) return Reject(context, EditorText::ErrorFileNameMissing, {tag});
@@ -50,15 +74,17 @@ bool EncodeFileCommand(CompileContext& context, FileCommandKind kind) {
     return false;
   }
 
-  if (play) return EmitBytes(context, {OP_MEM_WRITE, 0xE0, 0x01, 0x00, 0x00, 0x01, 0x01});
+  if (play) return EmitCommandByte(context, kPlayCommandAddress, kPlayCommand);
 
-  if (!EmitBytes(context, {OP_MEM_WRITE, 0xD8, 0x01, 0x00, 0x00, 0x04})) return false;
+  // The data address: four bytes, read from the tag.
+  const auto dataHeader = MemWriteHeader(kFileDataAddress, 4);
+  if (!EmitBytes(context, dataHeader.data(), kMemWriteHeader)) return false;
   const int32_t addressBound = FindByte(context, nameStart, '>');
   if (addressBound == kNotFound || !ReadAddressOperand(context, addressBound)) {
     return Reject(context, EditorText::ErrorAddressMissing, {tag});
   }
-  return EmitBytes(context, {OP_MEM_WRITE, 0xD0, 0x01, 0x00, 0x00, 0x01,
-                             static_cast<uint8_t>(kind == FileCommandKind::Read ? 0x01 : 0x02)});
+  return EmitCommandByte(context, kFileCommandAddress,
+                         kind == FileCommandKind::Read ? kReadCommand : kWriteCommand);
 }
 
 }  // namespace zab

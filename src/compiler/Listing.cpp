@@ -3,15 +3,13 @@
 #include <cstdio>
 
 #include "compiler/CompileContext.h"
+#include "compiler/Encoders.h"
 #include "compiler/InstructionSet.h"
 #include "platform/CodePage.h"
 
 namespace zab {
 namespace {
 
-// Where the firmware takes the name of a file to read or write, and of a sound to play.
-constexpr int32_t kFileNameAddress = 0x600;
-constexpr int32_t kSoundNameAddress = 0x400;
 // Width of the raw column: a memory write's six header bytes.
 constexpr int kRawColumn = kMemWriteHeader;
 
