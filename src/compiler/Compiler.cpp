@@ -16,6 +16,8 @@ namespace zab {
 namespace {
 
 constexpr int32_t kLongestWait8 = 255;
+// The waits the driver adds are the opcode and a one-byte count.
+static_assert(InfoOf(OP_WAIT8).operand == OperandKind::Count8 && InstructionLength(OP_WAIT8) == 2);
 // Paths of called files are refused beyond what the system can open.
 constexpr size_t kMaxCalledPath = 4095;
 

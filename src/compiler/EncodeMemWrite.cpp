@@ -28,6 +28,14 @@ constexpr int32_t kTorqueFirst = 6;
 constexpr int32_t kTorqueLast = 82;
 constexpr int32_t kTorqueStep = 4;
 
+// A list item as the robot's editor writes it: "0x", four hexadecimal digits and a separator. The
+// list is read by its "x" marks: an item's "0" stands right before its "x", and the search for the
+// next "x" begins where the next item's "0" stands in a list written so, which passes over no item
+// written so.
+constexpr int32_t kItemStride = 2 + 4 + 1;
+constexpr int32_t ItemStart(int32_t x) { return x - 1; }
+constexpr int32_t NextSearchFrom(int32_t x) { return ItemStart(x) + kItemStride; }
+
 // The data bytes of one block: only the first kLedCopyFrom + kLedCopyCount positions can reach
 // the image, so nothing behind them is kept; `count` is how many the source gave. The bytes are
 // left uncleared (one block per statement, and clearing them cost more than filling them): only
@@ -88,12 +96,12 @@ void CheckSingleValue(CompileContext& context, int32_t from, int32_t closing) {
   CheckNumber(context, from, context.compile.statementStart, 16);
 }
 
-// The "x" of the items that a reader passes over when it searches six bytes on from the last one:
+// The "x" of the items that a reader passes over when it searches from NextSearchFrom(x):
 // each is an item that is not written. (Before the first item and after the last one the searches
 // leave none.)
 int32_t HiddenMarks(const CompileContext& context, int32_t x, int32_t closing) {
   const uint8_t* text = context.source.bytes.get();
-  const int32_t end = std::min(x + 6, closing);
+  const int32_t end = std::min(NextSearchFrom(x), closing);
   int32_t hidden = 0;
   for (int32_t p = x + 1; p < end; ++p) hidden += text[p] == 'x';
   return hidden;
@@ -118,26 +126,26 @@ bool EncodeMemWrite(CompileContext& context) {
   if (tagEnd == kNotFound) return Reject(context, EditorText::ErrorTagNotClosed, {"mem_w"});
 
   BlockData data;
-  const uint8_t c1 = context.SourceAt(int64_t{tagEnd} + 1);
-  const uint8_t c7 = context.SourceAt(int64_t{tagEnd} + 7);
-  if (c1 >= '0' && c1 <= '9' && c7 != ',') {
-    data.AddValue(ParseNumberClamped(context, int64_t{tagEnd} + 1));
-    CheckSingleValue(context, tagEnd + 1, closing);
+  const int32_t first = tagEnd + 1;
+  // A digit first and no separator where a first item of a list would end it: a single value.
+  const uint8_t c1 = context.SourceAt(first);
+  const uint8_t separator = context.SourceAt(int64_t{first} + kItemStride - 1);
+  if (c1 >= '0' && c1 <= '9' && separator != ',') {
+    data.AddValue(ParseNumberClamped(context, first));
+    CheckSingleValue(context, first, closing);
   } else {
-    // Items are "0x" and four digits plus a separator: the next "x" is seven on, so searching
-    // from six on passes over none of them.
     int32_t items = 0;
     int32_t hidden = 0;
-    for (int32_t x = NextValueMark(context, tagEnd + 1, closing); x != kNotFound && x < closing;
-         x = NextValueMark(context, x + 6, closing)) {
-      const int32_t value = ParseNumberClamped(context, int64_t{x} - 1);
+    for (int32_t x = NextValueMark(context, first, closing); x != kNotFound && x < closing;
+         x = NextValueMark(context, NextSearchFrom(x), closing)) {
+      const int32_t value = ParseNumberClamped(context, ItemStart(x));
       data.AddValue(value);
       ++items;
       hidden += HiddenMarks(context, x, closing);
-      if (value > 0xFFFF) CheckNumber(context, int64_t{x} - 1, context.compile.statementStart, 16);
+      if (value > 0xFFFF) CheckNumber(context, ItemStart(x), context.compile.statementStart, 16);
     }
     if (hidden > 0) {
-      Warn(context, tagEnd + 1, EditorText::WarningListItemsNotRead,
+      Warn(context, first, EditorText::WarningListItemsNotRead,
            {std::to_string(hidden), std::to_string(items + hidden)});
     }
   }
