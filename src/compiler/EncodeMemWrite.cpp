@@ -28,10 +28,9 @@ constexpr int32_t kTorqueFirst = 6;
 constexpr int32_t kTorqueLast = 82;
 constexpr int32_t kTorqueStep = 4;
 
-// A list item as the robot's editor writes it: "0x", four hexadecimal digits and a separator. The
-// list is read by its "x" marks: an item's "0" stands right before its "x", and the search for the
-// next "x" begins where the next item's "0" stands in a list written so, which passes over no item
-// written so.
+// A list item as the robot's editor writes it: "0x", four hexadecimal digits and a separator.
+// Items are found by their "x", with the item's "0" right before it; the search for the next "x"
+// begins where the next item's "0" stands when items are written so, and passes over none of them.
 constexpr int32_t kItemStride = 2 + 4 + 1;
 constexpr int32_t ItemStart(int32_t x) { return x - 1; }
 constexpr int32_t NextSearchFrom(int32_t x) { return ItemStart(x) + kItemStride; }
