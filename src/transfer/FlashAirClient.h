@@ -68,8 +68,9 @@ Status RequestUploadDirectory(const std::string& url, HttpResult& result,
 
 // The POST of the file to `baseUrl`, with the progress display, whose Cancel ends it within about
 // a second (Cancelled, with message 175 to tell). Failed with the communication failure when the
-// HTTP client failed, and Failed with nothing to tell when the card answered with an error
-// (status 400 or above, or an answer that says ERROR and not SUCCESS).
+// HTTP client failed, and Failed with no message but its `refusal` line when the card answered
+// with an error or a redirect (status 300 or above), or with an answer that says ERROR and not
+// SUCCESS (letter case aside).
 Upload PostUploadFile(UserInterface& ui, const std::string& baseUrl, const std::string& fileName,
                       const uint8_t* data, size_t length, const HttpTimeouts& timeouts = {});
 
