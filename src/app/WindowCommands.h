@@ -23,7 +23,7 @@ void StartWindow(CompileContext& context, WindowControls& window);
 bool LoadTextSource(CompileContext& context, const std::string& textPath,
                     std::vector<Diagnostic>* failures = nullptr);
 
-// Button 3: a .ZM4 (or any other source) as the main program, a .TXT through the block-name
+// Load (kButtonLoad): a .ZM4 (or any other source) as the main program, a .TXT through the block-name
 // resolver, or a .BIN straight into the ImageBuffer.
 void LoadCommand(CompileContext& context, WindowControls& window);
 
@@ -31,30 +31,32 @@ void LoadCommand(CompileContext& context, WindowControls& window);
 // the road a file chosen in Load's dialog takes, questions included.
 void LoadFile(CompileContext& context, WindowControls& window, const std::string& path);
 
-// Button 1: compiles the loaded main program with the options of the boxes and fields.
+// Convert (kButtonConvert): compiles the loaded main program with the options of the boxes and fields.
 // Returns whether the compile succeeded.
 bool ConvertCommand(CompileContext& context, WindowControls& window);
 
-// Button 4: the image into a .BIN file or the robot's STARTUP.BIN, through a save dialog that asks
+// Write (kButtonWrite): the image into a .BIN file or the robot's STARTUP.BIN, through a save dialog that asks
 // before replacing an existing file (STARTUP.BIN has questions of its own). Returns whether it
 // was written.
 bool WriteCommand(CompileContext& context);
 
-// Button 5: the image to the robot for an immediate run, by the road the FlashAir box chooses.
+// Direct run (kButtonDirectRun): the image to the robot for an immediate run, by the road the
+// FlashAir box (kCheckFlashAir) chooses.
 bool DirectRunCommand(CompileContext& context, const WindowControls& window);
 
-// Button 6: the folder in which called programs are looked up.
+// Folder setting (kButtonFolderSetting): the folder in which called programs are looked up.
 void FolderSettingCommand(CompileContext& context);
 
-// Button 7: the robot card's folder, always through the dialog.
+// Remote setting (kButtonRemoteSetting): the robot card's folder, always through the dialog.
 void RemoteSettingCommand(CompileContext& context);
 
-// Button 2, the close box and Escape. True when the window may close: the unsaved-program
+// Close (kButtonClose), the window's close box and Escape. True when the window may close: the unsaved-program
 // question was not cancelled, the settings are saved and the buffers released. False leaves
 // everything as it was.
 bool CloseCommand(CompileContext& context, const WindowControls& window);
 
-// Box 1001 or 1006 clicked: its edit field follows the box's new state.
+// kCheckTorqueConvert or kCheckStartWait clicked: its edit field (kFieldServoTorque,
+// kFieldStartWaitTime) follows the box's new state.
 void OptionBoxClicked(WindowControls& window, int boxId);
 
 }  // namespace zab

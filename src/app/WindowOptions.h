@@ -10,7 +10,8 @@ namespace zab {
 class WindowControls;
 class UserInterface;
 
-// Reads the seven options of boxes 1000, 1001, 1004, 1005, 1006 and fields 1002, 1007; the call
+// Reads the seven options of the boxes kCheckLedConvert, kCheckTorqueConvert, kCheckFaceConvert,
+// kCheckCallWait, kCheckStartWait and the fields kFieldServoTorque, kFieldStartWaitTime; the call
 // ratio, which has no control, is passed through.
 CompileOptions ReadCompileOptions(const WindowControls& window, int32_t callRatio);
 

@@ -67,10 +67,10 @@ void WatchStandardOutput();
 int FinishOutput(const std::string& command, int exitCode);
 
 // The terminal prompter: every box is printed to standard error as one block that starts with
-// "[N]" (0 for a text without a catalogue number). A question is asked on the terminal when
-// standard input is one; otherwise it takes the --answer given for its number; an unanswered
-// question is answered Cancel, or No where there is no Cancel, and a line says which --answer
-// would have answered it.
+// "[N]" (0 for a text without a catalogue number). A question takes the --answer given for its
+// number; without one that fits its buttons it is asked on the terminal when standard input is
+// one. An unanswered question is answered Cancel, or No where there is no Cancel, and a line says
+// which --answer would have answered it.
 class TerminalUserInterface : public UserInterface {
  public:
   // Parses the --answer list; false (with `error` set) when one is malformed.
@@ -85,7 +85,7 @@ class TerminalUserInterface : public UserInterface {
   void Progress(const std::string& label, long long done, long long total) override;
   void ProgressDone() override;
 
-  // Silences everything but errors and questions: information boxes and progress.
+  // Silences information boxes and progress; errors, warnings and questions still show.
   bool quiet = false;
 
   // How a picker is answered (set by the commands that write STARTUP.BIN); none cancels it.

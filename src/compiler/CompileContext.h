@@ -126,7 +126,7 @@ struct CompileContext {
   void AllocateAddressTable();
   // Allocates the ImageBuffer if there is none yet (contents not cleared).
   void EnsureImageBuffer();
-  // New main program: a fresh SourceBuffer, sourceLength 0.
+  // New main program: a fresh SourceBuffer, source.length 0.
   void NewSourceBuffer();
   // Releases every store, in the order the window's close expects.
   void ReleaseBuffers();
@@ -135,7 +135,7 @@ struct CompileContext {
   uint8_t SourceAt(int64_t pos) const {
     return (pos >= 0 && pos < source.length && source.bytes) ? source.bytes[pos] : 0;
   }
-  // An image byte, reading as zero outside [0, imageLength).
+  // An image byte, reading as zero outside [0, image.length).
   uint8_t ImageAt(int64_t pos) const { return image.At(pos); }
 };
 

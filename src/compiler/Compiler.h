@@ -19,7 +19,7 @@ struct CompileResult {
 };
 
 // The Convert command's compile step: cuts the SourceBuffer back to the main program, takes the
-// options and compiles (setting imageUnsaved on success). Only questions go to the person on the
+// options and compiles (setting image.unsaved on success). Only questions go to the person on the
 // way (117); the caller shows the result and sets the buttons.
 CompileResult CompileProgram(CompileContext& context, const CompileOptions& options);
 

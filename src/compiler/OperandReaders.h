@@ -26,7 +26,7 @@ int32_t ConvertLedAddress(const CompileContext& context, int32_t address);
 // appends 4 bytes. False, with the cursor unmoved, when there is no such attribute.
 [[nodiscard]] bool ReadAddressOperand(CompileContext& context, int64_t bound);
 
-// As ReadAddressOperand, but the value is a jump target: a source offset below sourceLength
+// As ReadAddressOperand, but the value is a jump target: a source offset below the fill level
 // (except in the fixed-address "call adr" form) becomes the image offset of the first statement
 // at or after it, or is left pending (message 114 when the table is full).
 [[nodiscard]] bool ReadTargetOperand(CompileContext& context, int64_t bound);

@@ -9,12 +9,13 @@ namespace zab {
 
 // Appends one ZM4 source file behind the text already in the SourceBuffer. With a fallback name
 // (a called file), a file that cannot be opened leads to question 117 (change the folder to the
-// loaded program's folder?), then message 103. Fails with 103 or 118.
+// loaded program's folder?), then message 103. Fails with 103, or with 130 when the file would
+// not fit behind the text already loaded (nothing of it is appended then).
 Status LoadSourceFile(CompileContext& context, const std::string* fallbackName,
                       const std::string& path);
 
 // The Load command's "new main program": a fresh SourceBuffer, the file appended without a
-// fallback name, mainLength and mainProgramPath recorded on success.
+// fallback name, source.mainLength and source.mainPath recorded on success.
 Status LoadMainProgram(CompileContext& context, const std::string& path);
 
 // What a .BIN longer than the ImageBuffer gets: refused whole where it would be written or sent,

@@ -1,6 +1,6 @@
 #pragma once
 // Bounded searches over the loaded source text. The text is not terminated: every search ends at
-// the fill level (sourceLength) or at a zero byte, whichever comes first, and a byte at or after
+// the fill level (source.length) or at a zero byte, whichever comes first, and a byte at or after
 // the fill level reads as zero. Positions are absolute offsets into the SourceBuffer.
 
 #include <array>

@@ -56,7 +56,8 @@ class MainWindow : public QDialog, public WindowControls {
   // True when a drop of these URLs would be taken: one local .ZM4, .TXT or .BIN file.
   static bool CanOpen(const QList<QUrl>& urls);
 
-  // The control with a template id (buttons 1-7, boxes and fields 1000-1007); null if none.
+  // The control with a ControlId (app/WindowControls.h: kButtonConvert to kFieldStartWaitTime);
+  // null if none.
   QWidget* Control(int id) const;
   // The context while the window is open; null once Close has released it.
   CompileContext* context() const { return context_.get(); }

@@ -33,7 +33,7 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines, bool& c
   return true;
 }
 
-// "[name]" → name (trimmed); empty optional-like result when the line is no section header.
+// "[name]" → name (trimmed); false, with `name` untouched, when the line is no section header.
 bool SectionName(const std::string& line, std::string& name) {
   std::string t = Trim(line);
   if (t.size() < 2 || t.front() != '[') return false;
@@ -43,7 +43,8 @@ bool SectionName(const std::string& line, std::string& name) {
   return true;
 }
 
-// "key=value" → key and value (both trimmed).
+// "key=value" → key and value (both trimmed); false for a line without "=", and for one whose key
+// is empty or a comment (";").
 bool KeyValue(const std::string& line, std::string& key, std::string& value) {
   size_t eq = line.find('=');
   if (eq == std::string::npos) return false;

@@ -46,7 +46,8 @@ Status ReplaceNamedTargets(UserInterface& ui, std::string_view source, std::stri
                            std::vector<NamedJump>& jumps);
 
 // Second pass: writes into each placeholder the offset of the "<medit>" that opens the block of
-// that name. Fails with 123 or 124, then 125, pointing at the jump's name in the text source.
+// that name. Fails with 123 or 124, then 125, pointing at the jump's name in the text source
+// (125 alone when a "<block name=" stands outside any block after the name was found).
 Status FillPlaceholders(std::string& output, const std::vector<NamedJump>& jumps);
 
 

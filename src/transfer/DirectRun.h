@@ -41,7 +41,8 @@ bool WriteRemoteCommandFile(CompileContext& context, std::string* reason = nullp
 // The card's host: REMOTE/FLASHAIR_HOST from the settings file, else "flashair".
 std::string FlashAirHost(const CompileContext& context);
 
-// Reads TEMP.BIN back and uploads it to the card (112, 111 on failure).
+// Reads TEMP.BIN back and uploads it to the card; what went wrong (112, 111, or 175 for a stop)
+// is shown through context.ui.
 bool UploadTempImage(CompileContext& context, const std::string& path);
 bool UploadTempImage(CompileContext& context, const std::string& path, const std::string& host,
                      const HttpTimeouts& timeouts);

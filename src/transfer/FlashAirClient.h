@@ -36,7 +36,7 @@ std::string FlashAirBaseUrl(const std::string& host);
 enum class UploadOutcome {
   Sent,
   Failed,     // the caller follows it with its own message
-  Cancelled,  // the person stopped it in the progress display; message 175 has said so
+  Cancelled,  // the person stopped it in the progress display; `said` holds message 175
 };
 
 // How an upload ended, and what there is to tell about it: the communication failure (when the
@@ -54,8 +54,8 @@ struct Upload {
 std::string CardRefusal(const std::string& request, const HttpResult& answer);
 
 // Sends `data` as `fileName` into the card's ADDON folder. `ui` shows one progress display for
-// both requests, whose Cancel ends the exchange in either of them (Cancelled, with message 175;
-// stopped in the folder request, nothing of the file is sent).
+// both requests, whose Cancel ends the exchange in either of them (Cancelled, with message 175 to
+// tell; stopped in the folder request, nothing of the file is sent).
 Upload UploadToFlashAir(UserInterface& ui, const std::string& host, const std::string& fileName,
                         const uint8_t* data, size_t length, const HttpTimeouts& timeouts = {});
 
@@ -68,8 +68,9 @@ Status RequestUploadDirectory(const std::string& url, HttpResult& result,
 
 // The POST of the file to `baseUrl`, with the progress display, whose Cancel ends it within about
 // a second (Cancelled, with message 175 to tell). Failed with the communication failure when the
-// HTTP client failed, and Failed with nothing to tell when the card answered with an error
-// (status 400 or above, or an answer that says ERROR and not SUCCESS).
+// HTTP client failed, and Failed with no message but its `refusal` line when the card answered
+// with an error or a redirect (status 300 or above), or with an answer that says ERROR and not
+// SUCCESS (letter case aside).
 Upload PostUploadFile(UserInterface& ui, const std::string& baseUrl, const std::string& fileName,
                       const uint8_t* data, size_t length, const HttpTimeouts& timeouts = {});
 

@@ -210,7 +210,7 @@ TEST_F(WindowCommandsTest, ConvertSuccessEnablesWritingAndMarksTheImageUnsaved) 
   EXPECT_EQ(Image(), Bytes{0x83});
 }
 
-TEST_F(WindowCommandsTest, FaimoveLedAddressesNeverOffersTheHalfBuiltImage) {
+TEST_F(WindowCommandsTest, FailedConvertNeverOffersTheHalfBuiltImage) {
   LoadAndCompile(kGoodSource);
   WriteFile(dir.File("MAIN.ZM4"), kBadSource);
   Load(dir.File("MAIN.ZM4"));

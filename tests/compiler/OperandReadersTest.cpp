@@ -88,7 +88,7 @@ TEST_F(ReaderFixture, TargetOperandTranslatesBackwardAndLeavesForwardPending) {
   context.compile.addressCount = 2;
   ASSERT_TRUE(ReadTargetOperand(context, 13));  // between two statements: the later one
   ASSERT_TRUE(ReadTargetOperand(context, 28));  // beyond every statement: pending
-  ASSERT_TRUE(ReadTargetOperand(context, 44));  // at or above sourceLength: as written
+  ASSERT_TRUE(ReadTargetOperand(context, 44));  // at or above source.length: as written
   ASSERT_TRUE(ReadTargetOperand(context, 60));  // negative: the first entry
   EXPECT_EQ(Image(), Concat({LE32(0x20), LE32(25), LE32(1000), LE32(0x10)}));
   ASSERT_EQ(context.compile.addressCount, 3);

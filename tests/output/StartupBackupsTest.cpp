@@ -44,7 +44,7 @@ TEST(StartupBackups, ACopyNamedByTimeAndCardFolderAndTheLatest20PerCardKept) {
   EXPECT_EQ(ReadBytes(first), (Bytes{1, 2, 3}));
   const std::string name = std::filesystem::path(first).filename().string();
   EXPECT_EQ(std::filesystem::path(first).parent_path().string(), f.Folder());
-  // YYYYMMDD-HHMMSS-mmm_CARD_A_STARTUP.BIN
+  // backup-<12 digits>_CARD_A_STARTUP.BIN: 19 characters before the card folder's name
   ASSERT_EQ(name.size(), 19u + 1 + 6 + 12) << name;
   EXPECT_EQ(name.substr(19), "_CARD_A_STARTUP.BIN");
 
