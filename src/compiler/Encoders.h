@@ -1,6 +1,6 @@
 #pragma once
 // The statement encoders. The driver calls each with the cursor on the "<" of its tag; each
-// appends its instructions at imageLength and returns true with the cursor somewhere after the
+// appends its instructions at image.length and returns true with the cursor somewhere after the
 // tag's "<", or false (the compile stops and the cursor marks the error position).
 
 #include "compiler/CompileContext.h"

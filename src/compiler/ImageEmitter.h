@@ -10,11 +10,11 @@
 
 namespace zab {
 
-// True when `count` more bytes fit behind imageLength; otherwise shows message 131 and returns
+// True when `count` more bytes fit behind image.length; otherwise records message 131 and returns
 // false. `count` may be larger than what is appended at once (the end of a file needs 8 bytes).
 [[nodiscard]] bool EnsureImageRoom(CompileContext& context, int64_t count);
 
-// Append at imageLength and advance it; false (after message 131) when the bytes do not fit.
+// Append at image.length and advance it; false (131 recorded) when the bytes do not fit.
 [[nodiscard]] bool EmitBytes(CompileContext& context, const uint8_t* bytes, int64_t count);
 [[nodiscard]] bool EmitBytes(CompileContext& context, std::initializer_list<uint8_t> bytes);
 [[nodiscard]] bool EmitLE16(CompileContext& context, uint16_t value);
