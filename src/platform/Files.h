@@ -35,7 +35,7 @@ class OutputFiles {
 
 // An open file of the operations in force (CurrentOutputFiles when it was opened), closed when
 // the handle goes: no road out of a writer has to remember to close it. The operations are those
-// of OutputFiles on this file.
+// of OutputFiles on this file, for an open handle only.
 class FileHandle {
  public:
   FileHandle() = default;
