@@ -65,6 +65,49 @@ bool WriteVerified(OutputFiles& io, int fd, int64_t position, const uint8_t* dat
   return true;
 }
 
+FileHandle FileHandle::OpenForPatch(const std::string& path) {
+  OutputFiles& io = CurrentOutputFiles();
+  return FileHandle(io, io.Open(path, O_RDWR, 0));
+}
+
+FileHandle::~FileHandle() {
+  // Only a file whose every change was flushed and read back already, or is being given up, is
+  // closed here: a failing close has nothing left to report.
+  if (fd_ >= 0) io_->Close(fd_);
+}
+
+FileHandle::FileHandle(FileHandle&& other) noexcept : io_(other.io_), fd_(other.fd_) {
+  other.fd_ = -1;
+}
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) io_->Close(fd_);
+    io_ = other.io_;
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+bool FileHandle::WriteAt(int64_t position, const uint8_t* data, size_t size) {
+  return io_->WriteAt(fd_, position, data, size);
+}
+
+int64_t FileHandle::ReadAt(int64_t position, uint8_t* data, size_t size) {
+  return io_->ReadAt(fd_, position, data, size);
+}
+
+bool FileHandle::Size(int64_t& size) { return io_->Size(fd_, size); }
+
+bool FileHandle::Truncate(int64_t size) { return io_->Truncate(fd_, size); }
+
+bool FileHandle::Sync() { return io_->Sync(fd_); }
+
+bool FileHandle::WriteVerified(int64_t position, const uint8_t* data, size_t size) {
+  return zab::WriteVerified(*io_, fd_, position, data, size);
+}
+
 std::string FileErrorText(int error) {
   if (error == kReadBackDiffers) return "the bytes read back differ from those written";
   return std::strerror(error ? error : EIO);

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,6 +31,39 @@ class OutputFiles {
   // for a folder or another special file).
   virtual bool Mode(const std::string& path, unsigned& mode);
   virtual bool SetMode(int fd, unsigned mode);
+};
+
+// An open file of the operations in force (CurrentOutputFiles when it was opened), closed when
+// the handle goes: no road out of a writer has to remember to close it. The operations are those
+// of OutputFiles on this file, for an open handle only.
+class FileHandle {
+ public:
+  FileHandle() = default;
+  // Opens an existing file to change bytes of it in place (and its length): it is neither made
+  // when missing nor cut. Not open (errno set) when that fails.
+  static FileHandle OpenForPatch(const std::string& path);
+
+  ~FileHandle();
+  FileHandle(FileHandle&& other) noexcept;
+  FileHandle& operator=(FileHandle&& other) noexcept;
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+
+  bool WriteAt(int64_t position, const uint8_t* data, size_t size);
+  int64_t ReadAt(int64_t position, uint8_t* data, size_t size);
+  bool Size(int64_t& size);
+  bool Truncate(int64_t size);
+  bool Sync();
+  // WriteVerified on this file.
+  bool WriteVerified(int64_t position, const uint8_t* data, size_t size);
+
+ private:
+  FileHandle(OutputFiles& io, int fd) : io_(&io), fd_(fd) {}
+
+  OutputFiles* io_ = nullptr;
+  int fd_ = -1;
 };
 
 // The permission bits a new file gets (read and write for all, less the umask on POSIX systems).
