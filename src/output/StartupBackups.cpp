@@ -1,7 +1,5 @@
 #include "output/StartupBackups.h"
 
-#include <fcntl.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -160,28 +158,27 @@ bool MakeBackup(const std::string& startupPath, std::string& made, std::string& 
   const std::string card = CardNameOf(startupPath);
   uint64_t number = 1;
   for (const StartupBackup& b : ListBackups()) number = std::max(number, b.number + 1);
-  OutputFiles& io = CurrentOutputFiles();
   std::string path;
-  int fd = -1;
+  FileHandle claim;
   // Another writer may claim the same number at the same moment: the loser takes the next one.
-  for (int attempt = 0; attempt < 1000 && fd < 0; ++attempt, ++number) {
+  for (int attempt = 0; attempt < 1000 && !claim.IsOpen(); ++attempt, ++number) {
     path = folder + "/" + NumberedName(number, card);
-    fd = io.Open(path, O_WRONLY | O_CREAT | O_EXCL, NewFileMode());
-    if (fd < 0 && errno != EEXIST) {
+    claim = FileHandle::CreateNew(path);
+    if (!claim.IsOpen() && errno != EEXIST) {
       reason = Reason(path, errno);
       return false;
     }
   }
-  if (fd < 0) {
+  if (!claim.IsOpen()) {
     reason = Reason(path, EEXIST);
     return false;
   }
-  io.Close(fd);
+  claim = FileHandle();  // the name is ours; the copy goes in whole by the replace below
   switch (ReplaceWholeFile(path, content->data(), content->size(), error)) {
     case WholeFileResult::Written: break;
     case WholeFileResult::NotCreated:
     case WholeFileResult::Failed:
-      io.Remove(path);
+      CurrentOutputFiles().Remove(path);
       reason = Reason(path, error);
       return false;
   }

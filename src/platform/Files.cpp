@@ -70,6 +70,11 @@ FileHandle FileHandle::OpenForPatch(const std::string& path) {
   return FileHandle(io, io.Open(path, O_RDWR, 0));
 }
 
+FileHandle FileHandle::CreateNew(const std::string& path) {
+  OutputFiles& io = CurrentOutputFiles();
+  return FileHandle(io, io.Open(path, O_WRONLY | O_CREAT | O_EXCL, NewFileMode()));
+}
+
 FileHandle::~FileHandle() {
   // Only a file whose every change was flushed and read back already, or is being given up, is
   // closed here: a failing close has nothing left to report.

@@ -1,6 +1,7 @@
 #pragma once
-// The file operations the image writer uses, behind one small seam: the real ones by default,
-// a replacement while a ScopedOutputFiles lives (tests use it to make any single step fail).
+// The file operations of every writer (the image writer, the backups, the resolver's ZM4 file, the
+// settings file, REMOTE.LOG), behind one small seam: the real ones by default, a replacement
+// while a ScopedOutputFiles lives (tests use it to make any single step fail).
 // Every operation returns false (or -1) with errno set when it fails.
 
 #include <cstddef>
@@ -42,6 +43,9 @@ class FileHandle {
   // Opens an existing file to change bytes of it in place (and its length): it is neither made
   // when missing nor cut. Not open (errno set) when that fails.
   static FileHandle OpenForPatch(const std::string& path);
+  // Makes a new, empty file at `path` only when nothing has that name yet (EEXIST otherwise): a
+  // name claimed by one writer is never taken by another. Not open (errno set) when that fails.
+  static FileHandle CreateNew(const std::string& path);
 
   ~FileHandle();
   FileHandle(FileHandle&& other) noexcept;
@@ -109,7 +113,7 @@ class InputFile {
 };
 
 // The whole of a regular file, read as bytes. False (errno set) when it cannot be opened, is not a
-// regular file (a folder opens but does not read), is longer than `limit` bytes (EFBIG) or a read
+// regular file (a folder or another special file does not open), is longer than `limit` bytes (EFBIG) or a read
 // fails; `bytes` is then empty.
 bool ReadWholeFile(const std::string& path, std::string& bytes, size_t limit = SIZE_MAX);
 
