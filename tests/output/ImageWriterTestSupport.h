@@ -61,7 +61,8 @@ struct WriterFixture {
   }
   void SetImage(const Bytes& image) {
     context.EnsureImageBuffer();
-    std::memcpy(context.image.bytes.get(), image.data(), image.size());
+    // An empty program has no bytes to copy (and no pointer to copy them from).
+    if (!image.empty()) std::memcpy(context.image.bytes.get(), image.data(), image.size());
     context.image.length = static_cast<int32_t>(image.size());
   }
   Bytes Image() const {
