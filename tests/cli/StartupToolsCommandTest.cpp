@@ -45,6 +45,16 @@ struct Tools {
     return RunCommand(std::string(ZABC_PATH) + " " + arguments, &out, &err);
   }
   std::string Backups() const { return dir.File("data/ZabCompiler/backups"); }
+  // A 26-byte program written for word 23 (appended after 129, the image backed up first).
+  std::string WriteProgramForWord23() {
+    const std::string prog = dir.File("P23.BIN");
+    WriteBytes(prog, Concat({{0x81}, LE32(0), Bytes(20, 0xD0), {0x83}}));
+    EXPECT_EQ(Zabc("write " + ShellQuote(prog) + " " + ShellQuote(startup) +
+                   " --word 23 --answer 129=ok --settings " + ShellQuote(settings)),
+              0)
+        << err;
+    return prog;
+  }
 };
 
 TEST(InfoCommand, ListsTheWordsTheWriterFindsWithItsOffsetsAndRooms) {
@@ -90,12 +100,8 @@ TEST(ExtractCommand, TakesAProgramOutThatDumpListsAndWritePutsBackUnchanged) {
 
 TEST(BackupCommands, AWriteKeepsTheOldImageWhichRestoreBringsBack) {
   Tools t;
-  const std::string prog = t.dir.File("P23.BIN");
-  WriteBytes(prog, Concat({{0x81}, LE32(0), Bytes(20, 0xD0), {0x83}}));
-  ASSERT_EQ(t.Zabc("write " + ShellQuote(prog) + " " + ShellQuote(t.startup) +
-                   " --word 23 --answer 129=ok --settings " + ShellQuote(t.settings)),
-            0)
-      << t.err;
+  t.WriteProgramForWord23();
+  ASSERT_FALSE(::testing::Test::HasFailure());
   ASSERT_NE(ReadBytes(t.startup), Image().bytes());
   const std::string said = "[192] 書き込み前のSTARTUP.BINのバックアップ: ";
   const size_t at = t.err.find(said);
@@ -122,12 +128,8 @@ TEST(BackupCommands, AWriteKeepsTheOldImageWhichRestoreBringsBack) {
 
 TEST(BackupCommands, ARestoreIntoTheBackupsOrOfAnUnlistedFileIsRefusedOrAskedFirst) {
   Tools t;
-  const std::string prog = t.dir.File("P23.BIN");
-  WriteBytes(prog, Concat({{0x81}, LE32(0), Bytes(20, 0xD0), {0x83}}));
-  ASSERT_EQ(t.Zabc("write " + ShellQuote(prog) + " " + ShellQuote(t.startup) +
-                   " --word 23 --answer 129=ok --settings " + ShellQuote(t.settings)),
-            0)
-      << t.err;
+  const std::string prog = t.WriteProgramForWord23();
+  ASSERT_FALSE(::testing::Test::HasFailure());
   const Bytes written = ReadBytes(t.startup);
   ASSERT_EQ(std::distance(std::filesystem::directory_iterator(t.Backups()),
                           std::filesystem::directory_iterator()),

@@ -30,10 +30,6 @@ struct WordList {
                           ShellQuote(settings),
                       &out, &err);
   }
-  int Write(const std::string& word) {
-    return Zabc("write " + ShellQuote(dir.File("IN.BIN")) + " " + ShellQuote(startup) +
-                " --answer 128=yes --word " + ShellQuote(word));
-  }
 };
 
 TEST(WordListEncoding, ZabcWordsSaysWhenTheListIsNotCodePage932Text) {
