@@ -1,10 +1,14 @@
-// LookupDispatch plus the write of a 1 MiB program into an 8 MiB STARTUP.BIN (appended, the
-// heaviest road), against the floor of reading the same file whole and writing it whole to a new
-// file, flushed to disk as the writer flushes. Each iteration starts from the same file.
+// Writes into an 8 MiB STARTUP.BIN against the floor of reading the same file whole and writing
+// it whole to a new file, flushed to disk as the writer flushes:
+// - LookupDispatch plus the write of a 1 MiB program, appended (the heaviest road), no backup;
+// - a small program written for a word, backup included, as `zabc write` makes it: the floor of
+//   that one is a durable copy of the image (dd conv=fsync), which its backup is already.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -18,6 +22,7 @@
 #include "compiler/CompileContext.h"
 #include "output/ImageWriter.h"
 #include "output/RecognitionPicker.h"
+#include "output/StartupBackups.h"
 
 namespace zab::bench {
 namespace {
@@ -134,6 +139,135 @@ void BM_LookupAndAppendInto8MiBStartup(benchmark::State& state) {
   state.counters["image_bytes"] = static_cast<double>(s.context.image.length);
 }
 BENCHMARK(BM_LookupAndAppendInto8MiBStartup)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// --- A small program for a word, backup included -------------------------------------------
+
+// The word given for this run only, as `zabc write --word 23` gives it: the settings file is not
+// written.
+class WordForThisRun : public QuietUserInterface {
+ public:
+  bool PickRecognitionWord(RecognitionPicker& picker) override {
+    picker.OpenWithoutLoading();
+    picker.SetFieldText(std::to_string(kWord));
+    picker.KeepAsPreset(false);
+    return picker.Accept();
+  }
+};
+
+// Wall-clock and CPU time (user and system, of the whole process) of one measured step.
+struct Took {
+  double wall = 0;
+  double cpu = 0;
+};
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+template <typename Step>
+Took Measure(Step&& step) {
+  const double cpu = ProcessCpuSeconds();
+  const auto start = std::chrono::steady_clock::now();
+  step();
+  return {Seconds(start), ProcessCpuSeconds() - cpu};
+}
+
+// A new file holding `bytes`, flushed, so that neither measured step meets the other's dirty pages.
+bool WriteFresh(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::filesystem::remove(path);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                  ::fsync(fd) == 0;
+  return ::close(fd) == 0 && ok;
+}
+
+// What `dd if=FROM of=TO bs=8M conv=fsync` does to a file that is not there yet: read whole,
+// written whole, flushed.
+bool DurableCopy(const std::string& from, const std::string& to, std::vector<uint8_t>& buffer) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  size_t got = 0;
+  for (ssize_t n = 1; n > 0 && got < buffer.size(); got += static_cast<size_t>(n > 0 ? n : 0)) {
+    n = ::read(in, buffer.data() + got, buffer.size() - got);
+    if (n < 0) {
+      ::close(in);
+      return false;
+    }
+    if (n == 0) break;
+  }
+  ::close(in);
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (out < 0) return false;
+  const bool ok = ::write(out, buffer.data(), got) == static_cast<ssize_t>(got) && ::fsync(out) == 0;
+  return ::close(out) == 0 && ok;
+}
+
+struct BackupSetup {
+  WordForThisRun ui;
+  std::string folder = ScratchFolder() + "/backup-write";
+  std::string path = folder + "/card/STARTUP.BIN";
+  std::string copyPath = folder + "/COPY.BIN";
+  std::string backups = folder + "/data/ZabCompiler/backups";
+  std::vector<uint8_t> startup = StartupImage();
+  CompileContext context{folder + "/ZabCompiler.ini"};
+
+  BackupSetup() {
+    std::filesystem::create_directories(folder + "/card");
+    // Backups go to the scratch folder, never to the user's own.
+    ::setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
+    // The word's area already has a header with room for the program: it goes in place.
+    Put32(startup, 0x31005, 64);
+    context.ui = &ui;
+    context.AllocateAddressTable();
+    context.EnsureImageBuffer();
+    // A memory write of four bytes and a return, 11 bytes.
+    const uint8_t program[] = {0x90, 0x80, 0x0A, 0x00, 0x00, 4, 1, 2, 3, 4, 0x83};
+    std::memcpy(context.image.bytes.get(), program, sizeof program);
+    context.image.length = static_cast<int32_t>(sizeof program);
+  }
+};
+
+void BM_SmallWriteWithBackupInto8MiBStartup(benchmark::State& state) {
+  static BackupSetup s;
+  std::vector<uint8_t> buffer(kStartupSize + 1);
+  Took write, copy;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(s.backups);
+    std::filesystem::remove(s.copyPath);
+    if (!WriteFresh(s.path, s.startup)) state.SkipWithError("the image could not be made");
+    state.ResumeTiming();
+
+    const Took c = Measure([&] {
+      if (!DurableCopy(s.path, s.copyPath, buffer)) state.SkipWithError("durable copy failed");
+    });
+    std::string backup;
+    const Took w = Measure([&] {
+      WriteRequest request;
+      BackUpAroundWrite(request, &backup);
+      if (!WriteImage(s.path, s.context, 0, request).ok()) {
+        state.SkipWithError(("write failed: " + s.ui.lastText).c_str());
+      }
+    });
+    if (backup.empty()) state.SkipWithError("no backup was made");
+    copy.wall += c.wall;
+    copy.cpu += c.cpu;
+    write.wall += w.wall;
+    write.cpu += w.cpu;
+    state.SetIterationTime(w.wall);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["copy_ms"] = copy.wall / n * 1e3;
+  state.counters["copy_cpu_ms"] = copy.cpu / n * 1e3;
+  state.counters["write_cpu_ms"] = write.cpu / n * 1e3;
+  // The write (backup included) in durable copies of the same file, wall clock and CPU.
+  state.counters["x_copy"] = write.wall / copy.wall;
+  state.counters["x_copy_cpu"] = write.cpu / copy.cpu;
+}
+BENCHMARK(BM_SmallWriteWithBackupInto8MiBStartup)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zab::bench
