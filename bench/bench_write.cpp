@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -184,24 +185,23 @@ bool WriteFresh(const std::string& path, const std::vector<uint8_t>& bytes) {
   return ::close(fd) == 0 && ok;
 }
 
-// What `dd if=FROM of=TO bs=8M conv=fsync` does to a file that is not there yet: read whole,
-// written whole, flushed.
-bool DurableCopy(const std::string& from, const std::string& to, std::vector<uint8_t>& buffer) {
+// What `dd if=FROM of=TO bs=8M conv=fsync` does to a file that is not there yet: a buffer of the
+// file's size, the file read into it whole, written whole to the new file, flushed.
+bool DurableCopy(const std::string& from, const std::string& to) {
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
+  const std::unique_ptr<uint8_t[]> buffer(new uint8_t[kStartupSize]);
   size_t got = 0;
-  for (ssize_t n = 1; n > 0 && got < buffer.size(); got += static_cast<size_t>(n > 0 ? n : 0)) {
-    n = ::read(in, buffer.data() + got, buffer.size() - got);
-    if (n < 0) {
-      ::close(in);
-      return false;
-    }
-    if (n == 0) break;
+  while (got < kStartupSize) {
+    const ssize_t n = ::read(in, buffer.get() + got, kStartupSize - got);
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
   }
   ::close(in);
   const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (out < 0) return false;
-  const bool ok = ::write(out, buffer.data(), got) == static_cast<ssize_t>(got) && ::fsync(out) == 0;
+  const bool ok = got == kStartupSize &&
+                  ::write(out, buffer.get(), got) == static_cast<ssize_t>(got) && ::fsync(out) == 0;
   return ::close(out) == 0 && ok;
 }
 
@@ -232,7 +232,6 @@ struct BackupSetup {
 
 void BM_SmallWriteWithBackupInto8MiBStartup(benchmark::State& state) {
   static BackupSetup s;
-  std::vector<uint8_t> buffer(kStartupSize + 1);
   Took write, copy;
   for (auto _ : state) {
     state.PauseTiming();
@@ -242,7 +241,7 @@ void BM_SmallWriteWithBackupInto8MiBStartup(benchmark::State& state) {
     state.ResumeTiming();
 
     const Took c = Measure([&] {
-      if (!DurableCopy(s.path, s.copyPath, buffer)) state.SkipWithError("durable copy failed");
+      if (!DurableCopy(s.path, s.copyPath)) state.SkipWithError("durable copy failed");
     });
     std::string backup;
     const Took w = Measure([&] {

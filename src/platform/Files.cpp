@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -55,13 +56,23 @@ OutputFiles& CurrentOutputFiles() { return g_current ? *g_current : RealFiles();
 bool WriteVerified(OutputFiles& io, int fd, int64_t position, const uint8_t* data, size_t size) {
   if (!io.WriteAt(fd, position, data, size)) return false;
   if (!io.Sync(fd)) return false;
-  std::vector<uint8_t> back(size);
-  const int64_t got = io.ReadAt(fd, position, back.data(), back.size());
-  if (got < 0) return false;
-  if (static_cast<size_t>(got) != size || (size > 0 && std::memcmp(back.data(), data, size) != 0)) {
-    errno = kReadBackDiffers;
-    return false;
-  }
+  // Every byte is read back, a piece at a time through one small buffer: a copy of a whole
+  // start-up image would cost a fresh buffer of its size (zeroed, then faulted in page by page)
+  // for no better check, and the pieces stay in the processor's cache while they are compared.
+  constexpr size_t kPiece = 256 * 1024;
+  std::vector<uint8_t> back(std::min(size, kPiece));
+  size_t done = 0;
+  do {
+    const size_t piece = std::min(size - done, kPiece);
+    const int64_t got = io.ReadAt(fd, position + static_cast<int64_t>(done), back.data(), piece);
+    if (got < 0) return false;
+    if (static_cast<size_t>(got) != piece ||
+        (piece > 0 && std::memcmp(back.data(), data + done, piece) != 0)) {
+      errno = kReadBackDiffers;
+      return false;
+    }
+    done += piece;
+  } while (done < size);
   return true;
 }
 
