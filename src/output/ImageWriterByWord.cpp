@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "base/MessageCatalogue.h"
 #include "compiler/InstructionSet.h"
@@ -205,7 +206,7 @@ Status WriteByWord(const std::string& path, CompileContext& context,
   report.base = report.position;
   report.targetsMoved = MovedTargets(relocations, report.position);
   // Only this word's program may change: no other number's dispatch call or area.
-  if (const auto changed = ChangedDispatch(window, patches, *slot,
+  if (const auto changed = ChangedDispatch(std::move(window), patches, *slot,
                                            report.position - kAreaHeaderSize, fileEnd)) {
     return Diagnostic{MessageId::OtherDispatchChanged, Icon::Warning, {std::to_string(*changed)},
                       std::nullopt};
