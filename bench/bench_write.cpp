@@ -233,24 +233,39 @@ struct BackupSetup {
 void BM_SmallWriteWithBackupInto8MiBStartup(benchmark::State& state) {
   static BackupSetup s;
   Took write, copy;
+  bool copyFirst = true;
   for (auto _ : state) {
     state.PauseTiming();
-    std::filesystem::remove_all(s.backups);
+    // The backups folder stays, as it does between two writes of a user's; its backups go.
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(s.backups, ignored)) {
+      std::filesystem::remove(entry.path(), ignored);
+    }
     std::filesystem::remove(s.copyPath);
     if (!WriteFresh(s.path, s.startup)) state.SkipWithError("the image could not be made");
     state.ResumeTiming();
 
-    const Took c = Measure([&] {
+    auto durableCopy = [&] {
       if (!DurableCopy(s.path, s.copyPath)) state.SkipWithError("durable copy failed");
-    });
+    };
     std::string backup;
-    const Took w = Measure([&] {
+    auto writeWithBackup = [&] {
       WriteRequest request;
       BackUpAroundWrite(request, &backup);
       if (!WriteImage(s.path, s.context, 0, request).ok()) {
         state.SkipWithError(("write failed: " + s.ui.lastText).c_str());
       }
-    });
+    };
+    // Each goes first every other time, so that neither always meets what the other left behind.
+    Took c, w;
+    if (copyFirst) {
+      c = Measure(durableCopy);
+      w = Measure(writeWithBackup);
+    } else {
+      w = Measure(writeWithBackup);
+      c = Measure(durableCopy);
+    }
+    copyFirst = !copyFirst;
     if (backup.empty()) state.SkipWithError("no backup was made");
     copy.wall += c.wall;
     copy.cpu += c.cpu;
@@ -266,7 +281,10 @@ void BM_SmallWriteWithBackupInto8MiBStartup(benchmark::State& state) {
   state.counters["x_copy"] = write.wall / copy.wall;
   state.counters["x_copy_cpu"] = write.cpu / copy.cpu;
 }
-BENCHMARK(BM_SmallWriteWithBackupInto8MiBStartup)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmallWriteWithBackupInto8MiBStartup)
+    ->UseManualTime()
+    ->MinTime(1.0)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zab::bench

@@ -1,6 +1,5 @@
 #include "platform/FileContents.h"
 
-#include <algorithm>
 #include <cerrno>
 
 namespace zab {
@@ -12,27 +11,24 @@ std::optional<std::vector<uint8_t>> ReadFileContents(const std::string& path, in
     error = file.Error() ? file.Error() : EIO;
     return std::nullopt;
   }
-  // Straight into the vector, sized once from the length found at the open: a start-up image of
-  // many megabytes is read in one call and never copied or grown on the way. One byte more than
-  // that length, and more room as long as it fills, since the file may grow while it is read.
-  std::vector<uint8_t> bytes(static_cast<size_t>(file.Size()) + 1);
-  size_t filled = 0;
+  // Room for the length found at the open, taken once, filled through a small buffer that stays
+  // in the processor's cache: a start-up image of many megabytes is neither zeroed first nor
+  // copied again as the vector grows. Read on to the end all the same, since the file may grow
+  // while it is read.
+  std::vector<uint8_t> bytes;
+  bytes.reserve(static_cast<size_t>(file.Size()));
+  std::vector<uint8_t> piece(64 * 1024);
   for (;;) {
-    if (filled == bytes.size()) {
-      bytes.resize(bytes.size() + std::max<size_t>(bytes.size() / 2, 64 * 1024));
-    }
-    const int64_t got = file.ReadAt(static_cast<int64_t>(filled), bytes.data() + filled,
-                                    bytes.size() - filled);
+    const int64_t got =
+        file.ReadAt(static_cast<int64_t>(bytes.size()), piece.data(), piece.size());
     if (got < 0) {
       error = errno ? errno : EIO;
       return std::nullopt;
     }
-    filled += static_cast<size_t>(got);
+    bytes.insert(bytes.end(), piece.data(), piece.data() + got);
     // Fewer bytes than asked for: the end of the file (ReadAt reads on until it has them all).
-    if (filled < bytes.size()) break;
+    if (static_cast<size_t>(got) < piece.size()) return bytes;
   }
-  bytes.resize(filled);
-  return bytes;
 }
 
 // Read with the real operations, as every input file: reading the start-up image is not part of
