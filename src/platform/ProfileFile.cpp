@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Ascii.h"
+#include "platform/FileIdentity.h"
 #include "platform/Files.h"
 
 namespace zab {
@@ -16,10 +17,13 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b);
 }
 
-// Splits the file into lines; remembers whether it used CR LF so that new lines match.
-bool ReadLines(const std::string& path, std::vector<std::string>& lines, bool& crlf) {
+// Splits the file into lines; remembers whether it used CR LF so that new lines match. `raw`,
+// when given, receives the file's bytes as they were read.
+bool ReadLines(const std::string& path, std::vector<std::string>& lines, bool& crlf,
+               std::string* raw = nullptr) {
   std::string data;
   if (!ReadWholeFile(path, data)) return false;
+  if (raw) *raw = data;
   crlf = data.find("\r\n") != std::string::npos;
   size_t start = 0;
   while (start < data.size()) {
@@ -105,7 +109,8 @@ bool WriteProfileString(const std::string& path, const std::string& section, con
                         const std::string& value) {
   std::vector<std::string> lines;
   bool crlf = false;
-  ReadLines(path, lines, crlf);  // a missing file is created
+  std::string before;
+  const bool existed = ReadLines(path, lines, crlf, &before);  // a missing file is created
 
   const std::string entry = key + "=" + value;
   int sectionLine = -1;
@@ -148,6 +153,19 @@ bool WriteProfileString(const std::string& path, const std::string& section, con
     data += eol;
   }
 
+  // A file that holds these very bytes already (the same number remembered again, as every write
+  // by word does) is left alone: replacing it would change nothing but cost a flush to the disk.
+  // One that may not be written, or beside which no temporary file could be made, is refused
+  // all the same, as its replacement would be.
+  if (existed && data == before) {
+    int refusal = WriteRefusal(path);
+    if (refusal == 0) refusal = CreateRefusal(path);
+    if (refusal != 0) {
+      errno = refusal;
+      return false;
+    }
+    return true;
+  }
   int error = 0;
   if (ReplaceWholeFile(path, data, error) != WholeFileResult::Written) {
     errno = error;

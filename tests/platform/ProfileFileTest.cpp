@@ -74,6 +74,39 @@ TEST(ProfileFile, AWriteThatCannotHappenReportsFalse) {
   EXPECT_EQ(test::ReadText(ini), "[PROGRAM]\nX=0\n");
 }
 
+// The same value remembered again (every write by word remembers its number) leaves a file that
+// holds it alone: no temporary file, no flush, not one file operation; a file that may not be
+// written is still refused, as its replacement would be.
+TEST(ProfileFile, TheSameValueAgainWritesNothing) {
+  const struct {
+    const char* text;
+    const char* key;
+    const char* value;
+  } kCases[] = {
+      {"[PROGRAM]\nBINARY_DISPATCH=23\n", "BINARY_DISPATCH", "23"},
+      {"; mine\r\n[REMOTE]\r\nX=1\r\n\r\n[PROGRAM]\r\nBINARY_DISPATCH=7\r\n", "BINARY_DISPATCH", "7"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    test::TempDir dir;
+    const std::string ini = dir.File("ZabCompiler.ini");
+    test::WriteFile(ini, c.text);
+    test::FailingFiles counting(0, false);
+    {
+      ScopedOutputFiles scope(counting);
+      EXPECT_TRUE(WriteProfileString(ini, "PROGRAM", c.key, c.value));
+    }
+    EXPECT_EQ(counting.calls, 0);
+    EXPECT_EQ(test::ReadText(ini), c.text);
+
+    ASSERT_EQ(::chmod(ini.c_str(), 0444), 0);
+    errno = 0;
+    EXPECT_FALSE(WriteProfileString(ini, "PROGRAM", c.key, c.value));
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(test::ReadText(ini), c.text);
+  }
+}
+
 }  // namespace
 }  // namespace zab
 
