@@ -119,12 +119,34 @@ bool KeptFromPruning(const std::string& path) {
   return false;
 }
 
+// The backups in `folder`, oldest first, as ListBackups lists them; without the times their files
+// were written unless `stamped` (the stamps are shown only, and each costs a look at the file).
+std::vector<StartupBackup> ListBackupsIn(const std::string& folder, bool stamped) {
+  std::vector<StartupBackup> backups;
+  std::error_code ec;
+  if (folder.empty()) return backups;
+  for (std::filesystem::directory_iterator it(FsPath(folder), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    StartupBackup b;
+    if (!it->is_regular_file(ec) || !ParseName(FsText(it->path().filename()), b)) continue;
+    b.path = FsText(it->path());
+    if (stamped && b.number > 0) b.stamp = WrittenStamp(it->path());
+    backups.push_back(b);
+  }
+  // The older name form first, by its time (nothing better is known of them); then by number.
+  std::sort(backups.begin(), backups.end(), [](const StartupBackup& a, const StartupBackup& b) {
+    if (a.number != b.number) return a.number < b.number;
+    return a.stamp != b.stamp ? a.stamp < b.stamp : a.path < b.path;
+  });
+  return backups;
+}
+
 // The oldest backups of `card` beyond the latest 20, in the order they were taken; never
 // `justMade` nor a backup being restored (the next oldest goes instead). A backup that cannot be
 // removed stays; the new one is made already.
 void Prune(const std::string& card, const std::string& justMade) {
   std::vector<StartupBackup> mine;
-  for (const StartupBackup& b : ListBackups()) {
+  for (const StartupBackup& b : ListBackupsIn(BackupFolder(), false)) {
     if (b.card == card) mine.push_back(b);
   }
   if (mine.size() <= static_cast<size_t>(kBackupsKeptPerCard)) return;
@@ -157,7 +179,9 @@ bool MakeBackup(const std::string& startupPath, std::string& made, std::string& 
   }
   const std::string card = CardNameOf(startupPath);
   uint64_t number = 1;
-  for (const StartupBackup& b : ListBackups()) number = std::max(number, b.number + 1);
+  for (const StartupBackup& b : ListBackupsIn(folder, false)) {
+    number = std::max(number, b.number + 1);
+  }
   std::string path;
   FileHandle claim;
   // Another writer may claim the same number at the same moment: the loser takes the next one.
@@ -262,26 +286,7 @@ bool BackUpStartupImage(const std::string& startupPath, std::string& made, std::
   return true;
 }
 
-std::vector<StartupBackup> ListBackups() {
-  std::vector<StartupBackup> backups;
-  const std::string folder = BackupFolder();
-  std::error_code ec;
-  if (folder.empty()) return backups;
-  for (std::filesystem::directory_iterator it(FsPath(folder), ec), end; !ec && it != end;
-       it.increment(ec)) {
-    StartupBackup b;
-    if (!it->is_regular_file(ec) || !ParseName(FsText(it->path().filename()), b)) continue;
-    b.path = FsText(it->path());
-    if (b.number > 0) b.stamp = WrittenStamp(it->path());
-    backups.push_back(b);
-  }
-  // The older name form first, by its time (nothing better is known of them); then by number.
-  std::sort(backups.begin(), backups.end(), [](const StartupBackup& a, const StartupBackup& b) {
-    if (a.number != b.number) return a.number < b.number;
-    return a.stamp != b.stamp ? a.stamp < b.stamp : a.path < b.path;
-  });
-  return backups;
-}
+std::vector<StartupBackup> ListBackups() { return ListBackupsIn(BackupFolder(), true); }
 
 Status BackupFolderReadable() {
   const std::string folder = BackupFolder();
