@@ -10,7 +10,6 @@
 
 #include <time.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -234,8 +233,6 @@ struct BackupSetup {
 void BM_SmallWriteWithBackupInto8MiBStartup(benchmark::State& state) {
   static BackupSetup s;
   Took write, copy;
-  // The fastest of each: on a machine that other work shares, the one least held up by it.
-  double fastestWrite = 1e9, fastestCopy = 1e9;
   bool copyFirst = true;
   for (auto _ : state) {
     state.PauseTiming();
@@ -274,8 +271,6 @@ void BM_SmallWriteWithBackupInto8MiBStartup(benchmark::State& state) {
     copy.cpu += c.cpu;
     write.wall += w.wall;
     write.cpu += w.cpu;
-    fastestCopy = std::min(fastestCopy, c.wall);
-    fastestWrite = std::min(fastestWrite, w.wall);
     state.SetIterationTime(w.wall);
   }
   const double n = static_cast<double>(state.iterations());
@@ -285,7 +280,6 @@ void BM_SmallWriteWithBackupInto8MiBStartup(benchmark::State& state) {
   // The write (backup included) in durable copies of the same file, wall clock and CPU.
   state.counters["x_copy"] = write.wall / copy.wall;
   state.counters["x_copy_cpu"] = write.cpu / copy.cpu;
-  state.counters["x_copy_fastest"] = fastestWrite / fastestCopy;
 }
 BENCHMARK(BM_SmallWriteWithBackupInto8MiBStartup)
     ->UseManualTime()
