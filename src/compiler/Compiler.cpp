@@ -89,6 +89,7 @@ bool CompileProgram(CompileContext& context) {
   if (!context.compile.addressTable) context.AllocateAddressTable();
   context.compile.callTable.reset();
   context.compile.callSites.clear();
+  context.compile.lines = SourceLines();
   context.source.calledPaths.clear();
   context.compile.cursor = 0;
   context.compile.fileStart = 0;
