@@ -2,13 +2,15 @@
 // program, compile it and its called files, and print the editor-readable report of every
 // warning (to a stream that keeps nothing). The two program sets are the largest the compiler
 // takes, alike but for 100 misspelt tags in the second one. Each iteration times both, back to
-// back, so that the ratio ("x_clean") is taken under the same load; a report costs no more than
+// back, so that the ratio ("x_clean", of wall-clock times; "x_clean_cpu", of the processor time,
+// which a loaded machine disturbs less) is taken under the same load; a report costs no more than
 // the places it names, so the figure stays near 1.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -102,19 +104,27 @@ void BM_CompileAndReport100Warnings(benchmark::State& state) {
   std::ostream out(&discard);
   double cleanSeconds = 0;
   double warnedSeconds = 0;
+  std::clock_t cleanClock = 0;
+  std::clock_t warnedClock = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
+    std::clock_t clockStart = std::clock();
     Check(CompileAndReport(clean, out), 0, state);
+    cleanClock += std::clock() - clockStart;
     cleanSeconds += Seconds(start);
 
     start = std::chrono::steady_clock::now();
+    clockStart = std::clock();
     const int warnings = CompileAndReport(warned, out);
+    warnedClock += std::clock() - clockStart;
     const double took = Seconds(start);
     warnedSeconds += took;
     state.SetIterationTime(took);
     Check(warnings, kWarnings, state);
   }
   state.counters["x_clean"] = warnedSeconds / cleanSeconds;
+  state.counters["x_clean_cpu"] =
+      static_cast<double>(warnedClock) / static_cast<double>(cleanClock > 0 ? cleanClock : 1);
   state.counters["text_bytes"] = static_cast<double>(warned.context.source.length);
 }
 BENCHMARK(BM_CompileAndReport100Warnings)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -76,7 +76,7 @@ CompileResult CompileProgram(CompileContext& context, const CompileOptions& opti
   context.compile.warnings.clear();
   if (result.ok) {
     context.image.unsaved = true;
-    result.diagnostics.push_back({MessageId::CompileSucceeded, Icon::Warning, {}, std::nullopt});
+    result.diagnostics.emplace_back(MessageId::CompileSucceeded, Icon::Warning);
   } else {
     result.diagnostics = std::move(context.compile.diagnostics);
   }
