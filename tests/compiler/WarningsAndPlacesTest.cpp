@@ -187,6 +187,20 @@ TEST(CompilePlaces, CarryLineAndColumnInTheirOwnFile) {
             "\t            ^\n");
 }
 
+// A program loaded again, the same length but with other lines, lands where the last one stood
+// in the SourceBuffer: its places are worked out in its own text, not in the last one's lines.
+TEST(CompilePlaces, AProgramLoadedAgainIsLocatedAfresh) {
+  CompileHarness h;
+  ASSERT_TRUE(h.Compile("<retur>\n\n\n<return>"));
+  WriteFile(h.dir.File("MAIN.ZM4"), "\n\n<return>\n<retur>");
+  ASSERT_TRUE(LoadMainProgram(h.context, h.dir.File("MAIN.ZM4")).ok());
+  const CompileResult result = CompileProgram(h.context, h.options);
+  ASSERT_EQ(result.warnings.size(), 1u);
+  EXPECT_EQ(result.warnings[0].where.offset, 11);
+  EXPECT_EQ(result.warnings[0].where.line, 4);
+  EXPECT_EQ(result.warnings[0].where.column, 1);
+}
+
 TEST(CompileWarnings, OnlyTheFirstHundredAreKept) {
   std::string source;
   for (int i = 0; i < 130; ++i) source += "<retur>";
