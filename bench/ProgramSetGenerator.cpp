@@ -1,5 +1,6 @@
 #include "ProgramSetGenerator.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -22,10 +23,13 @@ std::string Hex(unsigned value) {
 // One file. Every block opens with a "<medit>" (an entry a jump can reach), carries a memory
 // write (image bulk without an entry), one further statement taken in turn from every kind, and
 // a comment line that pads the text to its share, as hand-written programs carry remarks.
+// `misspelt` blocks, spread over the file, also carry a misspelt tag.
 std::string FileText(int fileIndex, const ProgramSetShape& shape, size_t textShare,
-                     const std::vector<std::string>& callees) {
+                     const std::vector<std::string>& callees, int misspelt) {
   constexpr int kEntriesPerBlock = 2;
   const int blocks = shape.entriesPerFile / kEntriesPerBlock;
+  const int misspeltEvery = misspelt > 0 ? std::max(1, blocks / misspelt) : 0;
+  int misspeltPlaced = 0;
   std::string text;
   text.reserve(textShare + 4096);
   std::vector<size_t> blockOffsets;
@@ -72,6 +76,10 @@ std::string FileText(int fileIndex, const ProgramSetShape& shape, size_t textSha
         text += "<jump adr=\"" + Hex(static_cast<unsigned>(text.size() + 40)) + "\">\n";
         break;
     }
+    if (misspeltPlaced < misspelt && b % misspeltEvery == misspeltEvery / 2) {
+      text += "<retun>\n";
+      ++misspeltPlaced;
+    }
     // Padding up to this block's share of the file's text.
     const size_t want = textShare * static_cast<size_t>(b + 1) / static_cast<size_t>(blocks);
     if (text.size() + 4 < want) {
@@ -105,7 +113,9 @@ ProgramSet WriteProgramSet(const std::string& folder, const ProgramSetShape& sha
       if (i < shape.calledFiles) mine.push_back(CalledName(i + 1));
       mine.push_back(CalledName(1));
     }
-    const std::string text = FileText(i, shape, share, mine);
+    const int files = shape.calledFiles + 1;
+    const int misspelt = shape.misspeltTags * (i + 1) / files - shape.misspeltTags * i / files;
+    const std::string text = FileText(i, shape, share, mine, misspelt);
     const std::string path = folder + "/" + (i == 0 ? std::string("MAIN.ZM4") : CalledName(i));
     std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
     set.textBytes += text.size();

@@ -1,5 +1,6 @@
 #include "base/Diagnostic.h"
 
+#include "base/SourceLocation.h"
 #include "platform/FileReasons.h"
 
 namespace zab {
@@ -15,6 +16,16 @@ std::string Diagnostic::EnglishLine() const {
   }
   const std::string text = Text();
   return text.substr(0, text.find('\n'));
+}
+
+Status& Status::InFile(const std::string& path, std::string_view text) {
+  SourceLines lines(text);
+  for (Diagnostic& d : failures_) {
+    if (!d.where || !d.where->path.empty()) continue;
+    d.where->path = path;
+    lines.Place(*d.where);
+  }
+  return *this;
 }
 
 void Show(UserInterface& ui, const Diagnostic& diagnostic) {

@@ -3,8 +3,10 @@
 // it points when it does. Leaf code returns one; the command at the top shows it once.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/EditorTexts.h"
@@ -17,6 +19,13 @@ namespace zab {
 struct SourcePoint {
   std::string path;
   int64_t offset = 0;
+  // The offset's line and column as an editor counts them, and the bytes of that line (without
+  // its line end), worked out from the text in memory when the place is made (SourceLines in
+  // base/SourceLocation.h), so that a report never reads the file again. Line 0: not worked out.
+  // Places on one line share its bytes.
+  int64_t line = 0;
+  int64_t column = 0;
+  std::shared_ptr<const std::string> lineText = nullptr;
 };
 
 struct Diagnostic {
@@ -72,13 +81,9 @@ class [[nodiscard]] Status {
   const Diagnostic& failure() const { return failures_.front(); }
 
   // Names `path` as the file of every place that names none yet (steps that work on a text in
-  // memory know offsets, not files).
-  Status& InFile(const std::string& path) {
-    for (Diagnostic& d : failures_) {
-      if (d.where && d.where->path.empty()) d.where->path = path;
-    }
-    return *this;
-  }
+  // memory know offsets, not files), with the line and column of its offset in `text`, that
+  // file's text.
+  Status& InFile(const std::string& path, std::string_view text);
 
   // Adds what follows from the failure (a general message after the detailed one).
   Status& Then(Diagnostic next) {

@@ -3,22 +3,15 @@
 #include <string>
 
 #include "base/SourceLocation.h"
-#include "compiler/CompileContext.h"
-#include "platform/Files.h"
 
 namespace zab::cli {
 namespace {
 
-// One report line with its source line; a file that cannot be read again still gets its line, with
-// the place as a byte offset.
+// One report line with its source line, from the line and column the place carries: no file is
+// read again (a place made without its text gets its line, with the place as a byte offset).
 void PrintReport(std::ostream& out, const SourcePoint& where, std::string_view severity,
                  const std::string& text) {
-  std::string bytes;
-  if (ReadWholeFile(where.path, bytes, static_cast<size_t>(kSourceBufferSize))) {
-    out << FormatEditorReport(where.path, bytes, where.offset, severity, text);
-  } else {
-    out << where.path << ": " << severity << ": " << text << " (at byte " << where.offset << ")\n";
-  }
+  out << FormatEditorReport(where, severity, text);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/WindowCommands.h"
+#include "base/SourceLocation.h"
 #include "cli/Command.h"
 #include "cli/CompileOptionArgs.h"
 #include "cli/DiagnosticOptions.h"
@@ -23,11 +24,12 @@ struct CheckArgs {
   std::vector<std::string> answers;
 };
 
-// Places in the ZM4 text made in memory are places in the text source the person edits.
-void PointIntoTextSource(const Resolution& r, const std::string& textPath, SourcePoint& where) {
+// Places in the ZM4 text made in memory are places in the text source the person edits, whose
+// lines are `textLines`.
+void PointIntoTextSource(const Resolution& r, const std::string& textPath, SourceLines& textLines,
+                         SourcePoint& where) {
   if (where.path != r.zm4Path) return;
-  where.path = textPath;
-  where.offset = r.SourceOffsetOf(where.offset);
+  where = textLines.Point(textPath, r.SourceOffsetOf(where.offset));
 }
 
 int RunCheck(const CheckArgs& args) {
@@ -65,10 +67,13 @@ int RunCheck(const CheckArgs& args) {
 
   CompileResult compiled = CompileProgram(context, OptionsOf(args.options));
   if (kind == LoadKind::Text) {
+    SourceLines textLines(resolved.sourceText);
     for (Diagnostic& d : compiled.diagnostics) {
-      if (d.where) PointIntoTextSource(resolved, args.mainProgram, *d.where);
+      if (d.where) PointIntoTextSource(resolved, args.mainProgram, textLines, *d.where);
     }
-    for (Warning& w : compiled.warnings) PointIntoTextSource(resolved, args.mainProgram, w.where);
+    for (Warning& w : compiled.warnings) {
+      PointIntoTextSource(resolved, args.mainProgram, textLines, w.where);
+    }
   }
   // A check that passes says nothing but its warnings: there is no program to write out.
   if (!compiled.ok) {

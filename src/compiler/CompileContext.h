@@ -11,6 +11,7 @@
 
 #include "base/Diagnostic.h"
 #include "base/Settings.h"
+#include "base/SourceLocation.h"
 #include "base/UserFiles.h"
 #include "compiler/CompileOptions.h"
 
@@ -76,6 +77,8 @@ struct CompileScratch {
   // What compiles but is surely not meant, in source order; past kMaxWarnings only counted.
   std::vector<Warning> warnings;
   int32_t warningsDropped = 0;
+  // The lines of the file being compiled, found when its first place is reported (PointAt).
+  SourceLines lines;
 
   int32_t CallCount() const { return callTable ? static_cast<int32_t>(callTable->size()) : 0; }
 };

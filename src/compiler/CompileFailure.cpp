@@ -1,15 +1,28 @@
 #include "compiler/CompileFailure.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/CodePage.h"
 
 namespace zab {
 
-SourcePoint PointAt(const CompileContext& context, int32_t at) {
-  const CompileScratch& c = context.compile;
-  const int64_t start = c.fileStart == kNoPosition ? 0 : c.fileStart;
-  return SourcePoint{context.source.currentOpened, at >= start ? int64_t{at} - start : 0};
+SourcePoint PointAt(CompileContext& context, int32_t at) {
+  CompileScratch& c = context.compile;
+  const int32_t start =
+      c.fileStart == kNoPosition ? 0 : std::min(c.fileStart, context.source.length);
+  // The current file's text runs from its start to the fill level: every file is compiled right
+  // after it is loaded. Its lines are found once, with its first place.
+  const std::string_view file =
+      context.source.bytes
+          ? std::string_view(reinterpret_cast<const char*>(context.source.bytes.get()) + start,
+                             static_cast<size_t>(context.source.length - start))
+          : std::string_view();
+  if (c.lines.text().data() != file.data() || c.lines.text().size() != file.size()) {
+    c.lines = SourceLines(file);
+  }
+  return c.lines.Point(context.source.currentOpened, at >= start ? int64_t{at} - start : 0);
 }
 
 bool Fail(CompileContext& context, MessageId id, Icon icon, std::vector<std::string> args) {
@@ -51,7 +64,9 @@ void Warn(CompileContext& context, SourcePoint where, EditorText text,
 }
 
 void Warn(CompileContext& context, int32_t at, EditorText text, std::vector<std::string> args) {
-  Warn(context, PointAt(context, at), text, std::move(args));
+  // A warning past those kept is only counted: its place is not worked out.
+  if (!WarningRoom(context)) return;
+  context.compile.warnings.push_back({EditorNote{text, std::move(args)}, PointAt(context, at)});
 }
 
 std::string TagNameAt(const CompileContext& context, int32_t at) {

@@ -32,8 +32,9 @@ void Warn(CompileContext& context, SourcePoint where, EditorText text,
 // build asks first.
 bool WarningRoom(CompileContext& context);
 
-// A place in the current file, for an absolute offset of the SourceBuffer.
-SourcePoint PointAt(const CompileContext& context, int32_t at);
+// A place in the current file, for an absolute offset of the SourceBuffer, with its line and
+// column in that file's text.
+SourcePoint PointAt(CompileContext& context, int32_t at);
 
 // The name of the tag that begins at `at` ("mem_w", "/calc"), as a person reads it; at most a
 // few dozen characters. RawTagNameAt: the same bytes, unconverted.

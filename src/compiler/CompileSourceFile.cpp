@@ -215,6 +215,8 @@ bool CompileSourceFile(CompileContext& context) {
   // The file's text runs to the fill level: every file is compiled right after it is loaded.
   const int32_t fileEnd = context.source.length;
   context.compile.failureNote.reset();
+  // A new file: its lines are found afresh, even where an earlier text stood at the same place.
+  context.compile.lines = SourceLines();
   const bool compiled = CompileStatements(context);
   CheckZeroByte(context, fileEnd);
   if (compiled) return true;

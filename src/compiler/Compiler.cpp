@@ -76,7 +76,7 @@ CompileResult CompileProgram(CompileContext& context, const CompileOptions& opti
   context.compile.warnings.clear();
   if (result.ok) {
     context.image.unsaved = true;
-    result.diagnostics.push_back({MessageId::CompileSucceeded, Icon::Warning, {}, std::nullopt});
+    result.diagnostics.emplace_back(MessageId::CompileSucceeded, Icon::Warning);
   } else {
     result.diagnostics = std::move(context.compile.diagnostics);
   }
@@ -89,6 +89,7 @@ bool CompileProgram(CompileContext& context) {
   if (!context.compile.addressTable) context.AllocateAddressTable();
   context.compile.callTable.reset();
   context.compile.callSites.clear();
+  context.compile.lines = SourceLines();
   context.source.calledPaths.clear();
   context.compile.cursor = 0;
   context.compile.fileStart = 0;

@@ -54,7 +54,7 @@ Resolution ResolveText(UserInterface& ui, const std::string& textPath, ResolveIn
   }
   if (r.status.ok()) r.status = resolver::FillPlaceholders(output, jumps);
   if (!r.status.ok()) {
-    r.status.InFile(textPath);
+    r.status.InFile(textPath, source);
     return r;
   }
   for (const resolver::NamedJump& jump : jumps) {
@@ -63,6 +63,7 @@ Resolution ResolveText(UserInterface& ui, const std::string& textPath, ResolveIn
   if (into == ResolveInto::Memory) {
     r.jumps = jumps.size();
     r.zm4Text = std::move(output);
+    r.sourceText = std::move(source);
     return r;
   }
   // The ZM4 file is either the old one or the whole new one, never half of it.

@@ -26,6 +26,9 @@ struct Resolution {
   size_t jumps = 0;     // named jumps resolved
   std::string zm4Path;  // the file written (or that would be, for a resolution in memory)
   std::string zm4Text;  // the ZM4 text, kept for a resolution in memory
+  // The text source as it was read, kept for a resolution in memory: the places of a compile of
+  // the ZM4 text are worked out in it.
+  std::string sourceText;
   std::vector<ReplacedTarget> replaced;
 
   // The offset in the text source of what stands at `zm4Offset` in the ZM4 text (a place inside

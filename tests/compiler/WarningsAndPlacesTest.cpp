@@ -19,11 +19,15 @@ struct Expected {
   int64_t column;
 };
 
+// The line and column each warning carries, which must be those of its offset in `source`.
 std::vector<Expected> Seen(const std::string& source, const std::vector<Warning>& warnings) {
   std::vector<Expected> seen;
   for (const Warning& w : warnings) {
     const SourceLine at = LocateOffset(source, w.where.offset);
-    seen.push_back({w.note.Text(), at.line, at.column});
+    EXPECT_EQ(w.where.line, at.line);
+    EXPECT_EQ(w.where.column, at.column);
+    EXPECT_TRUE(w.where.lineText && *w.where.lineText == at.text);
+    seen.push_back({w.note.Text(), w.where.line, w.where.column});
   }
   return seen;
 }
@@ -136,6 +140,65 @@ TEST(CompileWarnings, CalledFileFoundUnderAnotherCaseNamesTheFileTaken) {
             "\"sub.zm4\" was not found as written; \"" + h.dir.File("SUB.ZM4") + "\" was taken");
   EXPECT_EQ(result.warnings[0].where.path, h.dir.File("MAIN.ZM4"));
   EXPECT_EQ(result.warnings[0].where.offset, 1);
+}
+
+// A place carries its line and column in its own file, worked out from the text the compile
+// holds: the report reads no file again. The main program has CR LF line ends, the called file
+// line feeds, a double-byte character and a zero byte as its very last byte.
+TEST(CompilePlaces, CarryLineAndColumnInTheirOwnFile) {
+  CompileHarness h;
+  WriteFile(h.dir.File("SUB.ZM4"),
+            std::string("<return>\n\x82\xa0<retun>\n\t<wait data=\"x\">\n\0", 37));
+  ASSERT_TRUE(h.Compile("<return>\r\n<retur>\r\n  <call filename=\"SUB.ZM4\"><retrn>"));
+  CompileResult result = CompileProgram(h.context, h.options);
+  ASSERT_TRUE(result.ok);
+  // The files are changed on disk after the compile: the places still show what was compiled.
+  WriteFile(h.dir.File("MAIN.ZM4"), "changed");
+  WriteFile(h.dir.File("SUB.ZM4"), "changed");
+
+  const struct {
+    std::string file;
+    int64_t offset;
+    int64_t line;
+    int64_t column;
+    std::string lineText;
+  } expected[] = {
+      {"MAIN.ZM4", 10, 2, 1, "<retur>"},
+      {"MAIN.ZM4", 46, 3, 28, "  <call filename=\"SUB.ZM4\"><retrn>"},
+      {"SUB.ZM4", 11, 2, 2, "\x82\xa0<retun>"},
+      {"SUB.ZM4", 32, 3, 14, "\t<wait data=\"x\">"},
+      {"SUB.ZM4", 36, 4, 1, std::string("\0", 1)},
+  };
+  ASSERT_EQ(result.warnings.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    const SourcePoint& at = result.warnings[i].where;
+    EXPECT_EQ(at.path, h.dir.File(expected[i].file));
+    EXPECT_EQ(at.offset, expected[i].offset);
+    EXPECT_EQ(at.line, expected[i].line);
+    EXPECT_EQ(at.column, expected[i].column);
+    ASSERT_TRUE(at.lineText);
+    EXPECT_EQ(*at.lineText, expected[i].lineText);
+  }
+  // As an editor reads it: the wait's value, after a tab, in the called file.
+  EXPECT_EQ(FormatEditorReport(result.warnings[3].where, "warning", "x"),
+            h.dir.File("SUB.ZM4") + ":3:14: warning: x\n"
+            "\t<wait data=\"x\">\n"
+            "\t            ^\n");
+}
+
+// A program loaded again, the same length but with other lines, lands where the last one stood
+// in the SourceBuffer: its places are worked out in its own text, not in the last one's lines.
+TEST(CompilePlaces, AProgramLoadedAgainIsLocatedAfresh) {
+  CompileHarness h;
+  ASSERT_TRUE(h.Compile("<retur>\n\n\n<return>"));
+  WriteFile(h.dir.File("MAIN.ZM4"), "\n\n<return>\n<retur>");
+  ASSERT_TRUE(LoadMainProgram(h.context, h.dir.File("MAIN.ZM4")).ok());
+  const CompileResult result = CompileProgram(h.context, h.options);
+  ASSERT_EQ(result.warnings.size(), 1u);
+  EXPECT_EQ(result.warnings[0].where.offset, 11);
+  EXPECT_EQ(result.warnings[0].where.line, 4);
+  EXPECT_EQ(result.warnings[0].where.column, 1);
 }
 
 TEST(CompileWarnings, OnlyTheFirstHundredAreKept) {
