@@ -127,8 +127,9 @@ class Writer {
   DecompiledSource Run(const std::string& name, int64_t limit, std::optional<Diagnostic> reason);
 
  private:
+  // The first refusal may stand at the end itself (an empty program); a later one only earlier.
   void Stop(int64_t offset, Diagnostic why) {
-    if (offset < stop_) {
+    if (refusal_ ? offset < stop_ : offset <= stop_) {
       stop_ = offset;
       refusal_ = std::move(why);
     }
@@ -508,7 +509,7 @@ std::string Writer::Zm4Text() const {
 DecompiledSource Writer::Run(const std::string& name, int64_t limit,
                              std::optional<Diagnostic> reason) {
   stop_ = n_;
-  if (limit >= 0 && limit < n_ && reason) Stop(limit, std::move(*reason));
+  if (limit >= 0 && limit <= n_ && reason) Stop(limit, std::move(*reason));
   Walk();
   CheckTargets();
   if (!terse_) {

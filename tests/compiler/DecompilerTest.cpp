@@ -97,6 +97,7 @@ TEST(Decompile, RefusesBytesNoSourceGivesWithTheOffsetAndReason) {
       {"an instruction cut off", {0x83, 0x81, 0, 0}, MessageId::DecompileCutOff, "0x1"},
       {"a memory write whose count is cut off", {0x90, 0, 1, 0}, MessageId::DecompileCutOff, "0x0"},
       {"a last byte that is no OP_RETURN", {0x88, 0x05}, MessageId::DecompileNoReturnAtEnd, "0x0"},
+      {"an empty program", {}, MessageId::DecompileNoReturnAtEnd, "0x0"},
       {"a last 0x83 inside a memory write", {0x90, 0, 1, 0, 0, 2, 0, 0x83},
        MessageId::DecompileNoReturnAtEnd, "0x0"},
       {"a wait of 0", {0x88, 0x00, 0x83}, MessageId::DecompileWaitForm, "0x0"},
