@@ -20,7 +20,7 @@ BENCH_BUILD ?= build-bench
 WINDOWS_BUILD ?= build-windows
 FUZZ_SECONDS ?= 20
 FUZZ_TARGETS = fuzz_compile fuzz_resolve fuzz_listing fuzz_settings fuzz_recognition_words \
-               fuzz_dispatch_write
+               fuzz_dispatch_write fuzz_decompile
 
 # Leaks are reported for our code; only third-party libraries are suppressed (see the file).
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \

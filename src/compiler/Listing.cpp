@@ -5,6 +5,7 @@
 #include "compiler/CompileContext.h"
 #include "compiler/Encoders.h"
 #include "compiler/InstructionSet.h"
+#include "compiler/InstructionWalk.h"
 #include "platform/CodePage.h"
 
 namespace zab {
@@ -91,27 +92,21 @@ std::string Operands(const uint8_t* at) {
 
 std::string ListImage(const uint8_t* image, int64_t length) {
   std::string out;
-  int64_t offset = 0;
-  while (offset < length) {
-    const uint8_t* at = image + offset;
-    const uint8_t op = at[0];
-    const OpcodeInfo& info = InfoOf(op);
-    const std::string name = info.name.empty() ? "(byte)" : std::string(info.name);
-    const bool needsCount = LengthNeedsCount(op);
-    const int64_t left = length - offset;
-    if (needsCount && left <= kMemWriteCountAt) {
-      out += Line(offset, at, left, name + " (cut off: " + std::to_string(left) +
-                                        " of at least 6 bytes)");
+  for (const Instruction& ins : WalkInstructions(image, length)) {
+    const std::string name = ins.Info().name.empty() ? "(byte)" : std::string(ins.Info().name);
+    const int64_t left = ins.Present();
+    if (ins.CountCutOff()) {
+      out += Line(ins.offset, ins.Bytes(), left,
+                  name + " (cut off: " + std::to_string(left) + " of at least 6 bytes)");
       break;
     }
-    const int64_t size = InstructionLength(op, needsCount ? at[kMemWriteCountAt] : 0);
-    if (size > left) {
-      out += Line(offset, at, left, name + " (cut off: " + std::to_string(left) + " of " +
-                                        std::to_string(size) + " bytes)");
+    if (ins.CutOff()) {
+      out += Line(ins.offset, ins.Bytes(), left, name + " (cut off: " + std::to_string(left) +
+                                                     " of " + std::to_string(ins.length) + " bytes)");
       break;
     }
-    out += Line(offset, at, needsCount ? kMemWriteHeader : size, name + Operands(at));
-    offset += size;
+    out += Line(ins.offset, ins.Bytes(), LengthNeedsCount(ins.op) ? kMemWriteHeader : ins.length,
+                name + Operands(ins.Bytes()));
   }
   return out;
 }

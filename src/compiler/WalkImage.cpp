@@ -1,6 +1,6 @@
 #include "compiler/WalkImage.h"
 
-#include "compiler/InstructionSet.h"
+#include "compiler/InstructionWalk.h"
 
 namespace zab {
 namespace {
@@ -9,20 +9,12 @@ namespace {
 // stops early when visit returns false.
 template <typename Visit>
 bool ForEachTarget(const uint8_t* image, int32_t length, Visit visit) {
-  int64_t offset = 0;
-  while (offset < length) {
-    const uint8_t op = image[offset];
-    // One look at the table per instruction; the walk passes over every one in the image.
-    const OpcodeInfo& info = InfoOf(op);
-    const bool needsCount = info.length == LengthRule::MemWrite;
-    if (needsCount && offset + kMemWriteCountAt >= length) break;  // count byte itself is cut off
-    const int size = InstructionLength(op, needsCount ? image[offset + kMemWriteCountAt] : 0);
-    if (offset + size > length) break;
-    if (info.operand == OperandKind::Target &&
-        !visit(op, static_cast<int32_t>(offset + 1), ReadLE32(image + offset + 1))) {
+  for (const Instruction& ins : WalkInstructions(image, length)) {
+    if (ins.CutOff()) break;
+    if (ins.Info().operand == OperandKind::Target &&
+        !visit(ins.op, static_cast<int32_t>(ins.offset + 1), ins.Operand32())) {
       return false;
     }
-    offset += size;
   }
   return true;
 }

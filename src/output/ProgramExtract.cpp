@@ -5,30 +5,13 @@
 
 #include "compiler/CompileContext.h"
 #include "compiler/InstructionSet.h"
+#include "compiler/InstructionWalk.h"
 
 namespace zab {
 namespace {
 
 constexpr int32_t kNoTarget = -1;  // "no target": the writer leaves it as it is
 constexpr int64_t kReadPiece = 1 << 20;
-
-// Steps over the program as the writer's relocation walk does: a count byte or an instruction cut
-// off by the end ends the walk. Calls `visit(offset, op, size)` for every whole instruction and
-// returns the offset at which the walk stopped.
-template <typename Visit>
-int64_t WalkInstructions(const std::vector<uint8_t>& bytes, int64_t length, Visit visit) {
-  int64_t offset = 0;
-  while (offset < length) {
-    const uint8_t op = bytes[static_cast<size_t>(offset)];
-    const bool needsCount = LengthNeedsCount(op);
-    if (needsCount && offset + 5 >= length) break;
-    const int size = InstructionLength(op, needsCount ? bytes[static_cast<size_t>(offset + 5)] : 0);
-    if (offset + size > length) break;
-    visit(offset, op, size);
-    offset += size;
-  }
-  return offset;
-}
 
 // The length without the writer's zero padding: from the first instruction start at which only
 // zero bytes follow. Zero is a one-byte instruction, so inside such a run every byte is a start;
@@ -39,10 +22,9 @@ int64_t WithoutPadding(const std::vector<uint8_t>& bytes) {
   const int64_t firstZero = bytes.rend() - lastNonZero;  // just after the last non-zero byte
   const int64_t length = static_cast<int64_t>(bytes.size());
   int64_t start = 0;
-  while (start < firstZero) {
-    const uint8_t op = bytes[static_cast<size_t>(start)];
-    const uint8_t count = start + 5 < length ? bytes[static_cast<size_t>(start + 5)] : 0;
-    start += InstructionLength(op, count);
+  for (const Instruction& ins : WalkInstructions(bytes.data(), length)) {
+    if (ins.offset >= firstZero) break;
+    start = ins.offset + ins.length;
   }
   return std::min(start, length);
 }
@@ -122,11 +104,15 @@ std::optional<ExtractedProgram> ExtractProgram(const ImagePieces& image, const D
   // The writer moves every target below the program's length (signed) except -1 by the base it
   // writes at, and leaves every other target as it is.
   const int64_t base = program.start;
-  WalkInstructions(program.bytes, n, [&](int64_t offset, uint8_t op, int /*size*/) {
-    if (!HasTarget(op)) return;
+  // The same walk as the writer's relocation: a cut-off last instruction ends it.
+  for (const Instruction& ins : WalkInstructions(program.bytes.data(), n)) {
+    if (ins.CutOff()) break;
+    if (!HasTarget(ins.op)) continue;
+    const int64_t offset = ins.offset;
+    const uint8_t op = ins.op;
     uint8_t* operand = program.bytes.data() + offset + 1;
     const int64_t stored = ReadLE32(operand);
-    if (stored == kNoTarget) return;
+    if (stored == kNoTarget) continue;
     int64_t value = stored;                                        // past the end: as it is
     if (stored >= base && stored < base + n) value = stored - base;  // into the program
     if (stored < base) {
@@ -141,7 +127,7 @@ std::optional<ExtractedProgram> ExtractProgram(const ImagePieces& image, const D
       program.before.push_back(before);
     }
     WriteLE32(operand, static_cast<int32_t>(static_cast<uint32_t>(value)));
-  });
+  }
   return program;
 }
 

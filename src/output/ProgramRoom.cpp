@@ -1,7 +1,6 @@
 #include "output/ProgramRoom.h"
 
-#include "compiler/CompileContext.h"
-#include "compiler/InstructionSet.h"
+#include "compiler/InstructionWalk.h"
 
 namespace zab {
 
@@ -14,8 +13,10 @@ int32_t MeasureProgramRoom(const uint8_t* data, int64_t size, int64_t areaStart)
   // The instruction just stepped over was an OP_JUMP or OP_RETURN while no jump reached beyond
   // the program's start: nothing behind it belongs to the program.
   bool endedWithoutReach = false;
-  int64_t f = 0;
-  while (f < size) {
+  // The shared walk steps over a cut-off instruction too: its operand bytes beyond the data read
+  // as zero, and the walk ends once it has passed the data's end.
+  for (const Instruction& ins : WalkInstructions(data, size)) {
+    const int64_t f = ins.offset;
     if (endedWithoutReach) return static_cast<int32_t>(f - kAreaHeaderSize);
     // The firmware's own programs end in a jump back or a return once no jump reaches further.
     // The raw-byte test is how these programs have always been measured.
@@ -23,13 +24,11 @@ int32_t MeasureProgramRoom(const uint8_t* data, int64_t size, int64_t areaStart)
         f > farthest) {
       return static_cast<int32_t>(f - kAreaHeaderSize);
     }
-    const uint8_t op = at(f);
+    const uint8_t op = ins.op;
     if (op == OP_JUMP || op == OP_JUMP_IF) {
-      const uint8_t operand[4] = {at(f + 1), at(f + 2), at(f + 3), at(f + 4)};
-      const int64_t reach = static_cast<int64_t>(ReadLE32(operand)) - areaStart;
+      const int64_t reach = static_cast<int64_t>(ins.Operand32()) - areaStart;
       if (reach > farthest) farthest = reach;
     }
-    f += InstructionLength(op, LengthNeedsCount(op) ? at(f + 5) : 0);
     // Decided by the opcode stepped over, never by a raw byte (an operand may hold 0x81 or 0x83),
     // and after the jump's own reach is counted, so that a forward jump goes on.
     endedWithoutReach = farthest == 0 && (op == OP_JUMP || op == OP_RETURN);

@@ -121,6 +121,34 @@ ReferenceDocument ReadReferenceDocument(const std::string& markdown) {
       textSource = f.body;
       continue;
     }
+    if (f.kind == "bin") {
+      DecompileExample example;
+      example.line = f.line;
+      std::string why;
+      const Fence* next = i + 1 < fences.size() ? &fences[i + 1] : nullptr;
+      if (!next || (next->kind != "decompiled" && next->kind != "refused")) {
+        problem(f, "a ```bin example must be followed by a ```decompiled or ```refused block");
+        continue;
+      }
+      ++i;
+      if (!ReadHex(f.body, example.program, why)) {
+        problem(f, why);
+        continue;
+      }
+      if (next->kind == "decompiled") {
+        example.statements = next->body;
+      } else {
+        const std::vector<std::string> words = Words(next->body);
+        if (words.size() != 3 || words[1] != "at") {
+          problem(*next, "```refused needs \"NUMBER at OFFSET\"");
+          continue;
+        }
+        example.refusal = std::atoi(words[0].c_str());
+        example.offset = words[2];
+      }
+      doc.decompiles.push_back(std::move(example));
+      continue;
+    }
     if (f.kind != "zm4") continue;
 
     ReferenceExample example;

@@ -11,6 +11,10 @@
 //   ```zm4 file=NAME      a called file, written beside the next program compiled
 //   ```txt      a text source with named jumps; the next ```zm4 block is what it resolves to
 //   ```message N          the exact text of message N (a line break where the text has one)
+//   ```bin      a binary program, as ```hex writes it, for zabc decompile; the next block says
+//               what decompile makes of it:
+//   ```decompiled   the statements of MAIN.TXT (its remark lines, those starting "//", aside)
+//   ```refused      the message number decompile refuses with and the offset it names
 // Each block's text is its lines, every one ended by a line feed.
 
 #include <cstdint>
@@ -40,8 +44,17 @@ struct QuotedMessage {
   std::string text;
 };
 
+struct DecompileExample {
+  int line = 0;  // of the ```bin fence
+  std::vector<uint8_t> program;
+  std::string statements;  // when it decompiles
+  int refusal = 0;         // when it is refused: the message number...
+  std::string offset;      // ...and the offset it names
+};
+
 struct ReferenceDocument {
   std::vector<ReferenceExample> examples;
+  std::vector<DecompileExample> decompiles;
   std::vector<QuotedMessage> messages;
   std::vector<std::string> problems;  // blocks that could not be read, with their line
 };

@@ -13,7 +13,9 @@
 
 #include "base/EditorTexts.h"
 #include "base/MessageCatalogue.h"
+#include "compiler/CompileOptions.h"
 #include "compiler/CompileText.h"
+#include "compiler/Decompiler.h"
 #include "compiler/LanguageTags.h"
 #include "docs/ReferenceDocument.h"
 #include "platform/Ascii.h"
@@ -124,6 +126,46 @@ TEST(LanguageReference, EveryExampleCompilesToTheBytesItShows) {
   }
 }
 
+// What is wrong with one decompile example, or "" when decompile does what the document says.
+std::string CheckDecompile(const test::DecompileExample& example) {
+  const std::string where = "decompile example at line " + std::to_string(example.line) + ": ";
+  const Decompiled d = DecompileProgram(example.program.data(),
+                                        static_cast<int64_t>(example.program.size()), "PROG.BIN",
+                                        false);
+  if (example.refusal != 0) {
+    if (d.whole()) return where + "decompiles, but the document says it is refused";
+    if (d.refusal->Number() != example.refusal || d.refusal->args.at(0) != example.offset) {
+      return where + "is refused with " + std::to_string(d.refusal->Number()) + " at " +
+             d.refusal->args.at(0);
+    }
+    return "";
+  }
+  if (!d.whole()) return where + "is refused with " + std::to_string(d.refusal->Number());
+  std::string statements;
+  size_t at = 0;
+  while (at < d.text.size()) {
+    size_t end = d.text.find('\n', at);
+    end = end == std::string::npos ? d.text.size() : end + 1;
+    if (d.text.compare(at, 2, "//") != 0) statements += d.text.substr(at, end - at);
+    at = end;
+  }
+  if (statements != example.statements) return where + "gives\n" + statements;
+  const TextCompile again = CompileText(d.zm4, CompileOptions{});
+  if (!again.ok || again.image != example.program) {
+    return where + "its source compiles to\n  " + Hex(again.image);
+  }
+  return "";
+}
+
+TEST(LanguageReference, EveryDecompileExampleGivesTheSourceItShows) {
+  const ReferenceDocument& doc = Reference();
+  ASSERT_FALSE(doc.decompiles.empty()) << "no decompile examples in " << ZAB_REFERENCE_PATH;
+  for (const test::DecompileExample& example : doc.decompiles) {
+    const std::string wrong = CheckDecompile(example);
+    EXPECT_TRUE(wrong.empty()) << wrong;
+  }
+}
+
 TEST(LanguageReference, EveryTagOfTheLanguageHasAnExample) {
   std::string examples;
   for (const ReferenceExample& example : Reference().examples) {
@@ -225,6 +267,15 @@ TEST(LanguageReference, TheCheckCatchesWhatIsWrong) {
   ASSERT_EQ(doc.problems.size(), 1u);
   EXPECT_NE(doc.problems[0].find("line 20"), std::string::npos);
   EXPECT_NE(MessageText(113), doc.messages.at(0).text);
+
+  const ReferenceDocument decompiles = test::ReadReferenceDocument(
+      "```bin\n88 1E 83\n```\n```decompiled\n<wait data=\"31\">\n```\n"
+      "```bin\n84 83\n```\n```refused\n225 at 0x1\n```\n");
+  ASSERT_EQ(decompiles.decompiles.size(), 2u);
+  EXPECT_NE(CheckDecompile(decompiles.decompiles[0]).find("gives\n<wait data=\"30\">"),
+            std::string::npos);
+  EXPECT_NE(CheckDecompile(decompiles.decompiles[1]).find("refused with 225 at 0x0"),
+            std::string::npos);
 }
 
 }  // namespace

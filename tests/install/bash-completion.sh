@@ -29,7 +29,7 @@ check() {
   fi
 }
 
-check 'zabc ' '--help --help-all --version backups check compile dump extract help info resolve restore run words write'
+check 'zabc ' '--help --help-all --version backups check compile decompile dump extract help info resolve restore run words write'
 check 'zabc r' 'resolve restore run'
 check 'zabc compile ' 'MAIN.ZM4 low.zm4 sub walk.TXT'
 check 'zabc compile MAIN.ZM4 -o ' 'PROG.BIN STARTUP.BIN prog.bin sub'
@@ -44,13 +44,16 @@ check 'zabc run PROG.BIN --' '--answer --card --dry-run --flashair --help --quie
 check 'zabc run PROG.BIN --card ' 'sub'
 check 'zabc write PROG.BIN STARTUP.BIN --' '--answer --base --dry-run --help --settings --word --words'
 check 'zabc write PROG.BIN STARTUP.BIN --words ' 'list.csv sub'
-check 'zabc help ' 'backups check compile dump extract info resolve restore run words write'
+check 'zabc help ' 'backups check compile decompile dump extract info resolve restore run words write'
 check 'zabc info ' 'PROG.BIN STARTUP.BIN prog.bin sub'
 check 'zabc extract STARTUP.BIN --' '--help --output --settings --word --words'
 check 'zabc help w' 'words write'
 check 'zabc words --' '--help --settings --words'
 check 'zabc write PROG.BIN STARTUP.BIN --word ' ''
 check 'zabc dump --' '--help'
+check 'zabc decompile PROG.BIN --' '--force --help --keep-going --output --settings --word --words'
+check 'zabc decompile PROG.BIN -o ' 'sub'
+check 'zabc decompile ' 'PROG.BIN STARTUP.BIN prog.bin sub'
 # Held to zabc itself: every subcommand its help lists is offered, and so is every option the
 # subcommand's own help lists (the root's --help-all aside).
 if [[ -n $zabc ]]; then
