@@ -542,6 +542,10 @@ DecompiledSource Writer::Run(const std::string& name, int64_t limit,
   std::sort(missing.begin(), missing.end());
   missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
   for (const int64_t target : missing) WriteBlock(target);
+  if (!terse_ && named_ == 0) {
+    text_ += "// It names no block, so MAIN.ZM4 is the same text; the resolver takes only a text\n"
+             "// source with named jumps (message 126): compile MAIN.ZM4.\n";
+  }
   if (!terse_ && fixed_ > 0) {
     text_ += "// Its jumps to fixed places are written 0x...: compiling MAIN.TXT itself asks\n"
              "// whether they are block names (answer no: --answer 121=no).\n";
