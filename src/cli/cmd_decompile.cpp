@@ -1,6 +1,7 @@
 // zabc decompile PROGRAM.BIN -o FOLDER, and zabc decompile STARTUP.BIN --word N|WORD -o FOLDER:
 // a binary program back to a text source with named jumps (MAIN.TXT) and the ZM4 file the
 // resolver makes of it (MAIN.ZM4), kept only when compiling it gives the program's bytes again.
+#include <cerrno>
 #include <iostream>
 
 #include "base/Diagnostic.h"

@@ -42,14 +42,6 @@ void AppendHex(std::string& out, uint32_t value) {
   while (n > 0) out += digits[--n];
 }
 
-void AppendItem(std::string& out, uint16_t value) {
-  out += "0x";
-  out += kHexDigits[(value >> 12) & 0xF];
-  out += kHexDigits[(value >> 8) & 0xF];
-  out += kHexDigits[(value >> 4) & 0xF];
-  out += kHexDigits[value & 0xF];
-}
-
 std::string BlockName(int64_t offset) {
   std::string digits;
   AppendHex(digits, static_cast<uint32_t>(offset));
@@ -85,9 +77,9 @@ bool IsFileName(const uint8_t* name, int length) {
 
 enum class FileCommand { None, Read, Write, Play };
 
+// Programs are at most 1 MiB: an offset fits 32 bits, and a step stays small in memory.
 struct Step {
-  int64_t offset;
-  int64_t length;
+  int32_t offset;
   uint8_t op;
 };
 
@@ -177,10 +169,15 @@ class Writer {
     int64_t target;
   };
   std::vector<Name> names_;
-  std::vector<int64_t> blockAt_;        // the text position of the block for an offset, or -1
+  // Blocks are written in the order of their offsets (those past a stop last, in order too), so
+  // blocks_ is sorted by offset as well as by text position.
+  bool BlockWritten(int64_t offset) const {
+    const auto at = std::lower_bound(blocks_.begin(), blocks_.end(), offset,
+                                     [](const std::pair<size_t, int64_t>& b, int64_t o) { return b.second < o; });
+    return at != blocks_.end() && at->second == offset;
+  }
   std::vector<std::pair<size_t, int64_t>> blocks_;  // (text position, offset), in text order
   void WriteBlock(int64_t offset) {
-    blockAt_[static_cast<size_t>(offset)] = static_cast<int64_t>(text_.size());
     blocks_.push_back({text_.size(), offset});
     text_ += "<medit><block name=\"";
     text_ += BlockName(offset);
@@ -195,7 +192,7 @@ class Writer {
 // The instructions, up to the first that no statement writes.
 void Writer::Walk() {
   start_.assign(static_cast<size_t>(n_) + 1, 0);
-  steps_.reserve(static_cast<size_t>(n_ / 4 + 1));
+
   for (const Instruction& ins : WalkInstructions(p_, n_)) {
     const int64_t o = ins.offset;
     if (o >= stop_) break;
@@ -230,7 +227,7 @@ void Writer::Walk() {
       break;
     }
     start_[static_cast<size_t>(o)] = 1;
-    steps_.push_back({o, ins.length, ins.op});
+    steps_.push_back({static_cast<int32_t>(o), ins.op});
   }
   // The end of the file writes the last OP_RETURN; no statement is left to write it.
   if (!refusal_ && (steps_.empty() || steps_.back().op != OP_RETURN)) {
@@ -316,7 +313,8 @@ void Writer::Target(int64_t from, int32_t target, bool inCalc) {
 }
 
 void Writer::Emit() {
-  blockAt_.assign(static_cast<size_t>(n_) + 1, -1);
+  // Most programs become about four times their size in text: one allocation for nearly all.
+  text_.reserve(text_.size() + static_cast<size_t>(n_) * 4 + 1024);
   for (size_t i = 0; i < steps_.size(); ++i) {
     const Step& s = steps_[i];
     const int64_t o = s.offset;
@@ -438,11 +436,24 @@ void Writer::Emit() {
           text_ += "<mem_w size=\"2\" adr=\"";
           AppendHex(text_, static_cast<uint32_t>(Le32(at + 1)));
           text_ += "\">";
+          // The list is made in place and appended at once: long poses are most of a program.
+          char list[kMemWriteMax / 2 * 8];
+          char* put = list;
           for (int v = 0; v < count / 2; ++v) {
-            if (v > 0) text_ += (v % kItemsPerLine == 0 && !terse_) ? ",\n" : ",";
+            if (v > 0) {
+              *put++ = ',';
+              if (v % kItemsPerLine == 0 && !terse_) *put++ = '\n';
+            }
             const uint8_t* pair = at + kMemWriteHeader + 2 * v;
-            AppendItem(text_, static_cast<uint16_t>(pair[0] | pair[1] << 8));
+            const unsigned value = static_cast<unsigned>(pair[0] | pair[1] << 8);
+            *put++ = '0';
+            *put++ = 'x';
+            *put++ = kHexDigits[(value >> 12) & 0xF];
+            *put++ = kHexDigits[(value >> 8) & 0xF];
+            *put++ = kHexDigits[(value >> 4) & 0xF];
+            *put++ = kHexDigits[value & 0xF];
           }
+          text_.append(list, static_cast<size_t>(put - list));
           text_ += "</mem_w>";
           break;
         }
@@ -483,7 +494,6 @@ void AppendResolved(std::string& out, int64_t offset) {
 std::string Writer::Zm4Text() const {
   // Where each block's <medit> stands in the ZM4 text: moved by the names written before it.
   std::vector<int64_t> zm4At(blocks_.size());
-  std::vector<int64_t> blockIndex(static_cast<size_t>(n_) + 1, -1);
   int64_t shift = 0;
   size_t k = 0;
   for (size_t b = 0; b < blocks_.size(); ++b) {
@@ -492,14 +502,16 @@ std::string Writer::Zm4Text() const {
       ++k;
     }
     zm4At[b] = static_cast<int64_t>(blocks_[b].first) + shift;
-    blockIndex[static_cast<size_t>(blocks_[b].second)] = static_cast<int64_t>(b);
   }
   std::string out;
   out.reserve(text_.size() + static_cast<size_t>(std::max<int64_t>(zm4Extra_, 0)));
   size_t copied = 0;
   for (const Name& name : names_) {
     out.append(text_, copied, name.at - copied);
-    AppendResolved(out, zm4At[static_cast<size_t>(blockIndex[static_cast<size_t>(name.target)])]);
+    const auto block = std::lower_bound(
+        blocks_.begin(), blocks_.end(), name.target,
+        [](const std::pair<size_t, int64_t>& b, int64_t o) { return b.second < o; });
+    AppendResolved(out, zm4At[static_cast<size_t>(block - blocks_.begin())]);
     copied = name.at + name.length;
   }
   out.append(text_, copied, std::string::npos);
@@ -525,11 +537,15 @@ DecompiledSource Writer::Run(const std::string& name, int64_t limit,
   // stand at its end.
   std::vector<int64_t> missing;
   for (const Name& name : names_) {
-    if (blockAt_[static_cast<size_t>(name.target)] < 0) missing.push_back(name.target);
+    if (!BlockWritten(name.target)) missing.push_back(name.target);
   }
   std::sort(missing.begin(), missing.end());
   missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
   for (const int64_t target : missing) WriteBlock(target);
+  if (!terse_ && named_ == 0) {
+    text_ += "// It names no block, so MAIN.ZM4 is the same text; the resolver takes only a text\n"
+             "// source with named jumps (message 126): compile MAIN.ZM4.\n";
+  }
   if (!terse_ && fixed_ > 0) {
     text_ += "// Its jumps to fixed places are written 0x...: compiling MAIN.TXT itself asks\n"
              "// whether they are block names (answer no: --answer 121=no).\n";
@@ -579,6 +595,7 @@ DecompiledSource DecompileToText(const uint8_t* program, int64_t length,
     }
     return -1;
   };
+  if (source.fixedJumps == 0) return source;
   // The fixed jumps and their targets, from the bytes (the writer's own list went with it).
   std::vector<int64_t> offsets;
   std::vector<int64_t> targets;
@@ -622,8 +639,8 @@ Decompiled DecompileProgram(const uint8_t* program, int64_t length, const std::s
   const TextCompile compiled = CompileText(source.zm4, CompileOptions{});
   const std::vector<uint8_t>& image = compiled.image;
   const int64_t common = std::min<int64_t>(length, static_cast<int64_t>(image.size()));
-  int64_t differs = 0;
-  while (differs < common && image[static_cast<size_t>(differs)] == program[differs]) ++differs;
+  const int64_t differs =
+      std::mismatch(program, program + common, image.begin()).first - program;
   if (compiled.ok && differs == length && static_cast<int64_t>(image.size()) == length) {
     keep(source);
     return out;
