@@ -30,7 +30,11 @@ void AddCommonOptions(CLI::App& sub, CommonOptions& options) {
   sub.add_option("--answer", options.answers,
                  "Answer to a question by message number, e.g. 128=yes (yes|no|ok|cancel)")
       ->type_name("N=ANSWER");
-  sub.add_option("--settings", options.settings,
+  AddSettingsOption(sub, options.settings);
+}
+
+void AddSettingsOption(CLI::App& sub, std::string& settings) {
+  sub.add_option("--settings", settings,
                  std::string("Settings file (default: ZabCompiler.ini beside zabc if present, else ") +
                      UserConfigFolderHint() + "/ZabCompiler.ini)");
 }

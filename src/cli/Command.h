@@ -41,6 +41,8 @@ struct CommonOptions {
   std::string settings;              // settings file; empty: as the window finds its own
 };
 void AddCommonOptions(CLI::App& sub, CommonOptions& options);
+// --settings alone, for a command that asks no question (its list folders follow the file too).
+void AddSettingsOption(CLI::App& sub, std::string& settings);
 
 // The settings file and list folders zabc uses: the given settings file, else the same ones as
 // the window (a ZabCompiler.ini beside the executable, else the per-user one).

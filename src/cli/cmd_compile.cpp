@@ -109,7 +109,9 @@ void Setup(CLI::App& root, int& exitCode) {
   AddWordOptions(*sub, args->word);
   AddDryRunOption(*sub, args->dryRun);
   AddCommonOptions(*sub, args->common);
-  DeclareQuestions(*sub, {117, 119, 121, 128, 129});
+  DeclareQuestions(*sub, {MessageId::ProgramNotFoundSwitchFolder, MessageId::ConvertTextSource,
+                          MessageId::HexTargetAsBlockName, MessageId::OverwriteOriginal,
+                          MessageId::ProgramAppended});
   sub->callback([args, &exitCode] { exitCode = RunCompile(*args); });
 }
 

@@ -117,8 +117,7 @@ void Setup(CLI::App& root, int& exitCode) {
       ->type_name("N|WORD");
   AddWordsFileOption(*sub, args->word.wordsFile);
   sub->add_option("-o,--output", args->output, "Binary program file to write")->required();
-  sub->add_option("--settings", args->common.settings,
-                  "Settings file whose folder's Ninshiki.csv is read first");
+  AddSettingsOption(*sub, args->common.settings);
   sub->callback([args, &exitCode] { exitCode = RunExtract(*args); });
 }
 

@@ -41,7 +41,7 @@ void Setup(CLI::App& root, int& exitCode) {
       "Turn a text source whose jumps name blocks into a ZM4 file beside it (PROG.TXT -> PROG.ZM4)");
   sub->add_option("text", options->textPath, "Text source with named jumps")->required();
   AddCommonOptions(*sub, options->common);
-  DeclareQuestions(*sub, {121});
+  DeclareQuestions(*sub, {MessageId::HexTargetAsBlockName});
   sub->callback([options, &exitCode] { exitCode = RunResolve(*options); });
 }
 

@@ -62,7 +62,7 @@ void Setup(CLI::App& root, int& exitCode) {
   AddWordOptions(*sub, args->word);
   AddDryRunOption(*sub, args->dryRun);
   AddCommonOptions(*sub, args->common);
-  DeclareQuestions(*sub, {128, 129});
+  DeclareQuestions(*sub, {MessageId::OverwriteOriginal, MessageId::ProgramAppended});
   sub->callback([args, &exitCode] { exitCode = RunWrite(*args); });
 }
 
