@@ -8,7 +8,9 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compiler/CompileContext.h"
@@ -33,6 +35,10 @@ std::vector<SetupFn>& RegisteredCommands();
 // The check of a count or position from 0 to 2147483647 (shown as INT:NONNEGATIVE): a value out
 // of it, or too long to be a number, is refused with a message that names that range.
 CLI::Validator NonNegativeInt32();
+
+// The decimal number `text` begins with (blanks, a sign, then digits; the rest is ignored);
+// nothing when there are no digits or the number does not fit an int.
+std::optional<int> LeadingInt(std::string_view text);
 
 // Options that every subcommand that may ask a question or touch the settings takes.
 // A --settings file that does not exist is named in a warning (and still used).

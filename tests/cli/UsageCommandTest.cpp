@@ -101,5 +101,29 @@ TEST(ZabcUsage, MissingSettingsFileIsAWarning) {
   EXPECT_EQ(z.err.find("warning"), std::string::npos) << z.err;
 }
 
+// --answer takes the message number its text begins with; a text without one, or a number too
+// long for one, is a usage error that nothing follows.
+TEST(ZabcUsage, AnAnswerWithoutAMessageNumberIsAUsageError) {
+  TempDir dir;
+  WriteFile(dir.File("ZabCompiler.ini"), "");
+  WriteFile(dir.File("P.TXT"), "<medit><block name=\"L\"></medit><jump adr=\"0x00000000\">");
+  const std::string resolve = "resolve " + ShellQuote(dir.File("P.TXT")) + " --settings " +
+                              ShellQuote(dir.File("ZabCompiler.ini")) + " --answer ";
+  Zabc z;
+  for (const std::string answer : {"=yes", "x=yes", "99999999999=yes", "-=no"}) {
+    EXPECT_EQ(z.Run(resolve + ShellQuote(answer)), 2) << answer;
+    const std::string said = answer[0] == '='
+                                 ? "--answer expects N=yes|no|ok|cancel, got '" + answer + "'"
+                                 : "--answer expects a message number before '=', got '" + answer +
+                                       "'";
+    EXPECT_EQ(z.err, "zabc resolve: " + said + "\n") << answer;
+    EXPECT_FALSE(Exists(dir.File("P.ZM4"))) << answer;
+  }
+  // The question the program asks takes the answer given for its number.
+  ASSERT_EQ(z.Run(resolve + "121=cancel"), 1) << z.err;
+  EXPECT_NE(z.err.find("[121] "), std::string::npos) << z.err;
+  EXPECT_EQ(z.err.find("was not answered"), std::string::npos) << z.err;
+}
+
 }  // namespace
 }  // namespace zab
