@@ -80,6 +80,43 @@ TEST(ZabcUsage, EachSubcommandsHelpListsItsQuestions) {
   }
 }
 
+// The compile options say their defaults (those of the settings keys they set for one run), and
+// every subcommand that takes --settings says the same of it.
+TEST(ZabcUsage, OptionsSayTheirDefaultsAndSettingsIsOneOption) {
+  const std::string options[] = {
+      "\n  --led INT:{0,1}             LED address conversion (default 1)\n",
+      "\n  --face INT:{0,1}            Face-direction conversion (default 1)\n",
+      "\n  --torque-convert INT:{0,1}  Servo torque conversion (default 1)\n",
+      "\n                              Servo torque percent (default 80)\n",
+      "\n  --call-wait INT:{0,1}       Wait before each file's code (default 0)\n",
+      "\n                              Wait at the start (default 0)\n",
+      "\n                              Count of the start wait (default 30)\n",
+      "\n  --program-dir TEXT          Folder of called files (default: the main program's folder)\n",
+      "\n  --call-retio INT            Source bytes per unit of call wait (default 900; 0 or less "
+      "means 900)\n",
+  };
+  Zabc z;
+  for (const char* command : {"compile", "check"}) {
+    ASSERT_EQ(z.Run(std::string("help ") + command), 0) << command;
+    for (const std::string& option : options) {
+      EXPECT_NE(z.out.find(option), std::string::npos) << command << ": " << option << z.out;
+    }
+  }
+  std::string settingsLine;
+  for (const char* command : {"compile", "write", "run", "resolve", "restore", "extract", "info",
+                              "words"}) {
+    ASSERT_EQ(z.Run(std::string("help ") + command), 0) << command;
+    const size_t at = z.out.find("\n  --settings TEXT ");
+    ASSERT_NE(at, std::string::npos) << command << "\n" << z.out;
+    const std::string line = z.out.substr(at, z.out.find('\n', at + 1) - at);
+    EXPECT_NE(line.find("Settings file (default: ZabCompiler.ini beside zabc if present, else "),
+              std::string::npos)
+        << command << ": " << line;
+    if (settingsLine.empty()) settingsLine = line;
+    EXPECT_EQ(line, settingsLine) << command;
+  }
+}
+
 // A settings file named but not there is still the one used (and made when a setting is saved),
 // with a warning; one that is there brings none.
 TEST(ZabcUsage, MissingSettingsFileIsAWarning) {
