@@ -85,15 +85,13 @@ UserFiles UserFilesOf(const CommonOptions& options, bool quiet) {
   return LocateUserFiles(options.settings);
 }
 
-bool SettingsApart(UserInterface& ui, const std::string& settings,
-                   const std::vector<std::string>& files) {
+Status SettingsApart(const std::string& settings, const std::vector<std::string>& files) {
   for (const std::string& file : files) {
     if (IsSameFile(settings, file)) {
-      ShowMessage(ui, MessageId::SettingsIsOperationFile, Buttons::Ok, Icon::Error, {settings});
-      return false;
+      return Diagnostic{MessageId::SettingsIsOperationFile, Icon::Error, {settings}};
     }
   }
-  return true;
+  return {};
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "compiler/CompileContext.h"
+#include "base/Diagnostic.h"
 #include "base/UserFiles.h"
 #include "base/UserInterface.h"
 
@@ -55,11 +56,10 @@ void AddSettingsOption(CLI::App& sub, std::string& settings);
 // A settings file named but not there is said in a warning, unless `quiet`.
 UserFiles UserFilesOf(const CommonOptions& options, bool quiet = false);
 
-// False, with message 208 shown, when the settings file `settings` is one of `files` (the
-// operation's input, called files, destination, start-up image): a setting saved on the way would
-// be written into that file. Asked before anything is written.
-bool SettingsApart(UserInterface& ui, const std::string& settings,
-                   const std::vector<std::string>& files);
+// Fails with message 208 when the settings file `settings` is one of `files` (the operation's
+// input, called files, destination, start-up image): a setting saved on the way would be written
+// into that file. Asked before anything is written.
+Status SettingsApart(const std::string& settings, const std::vector<std::string>& files);
 
 // Said by a command once it has changed a file ("the write succeeded"): main then tells, when
 // standard output cannot be written at the end, that the change itself was made.

@@ -64,7 +64,8 @@ Status LoadWordList(const std::string& wordsFile, CompileContext& context) {
   const std::string path = wordsFile.empty() ? RecognitionListPath(context) : wordsFile;
   std::string contents;
   if (!ReadWholeFile(path, contents)) {
-    return Diagnostic{MessageId::WordListNotRead, Icon::Error, {}, {}, FileReason(path, errno)};
+    const int error = errno;  // before anything else can change it
+    return Diagnostic{MessageId::WordListNotRead, Icon::Error, {}, {}, FileReason(path, error)};
   }
   context.cache.recognitionWords = ParseRecognitionWords(contents);
   // Its words are read as code page 932 all the same; the warning says why they look garbled or

@@ -59,8 +59,8 @@ int RunExtract(const ExtractArgs& args) {
     ShowMessage(ui, MessageId::DestinationIsSource, Buttons::Ok, Icon::Error, {args.output});
     return kExitFailure;
   }
-  if (!SettingsApart(ui, LocateUserFiles(args.common.settings).settingsPath,
-                     {args.startup, args.output})) {
+  if (!ShowIfFailed(ui, SettingsApart(LocateUserFiles(args.common.settings).settingsPath,
+                                      {args.startup, args.output}))) {
     return kExitFailure;
   }
   // Only the first 192 KiB and the areas the dispatch calls are read: an image may be large.

@@ -19,8 +19,8 @@ int RunResolve(const ResolveOptions& options) {
   CommandSession session("resolve", options.common);
   if (!session.ok()) return kExitUsage;
   CompileContext& context = session.context;
-  if (!SettingsApart(session.ui, context.settings.path(),
-                     {options.textPath, Zm4PathFor(options.textPath)})) {
+  if (!ShowIfFailed(session.ui, SettingsApart(context.settings.path(),
+                                              {options.textPath, Zm4PathFor(options.textPath)}))) {
     return kExitFailure;
   }
   std::vector<Diagnostic> failures;

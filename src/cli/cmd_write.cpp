@@ -28,7 +28,8 @@ int RunWrite(const WriteArgs& args) {
   if (!session.ok()) return kExitUsage;
   CompileContext& context = session.context;
   if (!SetWordAnswer("write", args.word, session)) return kExitUsage;
-  if (!SettingsApart(session.ui, context.settings.path(), {args.input, args.destination})) {
+  if (!ShowIfFailed(session.ui,
+                    SettingsApart(context.settings.path(), {args.input, args.destination}))) {
     return kExitFailure;
   }
 
