@@ -118,12 +118,13 @@ void ToolsAgree(const std::string& path, const Bytes& image, const std::vector<D
     }
     Check(slot.roomInPlace || slot.room == 0 || !slot.sharedWith.empty(),
           "an area without room in place offers none");
-    Diagnostic failure{MessageId::NoProgramInArea, Icon::Error, {}, {}};
-    const auto program = ExtractProgram(pieces, slot, failure);
-    const auto whole = ExtractProgram(image, slot, failure);
-    Check(program.has_value() == whole.has_value() && (!program || program->bytes == whole->bytes),
+    const Extraction extraction = ExtractProgram(pieces, slot);
+    const Extraction whole = ExtractProgram(image, slot);
+    Check(extraction.status.ok() == whole.status.ok() &&
+              (!extraction.status.ok() || extraction.program.bytes == whole.program.bytes),
           "extract reads the same program in pieces as from the whole image");
-    if (!program) continue;
+    if (!extraction.status.ok()) continue;
+    const ExtractedProgram* program = &extraction.program;
     Check(program->start == static_cast<int64_t>(slot.area) + (slot.hasHeader ? 9 : 0),
           "extract takes the program from the slot's area");
     Check(static_cast<int64_t>(program->bytes.size()) <= slot.room + (slot.hasHeader ? 0 : 9),

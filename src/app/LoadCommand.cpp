@@ -21,7 +21,7 @@ namespace {
 // first, as closing the window does. False when the user would rather keep things as they are.
 bool SettleUnsavedImage(CompileContext& context) {
   if (!context.image.unsaved) return true;
-  const Answer answer = ShowMessage(*context.ui, MessageId::UnsavedProgram, Buttons::YesNoCancel, Icon::Question);
+  const Answer answer = Ask(*context.ui, MessageId::UnsavedProgram);
   if (answer == Answer::No) return true;
   if (answer == Answer::Yes) return WriteCommand(context);
   return false;
@@ -41,7 +41,7 @@ LoadKind LoadKindOf(const std::string& path) {
 
 bool LoadTextSource(CompileContext& context, const std::string& textPath,
                     std::vector<Diagnostic>* failures) {
-  if (ShowMessage(*context.ui, MessageId::ConvertTextSource, Buttons::YesNo, Icon::Information) != Answer::Yes) return false;
+  if (Ask(*context.ui, MessageId::ConvertTextSource) != Answer::Yes) return false;
   if (!ResolveBlockNames(context, textPath, failures)) return false;
   if (!ShowIfFailed(*context.ui, LoadMainProgram(context, Zm4PathFor(textPath)))) return false;
   context.source.textPath = textPath;

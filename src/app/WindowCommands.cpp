@@ -49,8 +49,7 @@ bool WriteCommand(CompileContext& context) {
   request.confirmChoice = [&ui](const std::string& path) {
     // STARTUP.BIN is patched, not replaced, and the recognition-word question follows anyway.
     if (IsStartupImagePath(path) || !FileExists(path)) return true;
-    return ShowMessage(ui, MessageId::ReplaceExistingFile, Buttons::YesNo, Icon::Warning,
-                       {FileNameOf(path)}) == Answer::Yes;
+    return Ask(ui, MessageId::ReplaceExistingFile, {FileNameOf(path)}) == Answer::Yes;
   };
   const std::optional<std::string> chosen = context.ui->ChooseFile(request);
   if (!chosen) return false;
@@ -103,8 +102,7 @@ void RemoteSettingCommand(CompileContext& context) { EnsureRemoteDirectory(conte
 
 bool CloseCommand(CompileContext& context, const WindowControls& window) {
   if (context.image.unsaved) {
-    const Answer answer =
-        ShowMessage(*context.ui, MessageId::UnsavedProgram, Buttons::YesNoCancel, Icon::Question);
+    const Answer answer = Ask(*context.ui, MessageId::UnsavedProgram);
     if (answer == Answer::Yes) {
       // The window closes whatever the write's outcome; the user has seen its messages.
       WriteCommand(context);

@@ -59,4 +59,9 @@ Answer ShowMessage(UserInterface& ui, MessageId id, Buttons buttons, Icon icon,
   return ui.ShowMessage(MessageNumber(id), MessageText(id, args), buttons, icon);
 }
 
+Answer Ask(UserInterface& ui, Question question, const std::vector<std::string>& args) {
+  const QuestionForm& form = question.form();
+  return ShowMessage(ui, form.id, form.buttons, form.icon, args);
+}
+
 }  // namespace zab

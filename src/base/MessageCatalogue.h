@@ -1,7 +1,9 @@
 #pragma once
 // Message texts by name (Messages.def), and the one way the core shows them through the
 // UserInterface port. The site that raises a message chooses its buttons and icon: one number can
-// carry different icons in different places.
+// carry different icons in different places. A question is the exception: it is always asked with
+// the same buttons and icon, declared once in kQuestions, and every place that names it (the
+// operation that asks it, zabc's help and --answer) takes them from there.
 
 #include <string>
 #include <string_view>
@@ -35,5 +37,51 @@ std::string FormatMessage(std::string_view text, const std::vector<std::string>&
 // Shows message `id` and returns the answer.
 Answer ShowMessage(UserInterface& ui, MessageId id, Buttons buttons, Icon icon,
                    const std::vector<std::string>& args = {});
+
+// Every question the core puts to a person in the middle of an operation: its buttons and icon.
+struct QuestionForm {
+  MessageId id;
+  Buttons buttons;
+  Icon icon;
+};
+inline constexpr QuestionForm kQuestions[] = {
+    {MessageId::UnsavedProgram, Buttons::YesNoCancel, Icon::Question},
+    {MessageId::ProgramNotFoundSwitchFolder, Buttons::YesNo, Icon::Information},
+    {MessageId::ConvertTextSource, Buttons::YesNo, Icon::Information},
+    {MessageId::HexTargetAsBlockName, Buttons::YesNoCancel, Icon::Warning},
+    {MessageId::OverwriteOriginal, Buttons::YesNoCancel, Icon::Information},
+    {MessageId::ProgramAppended, Buttons::OkCancel, Icon::Information},
+    {MessageId::ReplaceExistingFile, Buttons::YesNo, Icon::Warning},
+    {MessageId::RestoreUnlistedBackup, Buttons::YesNo, Icon::Question},
+};
+
+// The question's form, or null when `id` is no question of kQuestions.
+constexpr const QuestionForm* FindQuestion(MessageId id) {
+  for (const QuestionForm& q : kQuestions) {
+    if (q.id == id) return &q;
+  }
+  return nullptr;
+}
+
+namespace detail {
+// Never defined: reached only while compiling a Question of a message that kQuestions lacks,
+// which then fails to compile.
+void MessageIsNoQuestionOfTheTable();
+}  // namespace detail
+
+// A question named by its message, checked against kQuestions when the program is compiled.
+class Question {
+ public:
+  consteval Question(MessageId id) : form_(FindQuestion(id)) {  // NOLINT: named by its message
+    if (!form_) detail::MessageIsNoQuestionOfTheTable();
+  }
+  const QuestionForm& form() const { return *form_; }
+
+ private:
+  const QuestionForm* form_;
+};
+
+// Asks `question` with its buttons and icon and returns the answer.
+Answer Ask(UserInterface& ui, Question question, const std::vector<std::string>& args = {});
 
 }  // namespace zab

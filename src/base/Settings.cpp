@@ -1,6 +1,5 @@
 #include "base/Settings.h"
 
-#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -13,17 +12,9 @@
 namespace zab {
 namespace {
 
-constexpr std::array kSettings = {
-#define SETTING(id, section, key, text, number) SettingInfo{section, key, text, number},
-#include "base/SettingsKeys.def"
-#undef SETTING
-};
-
 std::string S(std::string_view view) { return std::string(view); }
 
 }  // namespace
-
-const SettingInfo& InfoOf(SettingKey key) { return kSettings[static_cast<size_t>(key)]; }
 
 std::string SettingsFile::Text(SettingKey key) const {
   const SettingInfo& info = InfoOf(key);

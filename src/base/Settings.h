@@ -2,6 +2,7 @@
 // ZabCompiler.ini as the commands use it: keys by name from one table (SettingsKeys.def), read
 // with the table's defaults, written one at a time as the commands settle them.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,7 +12,7 @@ namespace zab {
 class UserInterface;
 
 enum class SettingKey {
-#define SETTING(id, section, key, text, number) id,
+#define SETTING(id, section, key, text, number, help) id,
 #include "base/SettingsKeys.def"
 #undef SETTING
 };
@@ -21,14 +22,26 @@ struct SettingInfo {
   std::string_view key;
   std::string_view defaultText;
   int32_t defaultNumber;
+  std::string_view help;  // zabc's help of the option that sets it (%1: defaultNumber), or empty
 };
-const SettingInfo& InfoOf(SettingKey key);
+
+namespace detail {
+inline constexpr SettingInfo kSettings[] = {
+#define SETTING(id, section, key, text, number, help) SettingInfo{section, key, text, number, help},
+#include "base/SettingsKeys.def"
+#undef SETTING
+};
+}  // namespace detail
+
+constexpr const SettingInfo& InfoOf(SettingKey key) {
+  return detail::kSettings[static_cast<size_t>(key)];
+}
 
 // The call wait's source bytes per unit when the settings or the command line give none that
 // can be used (0 or less would divide by zero or turn the wait negative).
-inline constexpr int32_t kDefaultCallRatio = 900;
+inline constexpr int32_t kDefaultCallRatio = InfoOf(SettingKey::CallRatio).defaultNumber;
 // The recognition number the picker offers when the settings name none.
-inline constexpr int32_t kDefaultDispatchNumber = 23;
+inline constexpr int32_t kDefaultDispatchNumber = InfoOf(SettingKey::BinaryDispatch).defaultNumber;
 
 class SettingsFile {
  public:

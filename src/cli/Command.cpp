@@ -26,11 +26,32 @@ CLI::Validator NonNegativeInt32() {
   return CLI::Range(int32_t{0}, std::numeric_limits<int32_t>::max(), "NONNEGATIVE");
 }
 
+std::optional<int> LeadingInt(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  const bool negative = i < text.size() && text[i] == '-';
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  const size_t digits = i;
+  int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > int64_t{std::numeric_limits<int>::max()} + 1) return std::nullopt;
+  }
+  if (i == digits) return std::nullopt;
+  if (negative) value = -value;
+  if (value > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(value);
+}
+
 void AddCommonOptions(CLI::App& sub, CommonOptions& options) {
   sub.add_option("--answer", options.answers,
                  "Answer to a question by message number, e.g. 128=yes (yes|no|ok|cancel)")
       ->type_name("N=ANSWER");
-  sub.add_option("--settings", options.settings,
+  AddSettingsOption(sub, options.settings);
+}
+
+void AddSettingsOption(CLI::App& sub, std::string& settings) {
+  sub.add_option("--settings", settings,
                  std::string("Settings file (default: ZabCompiler.ini beside zabc if present, else ") +
                      UserConfigFolderHint() + "/ZabCompiler.ini)");
 }
@@ -64,15 +85,13 @@ UserFiles UserFilesOf(const CommonOptions& options, bool quiet) {
   return LocateUserFiles(options.settings);
 }
 
-bool SettingsApart(UserInterface& ui, const std::string& settings,
-                   const std::vector<std::string>& files) {
+Status SettingsApart(const std::string& settings, const std::vector<std::string>& files) {
   for (const std::string& file : files) {
     if (IsSameFile(settings, file)) {
-      ShowMessage(ui, MessageId::SettingsIsOperationFile, Buttons::Ok, Icon::Error, {settings});
-      return false;
+      return Diagnostic{MessageId::SettingsIsOperationFile, Icon::Error, {settings}};
     }
   }
-  return true;
+  return {};
 }
 
 namespace {
@@ -171,10 +190,8 @@ bool TerminalUserInterface::SetAnswers(const std::vector<std::string>& answers,
       error = "--answer expects N=yes|no|ok|cancel, got '" + a + "'";
       return false;
     }
-    int number = 0;
-    try {
-      number = std::stoi(a.substr(0, eq));
-    } catch (...) {
+    const std::optional<int> number = LeadingInt(std::string_view(a).substr(0, eq));
+    if (!number) {
       error = "--answer expects a message number before '=', got '" + a + "'";
       return false;
     }
@@ -188,7 +205,7 @@ bool TerminalUserInterface::SetAnswers(const std::vector<std::string>& answers,
       error = "--answer expects yes, no, ok or cancel, got '" + word + "'";
       return false;
     }
-    answers_[number] = answer;
+    answers_[*number] = answer;
   }
   return true;
 }

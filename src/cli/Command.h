@@ -8,10 +8,13 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compiler/CompileContext.h"
+#include "base/Diagnostic.h"
 #include "base/UserFiles.h"
 #include "base/UserInterface.h"
 
@@ -34,6 +37,10 @@ std::vector<SetupFn>& RegisteredCommands();
 // of it, or too long to be a number, is refused with a message that names that range.
 CLI::Validator NonNegativeInt32();
 
+// The decimal number `text` begins with (blanks, a sign, then digits; the rest is ignored);
+// nothing when there are no digits or the number does not fit an int.
+std::optional<int> LeadingInt(std::string_view text);
+
 // Options that every subcommand that may ask a question or touch the settings takes.
 // A --settings file that does not exist is named in a warning (and still used).
 struct CommonOptions {
@@ -41,17 +48,18 @@ struct CommonOptions {
   std::string settings;              // settings file; empty: as the window finds its own
 };
 void AddCommonOptions(CLI::App& sub, CommonOptions& options);
+// --settings alone, for a command that asks no question (its list folders follow the file too).
+void AddSettingsOption(CLI::App& sub, std::string& settings);
 
 // The settings file and list folders zabc uses: the given settings file, else the same ones as
 // the window (a ZabCompiler.ini beside the executable, else the per-user one).
 // A settings file named but not there is said in a warning, unless `quiet`.
 UserFiles UserFilesOf(const CommonOptions& options, bool quiet = false);
 
-// False, with message 208 shown, when the settings file `settings` is one of `files` (the
-// operation's input, called files, destination, start-up image): a setting saved on the way would
-// be written into that file. Asked before anything is written.
-bool SettingsApart(UserInterface& ui, const std::string& settings,
-                   const std::vector<std::string>& files);
+// Fails with message 208 when the settings file `settings` is one of `files` (the operation's
+// input, called files, destination, start-up image): a setting saved on the way would be written
+// into that file. Asked before anything is written.
+Status SettingsApart(const std::string& settings, const std::vector<std::string>& files);
 
 // Said by a command once it has changed a file ("the write succeeded"): main then tells, when
 // standard output cannot be written at the end, that the change itself was made.

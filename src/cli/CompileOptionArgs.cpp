@@ -1,29 +1,37 @@
 #include "cli/CompileOptionArgs.h"
 
+#include "base/MessageCatalogue.h"
 #include "cli/Command.h"
 #include "platform/Paths.h"
 
 namespace zab::cli {
 
+namespace {
+
+// The help of the option that sets `key`: the settings table's, with its default in place.
+std::string HelpOf(SettingKey key) {
+  const SettingInfo& info = InfoOf(key);
+  return FormatMessage(info.help, {std::to_string(info.defaultNumber)});
+}
+
+}  // namespace
+
 void AddCompileOptions(CLI::App& sub, CompileOptionArgs& args) {
   const auto flag = CLI::IsMember({0, 1});
-  sub.add_option("--led", args.led, "LED address conversion (default 1)")->check(flag);
-  sub.add_option("--face", args.face, "Face-direction conversion (default 1)")->check(flag);
-  sub.add_option("--torque-convert", args.limitServoTorque, "Servo torque conversion (default 1)")
+  sub.add_option("--led", args.led, HelpOf(SettingKey::LedConvert))->check(flag);
+  sub.add_option("--face", args.face, HelpOf(SettingKey::FaceConvert))->check(flag);
+  sub.add_option("--torque-convert", args.limitServoTorque, HelpOf(SettingKey::TorqueConvert))
       ->check(flag);
   // Counts and percentages go into the program as bytes: a negative one would wrap.
-  sub.add_option("--servo-torque", args.servoTorque, "Servo torque percent (default 80)")
+  sub.add_option("--servo-torque", args.servoTorque, HelpOf(SettingKey::ServoTorque))
       ->check(NonNegativeInt32());
-  sub.add_option("--call-wait", args.callWait, "Wait before each file's code (default 0)")
+  sub.add_option("--call-wait", args.callWait, HelpOf(SettingKey::CallWait))->check(flag);
+  sub.add_option("--start-wait-check", args.startWaitCheck, HelpOf(SettingKey::StartWaitCheck))
       ->check(flag);
-  sub.add_option("--start-wait-check", args.startWaitCheck, "Wait at the start (default 0)")
-      ->check(flag);
-  sub.add_option("--start-wait-time", args.startWaitTime, "Count of the start wait (default 30)")
+  sub.add_option("--start-wait-time", args.startWaitTime, HelpOf(SettingKey::StartWaitTime))
       ->check(NonNegativeInt32());
-  sub.add_option("--program-dir", args.programDir,
-                 "Folder of called files (default: the main program's folder)");
-  sub.add_option("--call-retio", args.callRatio,
-                 "Source bytes per unit of call wait (default 900; 0 or less means 900)");
+  sub.add_option("--program-dir", args.programDir, HelpOf(SettingKey::ProgramDirectory));
+  sub.add_option("--call-retio", args.callRatio, HelpOf(SettingKey::CallRatio));
 }
 
 CompileOptions OptionsOf(const CompileOptionArgs& args) {

@@ -1,5 +1,7 @@
 #pragma once
 // The compile options as zabc takes them, shared by the commands that compile (compile, check).
+// Each option sets one key of the settings for this run: its default and its help are that key's
+// (SettingsKeys.def).
 
 #include <CLI/CLI.hpp>
 
@@ -11,15 +13,15 @@
 namespace zab::cli {
 
 struct CompileOptionArgs {
-  int led = 1;
-  int face = 1;
-  int limitServoTorque = 1;
-  int servoTorque = 80;
-  int callWait = 0;
-  int startWaitCheck = 0;
-  int startWaitTime = 30;
-  std::string programDir;
-  int callRatio = kDefaultCallRatio;
+  int led = InfoOf(SettingKey::LedConvert).defaultNumber;
+  int face = InfoOf(SettingKey::FaceConvert).defaultNumber;
+  int limitServoTorque = InfoOf(SettingKey::TorqueConvert).defaultNumber;
+  int servoTorque = InfoOf(SettingKey::ServoTorque).defaultNumber;
+  int callWait = InfoOf(SettingKey::CallWait).defaultNumber;
+  int startWaitCheck = InfoOf(SettingKey::StartWaitCheck).defaultNumber;
+  int startWaitTime = InfoOf(SettingKey::StartWaitTime).defaultNumber;
+  std::string programDir;  // empty: the main program's folder
+  int callRatio = InfoOf(SettingKey::CallRatio).defaultNumber;
 };
 
 void AddCompileOptions(CLI::App& sub, CompileOptionArgs& args);

@@ -43,9 +43,10 @@ void AddWordsFileOption(CLI::App& sub, std::string& wordsFile) {
 }
 
 bool LoadWordsOption(const std::string& command, const WordChoice& choice, CompileContext& context) {
-  std::string error;
-  if (choice.wordsFile.empty() || LoadWordList(choice.wordsFile, context, error)) return true;
-  std::cerr << "zabc " << command << ": cannot read the word list: " << error << std::endl;
+  if (choice.wordsFile.empty()) return true;
+  const Status list = LoadWordList(choice.wordsFile, context);
+  if (list.ok()) return true;
+  SayWordListUnread(command, list);
   return false;
 }
 
@@ -59,12 +60,12 @@ std::function<bool(RecognitionPicker&)> WordAnswer(const std::string& field, boo
   };
 }
 
-bool LoadWordList(const std::string& wordsFile, CompileContext& context, std::string& error) {
+Status LoadWordList(const std::string& wordsFile, CompileContext& context) {
   const std::string path = wordsFile.empty() ? RecognitionListPath(context) : wordsFile;
   std::string contents;
   if (!ReadWholeFile(path, contents)) {
-    error = FileReason(path, errno);
-    return false;
+    const int error = errno;  // before anything else can change it
+    return Diagnostic{MessageId::WordListNotRead, Icon::Error, {}, {}, FileReason(path, error)};
   }
   context.cache.recognitionWords = ParseRecognitionWords(contents);
   // Its words are read as code page 932 all the same; the warning says why they look garbled or
@@ -74,7 +75,12 @@ bool LoadWordList(const std::string& wordsFile, CompileContext& context, std::st
     ShowMessage(context.ui ? *context.ui : terminal, MessageId::WordListNotCp932, Buttons::Ok,
                 Icon::Warning, {foreign, path});
   }
-  return true;
+  return {};
+}
+
+void SayWordListUnread(const std::string& command, const Status& failed) {
+  std::cerr << "zabc " << command << ": cannot read the word list: " << failed.failure().detail
+            << std::endl;
 }
 
 WordLookup FindWordNumber(const std::vector<RecognitionWord>& words, const std::string& argument) {
@@ -116,11 +122,14 @@ bool SetWordAnswer(const std::string& command, const WordChoice& choice, Command
 std::optional<std::string> WordField(const std::string& command, const std::string& word,
                                      CompileContext& context) {
   if (IsNumber(word)) return word;
-  std::string error;
-  if (!context.cache.recognitionWords && !LoadWordList("", context, error)) {
-    std::cerr << "zabc " << command << ": --word " << word
-              << " needs the word list, which cannot be read: " << error << std::endl;
-    return std::nullopt;
+  if (!context.cache.recognitionWords) {
+    const Status list = LoadWordList("", context);
+    if (!list.ok()) {
+      std::cerr << "zabc " << command << ": --word " << word
+                << " needs the word list, which cannot be read: " << list.failure().detail
+                << std::endl;
+      return std::nullopt;
+    }
   }
   const WordLookup found = FindWordNumber(*context.cache.recognitionWords, word);
   if (!found.number) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Diagnostic.h"
 #include "output/RecognitionPicker.h"
 
 namespace zab::cli {
@@ -54,7 +55,12 @@ std::optional<std::string> WordField(const std::string& command, const std::stri
                                      CompileContext& context);
 
 // The list the command works with: --words when given, else Ninshiki.csv as the window finds it;
-// read into context.cache.recognitionWords. False with `error` set when it cannot be read.
-bool LoadWordList(const std::string& wordsFile, CompileContext& context, std::string& error);
+// read into context.cache.recognitionWords. A list that cannot be read fails with 107, the file
+// and the system's reason as its detail. A list in another encoding is read all the same, after
+// a warning (215).
+Status LoadWordList(const std::string& wordsFile, CompileContext& context);
+
+// The line that says, naming `command`, that the word list of `failed` could not be read.
+void SayWordListUnread(const std::string& command, const Status& failed);
 
 }  // namespace zab::cli

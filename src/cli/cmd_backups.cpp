@@ -54,8 +54,7 @@ int RunRestore(const RestoreArgs& args) {
   // card's backup, a program, an empty file) only when the person says so. A file that is not
   // there is said by the restore itself.
   if (FileExists(args.backup) && !IsBackupOfCard(args.backup, args.startup) &&
-      ShowMessage(ui, MessageId::RestoreUnlistedBackup, Buttons::YesNo, Icon::Question,
-                  {args.backup, args.startup}) != Answer::Yes) {
+      Ask(ui, MessageId::RestoreUnlistedBackup, {args.backup, args.startup}) != Answer::Yes) {
     return kExitFailure;
   }
   // The image being replaced is itself backed up first, so that a wrong restore can be undone.
@@ -81,7 +80,7 @@ void Setup(CLI::App& root, int& exitCode) {
   restore->add_option("backup", args->backup, "A backup listed by zabc backups")->required();
   restore->add_option("startup", args->startup, "The STARTUP.BIN to replace")->required();
   AddCommonOptions(*restore, args->common);
-  DeclareQuestions(*restore, {205});
+  DeclareQuestions(*restore, {MessageId::RestoreUnlistedBackup});
   restore->callback([args, &exitCode] { exitCode = RunRestore(*args); });
 }
 

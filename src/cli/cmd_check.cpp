@@ -100,7 +100,8 @@ void Setup(CLI::App& root, int& exitCode) {
   sub->add_option("--answer", args->answers,
                   "Answer to a question by message number, e.g. 121=yes (yes|no|ok|cancel)")
       ->type_name("N=ANSWER");
-  DeclareQuestions(*sub, {117, 121});
+  DeclareQuestions(*sub,
+                   {MessageId::ProgramNotFoundSwitchFolder, MessageId::HexTargetAsBlockName});
   sub->callback([args, &exitCode] { exitCode = RunCheck(*args); });
 }
 

@@ -79,7 +79,7 @@ int RunCompile(const CompileArgs& args) {
   // The text source's road writes its ZM4 file beside it.
   std::vector<std::string> files{args.mainProgram, args.output};
   if (LoadKindOf(args.mainProgram) == LoadKind::Text) files.push_back(Zm4PathFor(args.mainProgram));
-  if (!SettingsApart(session.ui, context.settings.path(), files)) return kExitFailure;
+  if (!ShowIfFailed(session.ui, SettingsApart(context.settings.path(), files))) return kExitFailure;
   if (!LoadMain(context, args.mainProgram)) return kExitFailure;
   const CompileResult compiled = CompileProgram(context, OptionsOf(args.options));
   // Warnings made errors fail the compile: its success (109) is not told then.
@@ -90,7 +90,8 @@ int RunCompile(const CompileArgs& args) {
   PrintWarnings(std::cerr, compiled.warnings, compiled.warningsDropped, args.diagnostics);
   if (!compiled.ok || warningsFail) return kExitFailure;
   // The files the compile called are known now, before anything of the image is written.
-  if (!SettingsApart(session.ui, context.settings.path(), context.source.calledPaths)) {
+  if (!ShowIfFailed(session.ui,
+                    SettingsApart(context.settings.path(), context.source.calledPaths))) {
     return kExitFailure;
   }
   if (!WriteOutput(context, args.output, args.dryRun)) return kExitFailure;
@@ -109,7 +110,9 @@ void Setup(CLI::App& root, int& exitCode) {
   AddWordOptions(*sub, args->word);
   AddDryRunOption(*sub, args->dryRun);
   AddCommonOptions(*sub, args->common);
-  DeclareQuestions(*sub, {117, 119, 121, 128, 129});
+  DeclareQuestions(*sub, {MessageId::ProgramNotFoundSwitchFolder, MessageId::ConvertTextSource,
+                          MessageId::HexTargetAsBlockName, MessageId::OverwriteOriginal,
+                          MessageId::ProgramAppended});
   sub->callback([args, &exitCode] { exitCode = RunCompile(*args); });
 }
 

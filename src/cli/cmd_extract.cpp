@@ -33,12 +33,8 @@ std::optional<int> WordNumber(const ExtractArgs& args) {
   if (!LoadWordsOption("extract", args.word, context)) return std::nullopt;
   const std::optional<std::string> field = WordField("extract", *args.word.word, context);
   if (!field) return std::nullopt;
-  int number = 0;
-  try {
-    number = std::stoi(*field);
-  } catch (...) {
-    number = 0;
-  }
+  // A number too long for an int is no recognition number either.
+  const int number = LeadingInt(*field).value_or(0);
   if (number < kRecognitionNumberMin || number > kRecognitionNumberMax) {
     std::cerr << "zabc extract: --word " << *field << " is not a recognition number from "
               << kRecognitionNumberMin << " to " << kRecognitionNumberMax << std::endl;
@@ -63,8 +59,8 @@ int RunExtract(const ExtractArgs& args) {
     ShowMessage(ui, MessageId::DestinationIsSource, Buttons::Ok, Icon::Error, {args.output});
     return kExitFailure;
   }
-  if (!SettingsApart(ui, LocateUserFiles(args.common.settings).settingsPath,
-                     {args.startup, args.output})) {
+  if (!ShowIfFailed(ui, SettingsApart(LocateUserFiles(args.common.settings).settingsPath,
+                                      {args.startup, args.output}))) {
     return kExitFailure;
   }
   // Only the first 192 KiB and the areas the dispatch calls are read: an image may be large.
@@ -84,16 +80,13 @@ int RunExtract(const ExtractArgs& args) {
     ShowMessage(ui, MessageId::DispatchNotFound, Buttons::Ok, Icon::Error);
     return kExitFailure;
   }
-  Diagnostic failure{MessageId::NoProgramInArea, Icon::Error, {}, {}};
-  const std::optional<ExtractedProgram> program = ExtractProgram(image, *slot, failure);
+  const Extraction extraction = ExtractProgram(image, *slot);
   if (!file.ok()) return cannotRead();
-  if (!program) {
-    Show(ui, failure);
-    return kExitFailure;
-  }
+  if (!ShowIfFailed(ui, extraction.status)) return kExitFailure;
+  const ExtractedProgram& program = extraction.program;
   int error = 0;
-  Show(ui, TargetWarnings(*program));
-  switch (ReplaceWholeFile(args.output, program->bytes.data(), program->bytes.size(), error)) {
+  Show(ui, TargetWarnings(program));
+  switch (ReplaceWholeFile(args.output, program.bytes.data(), program.bytes.size(), error)) {
     case WholeFileResult::Written: break;
     case WholeFileResult::NotCreated:
     case WholeFileResult::Failed:
@@ -102,8 +95,8 @@ int RunExtract(const ExtractArgs& args) {
       return kExitFailure;
   }
   NoteDone("the extract succeeded");
-  std::cout << args.output << ": word " << *word << ", " << program->bytes.size()
-            << " bytes from " << Hex(program->start) << std::endl;
+  std::cout << args.output << ": word " << *word << ", " << program.bytes.size()
+            << " bytes from " << Hex(program.start) << std::endl;
   return kExitSuccess;
 }
 
@@ -117,8 +110,7 @@ void Setup(CLI::App& root, int& exitCode) {
       ->type_name("N|WORD");
   AddWordsFileOption(*sub, args->word.wordsFile);
   sub->add_option("-o,--output", args->output, "Binary program file to write")->required();
-  sub->add_option("--settings", args->common.settings,
-                  "Settings file whose folder's Ninshiki.csv is read first");
+  AddSettingsOption(*sub, args->common.settings);
   sub->callback([args, &exitCode] { exitCode = RunExtract(*args); });
 }
 

@@ -10,6 +10,7 @@
 
 #include "base/MessageCatalogue.h"
 #include "cli/Command.h"
+#include "cli/WordPicker.h"
 #include "cli/WriteSupport.h"
 #include "output/DispatchLookup.h"
 #include "output/RecognitionWords.h"
@@ -29,18 +30,11 @@ struct InfoArgs {
   CommonOptions common;
 };
 
-// Number -> word (UTF-8) from the list file; the last entry of a number wins, as in the picker.
-// An absent or unreadable list gives no words.
-std::map<int, std::string> WordsOf(const std::string& path) {
+// Number -> word (UTF-8) of the list read; the last entry of a number wins, as in the picker.
+std::map<int, std::string> WordsOf(const CompileContext& context) {
   std::map<int, std::string> words;
-  std::string contents;
-  if (!ReadWholeFile(path, contents)) return words;
-  // A list saved in another encoding gives garbled words; the warning says why.
-  if (const std::string foreign = ForeignWordListText(contents); !foreign.empty()) {
-    TerminalUserInterface ui;
-    ShowMessage(ui, MessageId::WordListNotCp932, Buttons::Ok, Icon::Warning, {foreign, path});
-  }
-  for (const RecognitionWord& w : ParseRecognitionWords(contents)) {
+  if (!context.cache.recognitionWords) return words;
+  for (const RecognitionWord& w : *context.cache.recognitionWords) {
     words[w.number] = Cp932ToUtf8(w.word);
   }
   return words;
@@ -57,12 +51,15 @@ int RunInfo(const InfoArgs& args) {
   };
   if (!file.ok()) return cannotRead();
   const int64_t length = file.size();
-  std::string listPath = args.words;
-  if (listPath.empty()) {
-    CompileContext context(UserFilesOf(args.common));
-    listPath = RecognitionListPath(context);
+  // A list named by --words that cannot be read fails as in every command that takes one. The
+  // list found as the window finds it only adds the words: without it the areas are listed all
+  // the same. The settings file only says where that list is.
+  CompileContext context(UserFilesOf(args.common, !args.words.empty()));
+  if (const Status list = LoadWordList(args.words, context); !list.ok() && !args.words.empty()) {
+    SayWordListUnread("info", list);
+    return kExitUsage;
   }
-  const std::map<int, std::string> words = WordsOf(listPath);
+  const std::map<int, std::string> words = WordsOf(context);
   const std::vector<DispatchSlot> slots = FindAllDispatchSlots(
       [&file](int64_t position, int64_t size) { return file.Read(position, size); });
   if (!file.ok()) return cannotRead();
@@ -115,8 +112,7 @@ void Setup(CLI::App& root, int& exitCode) {
   sub->add_flag("--json", args->json, "Print one JSON document");
   sub->add_option("--words", args->words,
                   "Recognition-word list (default: Ninshiki.csv beside the settings file)");
-  sub->add_option("--settings", args->common.settings,
-                  "Settings file (default: ZabCompiler.ini beside zabc)");
+  AddSettingsOption(*sub, args->common.settings);
   sub->callback([args, &exitCode] { exitCode = RunInfo(*args); });
 }
 

@@ -19,8 +19,8 @@ int RunResolve(const ResolveOptions& options) {
   CommandSession session("resolve", options.common);
   if (!session.ok()) return kExitUsage;
   CompileContext& context = session.context;
-  if (!SettingsApart(session.ui, context.settings.path(),
-                     {options.textPath, Zm4PathFor(options.textPath)})) {
+  if (!ShowIfFailed(session.ui, SettingsApart(context.settings.path(),
+                                              {options.textPath, Zm4PathFor(options.textPath)}))) {
     return kExitFailure;
   }
   std::vector<Diagnostic> failures;
@@ -41,7 +41,7 @@ void Setup(CLI::App& root, int& exitCode) {
       "Turn a text source whose jumps name blocks into a ZM4 file beside it (PROG.TXT -> PROG.ZM4)");
   sub->add_option("text", options->textPath, "Text source with named jumps")->required();
   AddCommonOptions(*sub, options->common);
-  DeclareQuestions(*sub, {121});
+  DeclareQuestions(*sub, {MessageId::HexTargetAsBlockName});
   sub->callback([options, &exitCode] { exitCode = RunResolve(*options); });
 }
 

@@ -68,7 +68,7 @@ int RunRun(const RunOptions& options) {
   const std::vector<std::string> files =
       byCard ? std::vector<std::string>{options.binPath, startup, RemoteCommandPath(context)}
              : std::vector<std::string>{options.binPath};
-  if (!SettingsApart(session.ui, context.settings.path(), files)) return kExitFailure;
+  if (!ShowIfFailed(session.ui, SettingsApart(context.settings.path(), files))) return kExitFailure;
   // The program's own file is never one of them (the image writer refuses its own destination;
   // the command file is checked here).
   if (byCard && IsSameFile(options.binPath, RemoteCommandPath(context))) {

@@ -17,9 +17,8 @@ struct WordsArgs {
 
 int RunWords(const WordsArgs& args) {
   CompileContext context(UserFilesOf(args.common));
-  std::string error;
-  if (!LoadWordList(args.wordsFile, context, error)) {
-    std::cerr << "zabc words: cannot read the word list: " << error << std::endl;
+  if (const Status list = LoadWordList(args.wordsFile, context); !list.ok()) {
+    SayWordListUnread("words", list);
     return kExitFailure;
   }
   for (const RecognitionWord& w : *context.cache.recognitionWords) {
@@ -36,8 +35,7 @@ void Setup(CLI::App& root, int& exitCode) {
   sub->add_option("--words", args->wordsFile,
                   "Recognition-word list to read instead of Ninshiki.csv")
       ->type_name("FILE");
-  sub->add_option("--settings", args->common.settings,
-                  "Settings file whose folder's Ninshiki.csv is read first");
+  AddSettingsOption(*sub, args->common.settings);
   DeclareQuestions(*sub, {});
   sub->callback([args, &exitCode] { exitCode = RunWords(*args); });
 }

@@ -28,7 +28,8 @@ int RunWrite(const WriteArgs& args) {
   if (!session.ok()) return kExitUsage;
   CompileContext& context = session.context;
   if (!SetWordAnswer("write", args.word, session)) return kExitUsage;
-  if (!SettingsApart(session.ui, context.settings.path(), {args.input, args.destination})) {
+  if (!ShowIfFailed(session.ui,
+                    SettingsApart(context.settings.path(), {args.input, args.destination}))) {
     return kExitFailure;
   }
 
@@ -62,7 +63,7 @@ void Setup(CLI::App& root, int& exitCode) {
   AddWordOptions(*sub, args->word);
   AddDryRunOption(*sub, args->dryRun);
   AddCommonOptions(*sub, args->common);
-  DeclareQuestions(*sub, {128, 129});
+  DeclareQuestions(*sub, {MessageId::OverwriteOriginal, MessageId::ProgramAppended});
   sub->callback([args, &exitCode] { exitCode = RunWrite(*args); });
 }
 

@@ -19,8 +19,8 @@ Status LoadSourceFile(CompileContext& context, const std::string* fallbackName,
   auto file = std::make_unique<InputFile>(opened);
 
   if (!file->IsOpen() && fallbackName && context.ui) {
-    if (ShowMessage(*context.ui, MessageId::ProgramNotFoundSwitchFolder, Buttons::YesNo, Icon::Information,
-                    {DisplayPath(context, path)}) == Answer::Yes) {
+    if (Ask(*context.ui, MessageId::ProgramNotFoundSwitchFolder, {DisplayPath(context, path)}) ==
+        Answer::Yes) {
       const std::string folder = FolderOf(context.source.currentPath);
       opened = ResolveSourceName(folder, *fallbackName);
       file = std::make_unique<InputFile>(opened);

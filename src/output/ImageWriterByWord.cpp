@@ -65,12 +65,11 @@ bool SettlePlacement(CompileContext& context, const DispatchSlot& slot, Placemen
   }
   if (n > placement.room || !slot.roomInPlace) {
     placement.append = true;
-    return ShowMessage(*context.ui, MessageId::ProgramAppended, Buttons::OkCancel, Icon::Information,
-                       {std::to_string(n), std::to_string(placement.room)}) == Answer::Ok;
+    return Ask(*context.ui, MessageId::ProgramAppended,
+               {std::to_string(n), std::to_string(placement.room)}) == Answer::Ok;
   }
   if (placement.writeHeader) {
-    const Answer answer =
-        ShowMessage(*context.ui, MessageId::OverwriteOriginal, Buttons::YesNoCancel, Icon::Information);
+    const Answer answer = Ask(*context.ui, MessageId::OverwriteOriginal);
     if (answer == Answer::Cancel) return false;
     if (answer == Answer::No) {
       placement.writeHeader = false;

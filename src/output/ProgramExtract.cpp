@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "compiler/CompileContext.h"
 #include "compiler/InstructionSet.h"
@@ -50,13 +51,11 @@ std::vector<Diagnostic> TargetWarnings(const ExtractedProgram& program) {
   return warnings;
 }
 
-std::optional<ExtractedProgram> ExtractProgram(std::span<const uint8_t> image,
-                                               const DispatchSlot& slot, Diagnostic& failure) {
-  return ExtractProgram(PiecesOf(image), slot, failure);
+Extraction ExtractProgram(std::span<const uint8_t> image, const DispatchSlot& slot) {
+  return ExtractProgram(PiecesOf(image), slot);
 }
 
-std::optional<ExtractedProgram> ExtractProgram(const ImagePieces& image, const DispatchSlot& slot,
-                                               Diagnostic& failure) {
+Extraction ExtractProgram(const ImagePieces& image, const DispatchSlot& slot) {
   ExtractedProgram program;
   int64_t length = 0;
   if (slot.hasHeader) {
@@ -84,9 +83,8 @@ std::optional<ExtractedProgram> ExtractProgram(const ImagePieces& image, const D
     at += size;
   }
   if (lastNonZero >= kImageBufferSize) {
-    failure = Diagnostic{MessageId::ExtractTooLarge, Icon::Error, {std::to_string(slot.number)},
-                         std::nullopt};
-    return std::nullopt;
+    return {Diagnostic{MessageId::ExtractTooLarge, Icon::Error, {std::to_string(slot.number)}},
+            {}};
   }
   // The instruction that holds the last byte that is not zero may take a few zero bytes behind
   // it: an OP_MEM_WRITE is at most 6 + 255 bytes long.
@@ -96,9 +94,9 @@ std::optional<ExtractedProgram> ExtractProgram(const ImagePieces& image, const D
 
   const int64_t n = static_cast<int64_t>(program.bytes.size());
   if (n == 0 || n > kImageBufferSize) {
-    failure = Diagnostic{n == 0 ? MessageId::NoProgramInArea : MessageId::ExtractTooLarge,
-                         Icon::Error, {std::to_string(slot.number)}, std::nullopt};
-    return std::nullopt;
+    return {Diagnostic{n == 0 ? MessageId::NoProgramInArea : MessageId::ExtractTooLarge,
+                       Icon::Error, {std::to_string(slot.number)}},
+            {}};
   }
 
   // The writer moves every target below the program's length (signed) except -1 by the base it
@@ -128,7 +126,7 @@ std::optional<ExtractedProgram> ExtractProgram(const ImagePieces& image, const D
     }
     WriteLE32(operand, static_cast<int32_t>(static_cast<uint32_t>(value)));
   }
-  return program;
+  return {{}, std::move(program)};
 }
 
 }  // namespace zab

@@ -4,7 +4,6 @@
 // bytes where they were.
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -30,17 +29,21 @@ struct ExtractedProgram {
   std::vector<TargetBeforeProgram> before;
 };
 
+// The program of a word's area, or why the area gives none.
+struct Extraction {
+  Status status;             // ok, or 196 / 197 with the error icon and the word's number
+  ExtractedProgram program;  // when the status is ok
+};
+
 // The program of `slot`'s area. With an area header: the room behind it; without one: from the
 // area's first byte, the measured room plus the header's 9 bytes. Zero bytes at the end that stand
 // where an instruction would start are dropped. Targets into the program become offsets into it;
 // every other target gets the value that the writer's relocation turns back into the stored one.
-// Nothing, with `failure` set (196, 197, the error icon, the word's number), when the area holds
-// no program or one above 1 MiB.
-// An area without room in place that no other number shares holds no program of its own.
-std::optional<ExtractedProgram> ExtractProgram(const ImagePieces& image, const DispatchSlot& slot,
-                                               Diagnostic& failure);
-std::optional<ExtractedProgram> ExtractProgram(std::span<const uint8_t> image,
-                                               const DispatchSlot& slot, Diagnostic& failure);
+// It fails (196, 197, the error icon, the word's number) when the area holds no program or one
+// above 1 MiB. An area without room in place that no other number shares holds no program of its
+// own.
+Extraction ExtractProgram(const ImagePieces& image, const DispatchSlot& slot);
+Extraction ExtractProgram(std::span<const uint8_t> image, const DispatchSlot& slot);
 
 // One warning (193, 194 or 195) for each target before the program, naming the instruction's
 // offset and opcode and the target as stored.

@@ -40,8 +40,7 @@ Status ReplaceNamedTargets(UserInterface& ui, std::string_view source, std::stri
       // Show what there is of the ten characters a target would take.
       const size_t shown = std::min(kPlaceholderLength, end - target);
       const Answer answer =
-          ShowMessage(ui, MessageId::HexTargetAsBlockName, Buttons::YesNoCancel, Icon::Warning,
-                      {Cp932ToUtf8(source.substr(target, shown))});
+          Ask(ui, MessageId::HexTargetAsBlockName, {Cp932ToUtf8(source.substr(target, shown))});
       if (answer == Answer::Yes) {
         hexAsNames = true;
         from = jump;  // this same jump again, now as a name

@@ -41,6 +41,8 @@ struct BoundsTools {
 
 TEST(AreaBoundsCommands, InfoShowsTheRoomsAWriteWouldOffer) {
   BoundsTools t;
+  // A list of no words: every word shows as unknown.
+  WriteFile(t.dir.File("none.csv"), "heading\n");
   ASSERT_EQ(t.Zabc("info " + ShellQuote(t.startup) + " --words " + ShellQuote(t.dir.File("none.csv"))), 0) << t.err;
   EXPECT_EQ(t.out, t.startup + ": 199168 bytes, 5 recognition words with a program\n"
                    "   1  -  offset 0x288F8  size 0  (measured)  no room in place\n"

@@ -65,7 +65,8 @@ TEST(InfoCommand, ListsTheWordsTheWriterFindsWithItsOffsetsAndRooms) {
       {"number": 23, "word": null, "offset": 202752, "size": 4},
       {"number": 300, "word": "ハロー", "offset": 200704, "size": 32}]})"));
 
-  // Without the list no word is known; the text form says the same.
+  // With a list of no words no word is known; the text form says the same.
+  WriteFile(t.dir.File("none.csv"), "heading\n");
   ASSERT_EQ(t.Zabc("info " + ShellQuote(t.startup) + " --words " + ShellQuote(t.dir.File("none.csv"))), 0);
   EXPECT_EQ(t.out, t.startup + ": 203008 bytes, 2 recognition words with a program\n"
                    "  23  -  offset 0x31800  size 4  (measured)\n"

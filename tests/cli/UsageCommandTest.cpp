@@ -80,6 +80,43 @@ TEST(ZabcUsage, EachSubcommandsHelpListsItsQuestions) {
   }
 }
 
+// The compile options say their defaults (those of the settings keys they set for one run), and
+// every subcommand that takes --settings says the same of it.
+TEST(ZabcUsage, OptionsSayTheirDefaultsAndSettingsIsOneOption) {
+  const std::string options[] = {
+      "\n  --led INT:{0,1}             LED address conversion (default 1)\n",
+      "\n  --face INT:{0,1}            Face-direction conversion (default 1)\n",
+      "\n  --torque-convert INT:{0,1}  Servo torque conversion (default 1)\n",
+      "\n                              Servo torque percent (default 80)\n",
+      "\n  --call-wait INT:{0,1}       Wait before each file's code (default 0)\n",
+      "\n                              Wait at the start (default 0)\n",
+      "\n                              Count of the start wait (default 30)\n",
+      "\n  --program-dir TEXT          Folder of called files (default: the main program's folder)\n",
+      "\n  --call-retio INT            Source bytes per unit of call wait (default 900; 0 or less "
+      "means 900)\n",
+  };
+  Zabc z;
+  for (const char* command : {"compile", "check"}) {
+    ASSERT_EQ(z.Run(std::string("help ") + command), 0) << command;
+    for (const std::string& option : options) {
+      EXPECT_NE(z.out.find(option), std::string::npos) << command << ": " << option << z.out;
+    }
+  }
+  std::string settingsLine;
+  for (const char* command : {"compile", "write", "run", "resolve", "restore", "extract", "info",
+                              "words"}) {
+    ASSERT_EQ(z.Run(std::string("help ") + command), 0) << command;
+    const size_t at = z.out.find("\n  --settings TEXT ");
+    ASSERT_NE(at, std::string::npos) << command << "\n" << z.out;
+    const std::string line = z.out.substr(at, z.out.find('\n', at + 1) - at);
+    EXPECT_NE(line.find("Settings file (default: ZabCompiler.ini beside zabc if present, else "),
+              std::string::npos)
+        << command << ": " << line;
+    if (settingsLine.empty()) settingsLine = line;
+    EXPECT_EQ(line, settingsLine) << command;
+  }
+}
+
 // A settings file named but not there is still the one used (and made when a setting is saved),
 // with a warning; one that is there brings none.
 TEST(ZabcUsage, MissingSettingsFileIsAWarning) {
@@ -99,6 +136,30 @@ TEST(ZabcUsage, MissingSettingsFileIsAWarning) {
   WriteFile(settings, "");
   ASSERT_EQ(z.Run(write), 0) << z.err;
   EXPECT_EQ(z.err.find("warning"), std::string::npos) << z.err;
+}
+
+// --answer takes the message number its text begins with; a text without one, or a number too
+// long for one, is a usage error that nothing follows.
+TEST(ZabcUsage, AnAnswerWithoutAMessageNumberIsAUsageError) {
+  TempDir dir;
+  WriteFile(dir.File("ZabCompiler.ini"), "");
+  WriteFile(dir.File("P.TXT"), "<medit><block name=\"L\"></medit><jump adr=\"0x00000000\">");
+  const std::string resolve = "resolve " + ShellQuote(dir.File("P.TXT")) + " --settings " +
+                              ShellQuote(dir.File("ZabCompiler.ini")) + " --answer ";
+  Zabc z;
+  for (const std::string answer : {"=yes", "x=yes", "99999999999=yes", "-=no"}) {
+    EXPECT_EQ(z.Run(resolve + ShellQuote(answer)), 2) << answer;
+    const std::string said = answer[0] == '='
+                                 ? "--answer expects N=yes|no|ok|cancel, got '" + answer + "'"
+                                 : "--answer expects a message number before '=', got '" + answer +
+                                       "'";
+    EXPECT_EQ(z.err, "zabc resolve: " + said + "\n") << answer;
+    EXPECT_FALSE(Exists(dir.File("P.ZM4"))) << answer;
+  }
+  // The question the program asks takes the answer given for its number.
+  ASSERT_EQ(z.Run(resolve + "121=cancel"), 1) << z.err;
+  EXPECT_NE(z.err.find("[121] "), std::string::npos) << z.err;
+  EXPECT_EQ(z.err.find("was not answered"), std::string::npos) << z.err;
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // --word by number or by a word of the list, --words for another list, and zabc words.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <utility>
+
 #include "platform/ProfileFile.h"
+#include "support/ScopedEnvironment.h"
 #include "support/StartupImageBuilder.h"
 #include "support/TestFiles.h"
 
@@ -21,6 +25,7 @@ constexpr char kList[] =
 
 struct Words {
   TempDir dir;
+  ScopedEnv dataHome{kDataFolderVariable, dir.File("data")};  // backups of STARTUP.BIN
   std::string settings = dir.File("ZabCompiler.ini");
   std::string startup = dir.File("STARTUP.BIN");
   std::string out, err;
@@ -100,6 +105,44 @@ TEST(WordByName, WordsOptionNamesAnotherList) {
             2);
   EXPECT_EQ(w.err, "zabc write: cannot read the word list: " + w.dir.File("none.csv") +
                        ": No such file or directory\n");
+}
+
+// A --words list that cannot be read stops every command that takes one alike, before anything
+// is read or written: the same line, the same usage status.
+TEST(WordByName, AWordsListThatCannotBeReadFailsAlikeInEveryCommand) {
+  const struct {
+    std::string list;
+    std::string reason;
+  } lists[] = {{"none.csv", "No such file or directory"}, {"", "Is a directory"}};  // "": the folder
+  const struct {
+    std::string name;
+    std::string arguments;  // the command line up to --words
+  } commands[] = {
+      {"info", "info {startup}"},
+      {"write", "write {in} {startup} --answer 128=yes --word 23"},
+      {"extract", "extract {startup} --word 23 -o {prog}"},
+  };
+  for (const auto& l : lists) {
+    for (const auto& c : commands) {
+      Words w;
+      std::string arguments = c.arguments;
+      for (const auto& [place, file] : {std::pair{"{startup}", "STARTUP.BIN"},
+                                         std::pair{"{in}", "IN.BIN"}, std::pair{"{prog}", "P.BIN"}}) {
+        const size_t at = arguments.find(place);
+        if (at != std::string::npos) {
+          arguments.replace(at, std::strlen(place), ShellQuote(w.dir.File(file)));
+        }
+      }
+      const std::string list = l.list.empty() ? w.dir.path() : w.dir.File(l.list);
+      EXPECT_EQ(w.Zabc(arguments + " --words " + ShellQuote(list)), 2) << c.name << " " << l.list;
+      EXPECT_EQ(w.out, "") << c.name;
+      EXPECT_EQ(w.err, "zabc " + c.name + ": cannot read the word list: " + list + ": " + l.reason +
+                           "\n")
+          << c.name;
+      EXPECT_EQ(ReadBytes(w.startup), w.image.bytes()) << c.name;
+      EXPECT_FALSE(Exists(w.dir.File("P.BIN"))) << c.name;
+    }
+  }
 }
 
 TEST(WordByName, ExtractTakesAWordToo) {

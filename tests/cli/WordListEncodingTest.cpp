@@ -2,6 +2,7 @@
 // used, and a list that is not needed (a number given) is not looked for.
 #include <gtest/gtest.h>
 
+#include "support/ScopedEnvironment.h"
 #include "support/StartupImageBuilder.h"
 #include "support/TestFiles.h"
 
@@ -14,6 +15,7 @@ const char kWarning[] = "[215] 認識語データファイルがコードペー�
 
 struct WordList {
   TempDir dir;
+  ScopedEnv dataHome{kDataFolderVariable, dir.File("data")};  // backups of STARTUP.BIN
   std::string settings = dir.File("ZabCompiler.ini");
   std::string startup = dir.File("STARTUP.BIN");
   std::string out, err;

@@ -12,13 +12,13 @@ using Kind = TargetBeforeProgram::Kind;
 
 constexpr uint32_t P = kArea + 9;  // where a program behind an area header starts
 
-std::optional<ExtractedProgram> Extract(const Bytes& image, int32_t word, Diagnostic* failure = nullptr) {
-  Diagnostic why{MessageId::BinaryNotRead, Icon::Error, {}, {}};
+std::optional<ExtractedProgram> Extract(const Bytes& image, int32_t word, Status* failure = nullptr) {
   const auto slot = FindDispatchSlot(image, word);
   if (!slot) return std::nullopt;
-  auto program = ExtractProgram(image, *slot, why);
-  if (failure) *failure = why;
-  return program;
+  Extraction extraction = ExtractProgram(image, *slot);
+  if (failure) *failure = extraction.status;
+  if (!extraction.status.ok()) return std::nullopt;
+  return std::move(extraction.program);
 }
 
 // What the writer puts back: the program written for word 23, the questions answered.
@@ -143,12 +143,14 @@ TEST(ProgramExtract, OnlyZerosWhereAnInstructionWouldStartAreDropped) {
     StartupImageBuilder image(0);
     image.Put(0, Bytes(kArea, 0xEE)).Put(0x28100 - 8, Bytes(0x200, 0));
     image.Pattern(0x28100, 23, 0x28200).Call(0x28200, kArea).Header(kArea, c.room).Put(P, c.area);
-    Diagnostic failure{MessageId::BinaryNotRead, Icon::Error, {}, {}};
+    Status failure;
     const auto program = Extract(image.bytes(), 23, &failure);
     if (c.expected.empty()) {
       EXPECT_FALSE(program) << c.name;
-      EXPECT_EQ(failure.Text(), "認識番号23のプログラム領域にプログラムがありません。") << c.name;
-      EXPECT_EQ(failure.icon, Icon::Error) << c.name;
+      ASSERT_EQ(failure.failures().size(), 1u) << c.name;
+      EXPECT_EQ(failure.failure().Text(), "認識番号23のプログラム領域にプログラムがありません。")
+          << c.name;
+      EXPECT_EQ(failure.failure().icon, Icon::Error) << c.name;
     } else {
       ASSERT_TRUE(program) << c.name;
       EXPECT_EQ(program->bytes, c.expected) << c.name;

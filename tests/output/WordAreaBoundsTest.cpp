@@ -57,10 +57,9 @@ TEST(WordAreaBounds, AProgramWithoutJumpEndsAtItsReturnNotInTheNextProgram) {
   // 21 bytes up to the return: 12 behind a header. Word 6: 36 bytes, 27 behind a header.
   EXPECT_EQ(SlotOf(image.bytes(), 5), (DispatchSlot{5, 0x2820B, 0x30800, 12, false}));
   EXPECT_EQ(SlotOf(image.bytes(), 6), (DispatchSlot{6, 0x2840B, 0x30815, 27, false}));
-  Diagnostic failure{MessageId::BinaryNotRead, Icon::Error, {}, {}};
-  const auto program = ExtractProgram(image.bytes(), *SlotOf(image.bytes(), 5), failure);
-  ASSERT_TRUE(program);
-  EXPECT_EQ(program->bytes, Concat({Bytes(20, 0xD0), {0x83}}));
+  const Extraction extraction = ExtractProgram(image.bytes(), *SlotOf(image.bytes(), 5));
+  ASSERT_TRUE(extraction.status.ok());
+  EXPECT_EQ(extraction.program.bytes, Concat({Bytes(20, 0xD0), {0x83}}));
 
   // 47 bytes do not fit: appended after 129, word 6's program stays whole.
   WriterFixture f;

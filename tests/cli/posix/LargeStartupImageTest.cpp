@@ -31,6 +31,7 @@ TEST(LargeStartupImage, InfoAndExtractReadOnlyWhatTheyLookAt) {
     std::fclose(f);
     std::filesystem::resize_file(startup, 3ull << 30);
   }
+  WriteFile(dir.File("none.csv"), "heading\n");  // a list of no words
   const auto started = std::chrono::steady_clock::now();
   std::string out, err;
   ASSERT_EQ(RunCommand(std::string(ZABC_PATH) + " info " + ShellQuote(startup) + " --words " +

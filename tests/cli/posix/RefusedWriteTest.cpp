@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "support/ScopedEnvironment.h"
 #include "support/StartupImageBuilder.h"
 #include "support/TestFiles.h"
 
@@ -20,6 +21,7 @@ constexpr size_t kStartupSize = 0x32000;
 
 struct RefusedWrite : ::testing::Test {
   TempDir dir;
+  ScopedEnv dataHome{kDataFolderVariable, dir.File("data")};  // backups of STARTUP.BIN
   std::string err;
   std::map<std::string, Bytes> before;  // every file a case may name, as it was
 
