@@ -98,15 +98,11 @@ std::optional<std::vector<uint8_t>> ReadProgram(const DecompileArgs& args, UserI
     ShowMessage(ui, MessageId::DispatchNotFound, Buttons::Ok, Icon::Error);
     return std::nullopt;
   }
-  Diagnostic failure{MessageId::NoProgramInArea, Icon::Error, {}, {}};
-  std::optional<ExtractedProgram> program = ExtractProgram(image, *slot, failure);
+  Extraction extraction = ExtractProgram(image, *slot);
   if (!file.ok()) return cannotRead();
-  if (!program) {
-    Show(ui, failure);
-    return std::nullopt;
-  }
-  Show(ui, TargetWarnings(*program));
-  return std::move(program->bytes);
+  if (!ShowIfFailed(ui, extraction.status)) return std::nullopt;
+  Show(ui, TargetWarnings(extraction.program));
+  return std::move(extraction.program.bytes);
 }
 
 bool WriteText(UserInterface& ui, const std::string& path, const std::string& text) {

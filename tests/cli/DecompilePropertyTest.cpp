@@ -223,12 +223,11 @@ TEST(DecompileProperty, StartupImageProgramsComeBackOrAreRefusedWithAReason) {
     StartupImageBuilder b(0x31000 + 9 + program.size() + 64);
     b.Pattern(0x28100, 300, 0x28200).Call(0x28200, area).Header(area, static_cast<uint32_t>(program.size() + 32));
     b.Put(area + 9, Relocated(program, area + 9));
-    Diagnostic failure{MessageId::NoProgramInArea, Icon::Error, {}, {}};
     const std::optional<DispatchSlot> slot = FindDispatchSlot(b.bytes(), 300);
     ASSERT_TRUE(slot) << seed;
-    const std::optional<ExtractedProgram> extracted = ExtractProgram(b.bytes(), *slot, failure);
-    if (!extracted) continue;  // nothing but zeros
-    const Bytes& bytes = extracted->bytes;
+    const Extraction extracted = ExtractProgram(b.bytes(), *slot);
+    if (!extracted.status.ok()) continue;  // nothing but zeros
+    const Bytes& bytes = extracted.program.bytes;
     const Decompiled d = DecompileProgram(bytes.data(), static_cast<int64_t>(bytes.size()), "W.BIN", false);
     if (!d.whole()) {
       EXPECT_FALSE(d.refusal->args.empty()) << seed;
