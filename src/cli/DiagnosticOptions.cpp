@@ -13,9 +13,10 @@ namespace {
 // the place as a byte offset.
 void PrintReport(std::ostream& out, const SourcePoint& where, std::string_view severity,
                  const std::string& text) {
-  std::string bytes;
-  if (ReadWholeFile(where.path, bytes, static_cast<size_t>(kSourceBufferSize))) {
-    out << FormatEditorReport(where.path, bytes, where.offset, severity, text);
+  const SystemResult<std::string> bytes =
+      ReadWholeFile(where.path, static_cast<size_t>(kSourceBufferSize));
+  if (bytes.ok()) {
+    out << FormatEditorReport(where.path, *bytes, where.offset, severity, text);
   } else {
     out << where.path << ": " << severity << ": " << text << " (at byte " << where.offset << ")\n";
   }

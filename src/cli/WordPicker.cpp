@@ -61,11 +61,12 @@ std::function<bool(RecognitionPicker&)> WordAnswer(const std::string& field, boo
 
 bool LoadWordList(const std::string& wordsFile, CompileContext& context, std::string& error) {
   const std::string path = wordsFile.empty() ? RecognitionListPath(context) : wordsFile;
-  std::string contents;
-  if (!ReadWholeFile(path, contents)) {
-    error = FileReason(path, errno);
+  const SystemResult<std::string> read = ReadWholeFile(path);
+  if (!read.ok()) {
+    error = FileReason(read.error());
     return false;
   }
+  const std::string& contents = *read;
   context.cache.recognitionWords = ParseRecognitionWords(contents);
   // Its words are read as code page 932 all the same; the warning says why they look garbled or
   // are not found.

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "base/Diagnostic.h"
 #include "base/MessageCatalogue.h"
 #include "cli/Command.h"
 #include "cli/WriteSupport.h"
@@ -15,7 +16,6 @@
 #include "output/RecognitionWords.h"
 #include "platform/CodePage.h"
 #include "platform/FileContents.h"
-#include "platform/FileReasons.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
@@ -33,8 +33,9 @@ struct InfoArgs {
 // An absent or unreadable list gives no words.
 std::map<int, std::string> WordsOf(const std::string& path) {
   std::map<int, std::string> words;
-  std::string contents;
-  if (!ReadWholeFile(path, contents)) return words;
+  const SystemResult<std::string> read = ReadWholeFile(path);
+  if (!read.ok()) return words;
+  const std::string& contents = *read;
   // A list saved in another encoding gives garbled words; the warning says why.
   if (const std::string foreign = ForeignWordListText(contents); !foreign.empty()) {
     TerminalUserInterface ui;
@@ -50,9 +51,7 @@ int RunInfo(const InfoArgs& args) {
   // Only the first 192 KiB and the areas the dispatch calls are read: an image may be large.
   FilePieces file(args.startup);
   auto cannotRead = [&args, &file] {
-    std::cerr << "zabc info: cannot read " << args.startup << ": "
-              << FileErrorText(args.startup, file.error())
-              << std::endl;
+    std::cerr << "zabc info: cannot read " << FileReason(file.error()) << std::endl;
     return kExitFailure;
   };
   if (!file.ok()) return cannotRead();

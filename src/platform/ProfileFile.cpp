@@ -1,6 +1,5 @@
 #include "platform/ProfileFile.h"
 
-#include <cerrno>
 #include <vector>
 
 #include "platform/Ascii.h"
@@ -16,10 +15,12 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b);
 }
 
-// Splits the file into lines; remembers whether it used CR LF so that new lines match.
+// Splits the file into lines; remembers whether it used CR LF so that new lines match. False
+// when there is no file to read (it reads as empty).
 bool ReadLines(const std::string& path, std::vector<std::string>& lines, bool& crlf) {
-  std::string data;
-  if (!ReadWholeFile(path, data)) return false;
+  const SystemResult<std::string> read = ReadWholeFile(path);
+  if (!read.ok()) return false;
+  const std::string& data = *read;
   crlf = data.find("\r\n") != std::string::npos;
   size_t start = 0;
   while (start < data.size()) {
@@ -101,8 +102,8 @@ int32_t ReadProfileInt(const std::string& path, const std::string& section, cons
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(n)));
 }
 
-bool WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
-                        const std::string& value) {
+SystemStatus WriteProfileString(const std::string& path, const std::string& section,
+                                const std::string& key, const std::string& value) {
   std::vector<std::string> lines;
   bool crlf = false;
   ReadLines(path, lines, crlf);  // a missing file is created
@@ -148,12 +149,7 @@ bool WriteProfileString(const std::string& path, const std::string& section, con
     data += eol;
   }
 
-  int error = 0;
-  if (ReplaceWholeFile(path, data, error) != WholeFileResult::Written) {
-    errno = error;
-    return false;
-  }
-  return true;
+  return ReplaceWholeFile(path, data);
 }
 
 }  // namespace zab

@@ -104,8 +104,8 @@ TEST_F(PrivateTempImage, NothingIsLeftInTheTemporaryFolderHoweverTheUploadEnds) 
 // run starts and ends before the first one goes on: two runs at once, in the worst order.
 class SecondRunAfterFirstWrite : public OutputFiles {
  public:
-  bool Rename(const std::string& from, const std::string& to) override {
-    const bool renamed = OutputFiles::Rename(from, to);
+  SystemStatus Rename(const std::string& from, const std::string& to) override {
+    SystemStatus renamed = OutputFiles::Rename(from, to);
     if (second && !running_) {
       running_ = true;
       placed.push_back(to);
