@@ -8,6 +8,7 @@
 
 #include "fault/FailingFiles.h"
 #include "platform/ProfileFile.h"
+#include "support/SystemErrors.h"
 #include "support/TestFiles.h"
 
 namespace zab {
@@ -68,9 +69,7 @@ TEST(ProfileFile, AWriteThatCannotHappenReportsFalse) {
   const std::string ini = dir.File("ro.ini");
   test::WriteFile(ini, "[PROGRAM]\nX=0\n");
   ASSERT_EQ(::chmod(ini.c_str(), 0444), 0);
-  errno = 0;
-  EXPECT_FALSE(WriteProfileString(ini, "PROGRAM", "X", "1").ok());
-  EXPECT_EQ(errno, EACCES);
+  EXPECT_EQ(test::ErrorCode(WriteProfileString(ini, "PROGRAM", "X", "1")), EACCES);
   EXPECT_EQ(test::ReadText(ini), "[PROGRAM]\nX=0\n");
 }
 
