@@ -130,7 +130,7 @@ TEST_F(FlashAirRoad, WritesTempBinRelocatedAndUploadsIt) {
   LoopbackHttpServer server({LoopbackReply::Status(200, "SUCCESS"),
                              LoopbackReply::Status(200, "Success")});
   ASSERT_TRUE(WriteProfileString(context.settings.path(), "REMOTE", "FLASHAIR_HOST",
-                                 server.HostPort()));
+                                 server.HostPort()).ok());
   ASSERT_TRUE(ShowIfFailed(*context.ui, DirectRun(context)));
   EXPECT_TRUE(ui.boxes.empty());
   EXPECT_EQ(test::Entries(dir.path()), std::set<std::string>{"ZabCompiler.ini"})

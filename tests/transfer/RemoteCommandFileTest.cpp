@@ -45,7 +45,7 @@ TEST_F(RemoteCommandFile, IsExactlyTheSixteenByteRecordWhateverItHeldBefore) {
 TEST_F(RemoteCommandFile, WithoutTheAddonFolderNothingIsWrittenAndTheReasonIsGiven) {
   MakeCard(false);
   context.run.remoteDirectory = Card();
-  const Status written = WriteRemoteCommandFile(context).ok();
+  const Status written = WriteRemoteCommandFile(context);
   ASSERT_FALSE(written.ok());
   EXPECT_EQ(written.failure().id, MessageId::RemoteLogNotWritten);
   EXPECT_FALSE(written.failure().args.at(0).empty());

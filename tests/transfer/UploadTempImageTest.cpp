@@ -87,7 +87,7 @@ TEST_F(UploadTemp, TheCardsHostComesFromTheSettingsElseFlashair) {
   LoopbackHttpServer server({LoopbackReply::Status(200, "SUCCESS"),
                              LoopbackReply::Status(200, "Success")});
   ASSERT_TRUE(WriteProfileString(context.settings.path(), "REMOTE", "FLASHAIR_HOST",
-                                 server.HostPort()));
+                                 server.HostPort()).ok());
   EXPECT_EQ(FlashAirHost(context), server.HostPort());
   test::WriteBytes(dir.File("TEMP.BIN"), {7});
   EXPECT_TRUE(ShowIfFailed(*context.ui, SendTempImage(*context.ui, dir.File("TEMP.BIN"), FlashAirHost(context), HttpTimeouts{})));
