@@ -1,6 +1,5 @@
 // The remote command file ADDON/REMOTE.LOG on the robot's card, and the remote directory that
 // says where that card is.
-#include <cerrno>
 #include <cstring>
 
 #include "platform/Files.h"

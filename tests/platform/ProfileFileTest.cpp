@@ -90,7 +90,8 @@ TEST(ProfileFile, EachFailingStepLeavesTheOldFileOrTheWholeNewOne) {
     test::WriteFile(dir.File("ZabCompiler.ini"), before);
     test::FailingFiles counting(0, false);
     ScopedOutputFiles scope(counting);
-    ASSERT_TRUE(WriteProfileString(dir.File("ZabCompiler.ini"), "PROGRAM", "DIRECTORY", "/new").ok());
+    ASSERT_TRUE(
+        WriteProfileString(dir.File("ZabCompiler.ini"), "PROGRAM", "DIRECTORY", "/new").ok());
     steps = counting.calls;
   }
   ASSERT_GT(steps, 4);

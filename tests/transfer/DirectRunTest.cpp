@@ -129,8 +129,9 @@ class FlashAirRoad : public DirectRunTest {
 TEST_F(FlashAirRoad, WritesTempBinRelocatedAndUploadsIt) {
   LoopbackHttpServer server({LoopbackReply::Status(200, "SUCCESS"),
                              LoopbackReply::Status(200, "Success")});
-  ASSERT_TRUE(WriteProfileString(context.settings.path(), "REMOTE", "FLASHAIR_HOST",
-                                 server.HostPort()).ok());
+  ASSERT_TRUE(
+      WriteProfileString(context.settings.path(), "REMOTE", "FLASHAIR_HOST", server.HostPort())
+          .ok());
   ASSERT_TRUE(ShowIfFailed(*context.ui, DirectRun(context)));
   EXPECT_TRUE(ui.boxes.empty());
   EXPECT_EQ(test::Entries(dir.path()), std::set<std::string>{"ZabCompiler.ini"})
@@ -149,13 +150,15 @@ TEST_F(FlashAirRoad, WritesTempBinRelocatedAndUploadsIt) {
 
 TEST_F(FlashAirRoad, AnUnreachableCardShowsTheFailureThen111AndARefusalOnly111) {
   const std::string unreachable = "127.0.0.1:" + std::to_string(test::UnusedLoopbackPort());
-  EXPECT_FALSE(ShowIfFailed(*context.ui, DirectRunOverFlashAir(context, unreachable, test::QuickTimeouts())));
+  EXPECT_FALSE(ShowIfFailed(*context.ui,
+                            DirectRunOverFlashAir(context, unreachable, test::QuickTimeouts())));
   EXPECT_EQ(ui.Numbers(), (std::vector<int>{0, 111}));
 
   test::RecordingUserInterface refused;
   context.ui = &refused;
   LoopbackHttpServer server({LoopbackReply::Status(200, "BUSY")});
-  EXPECT_FALSE(ShowIfFailed(*context.ui, DirectRunOverFlashAir(context, server.HostPort(), test::QuickTimeouts())));
+  EXPECT_FALSE(ShowIfFailed(
+      *context.ui, DirectRunOverFlashAir(context, server.HostPort(), test::QuickTimeouts())));
   EXPECT_EQ(refused.Numbers(), std::vector<int>{111});
 }
 
@@ -163,7 +166,8 @@ TEST_F(FlashAirRoad, ATempBinThatCannotBeWrittenStopsBeforeTheUpload) {
   LoopbackHttpServer server({});
   // A temporary-files folder that is not there.
   test::ScopedEnv missing{test::kTempFolderVariable, dir.File("missing")};
-  EXPECT_FALSE(ShowIfFailed(*context.ui, DirectRunOverFlashAir(context, server.HostPort(), test::QuickTimeouts())));
+  EXPECT_FALSE(ShowIfFailed(
+      *context.ui, DirectRunOverFlashAir(context, server.HostPort(), test::QuickTimeouts())));
   // The writer's own box (with or without the system's reason), and nothing after it.
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].text.rfind("バイナリープログラムの書き込みに失敗しました", 0), 0u);

@@ -47,7 +47,9 @@ SystemStatus CheckWritable(const std::string& path) {
   const std::wstring wide = win::Widen(path);
   const DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return {};  // a new file: the folder decides
-  if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return SystemError{EISDIR, path};
+  if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
+    return SystemError{EISDIR, path};
+  }
   if (attributes & FILE_ATTRIBUTE_READONLY) return SystemError{EACCES, path};
   // Asking for write access without changing anything tells what an open for writing would meet
   // (the file's security settings, a medium that is write-protected).
