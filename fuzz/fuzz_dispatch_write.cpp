@@ -71,7 +71,7 @@ bool ProgramLandedAt(const Bytes& file, int64_t at, const Bytes& image, int64_t 
 // and flushing would make each run wait for the disk.
 class Unflushed : public OutputFiles {
  public:
-  bool Sync(int) override { return true; }
+  SystemStatus Sync(int) override { return {}; }
 };
 
 // Picks the word it was given, or leaves the choice to the random user when given none.
@@ -191,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(context.image.length == static_cast<int32_t>(image.size()), "imageLength is unchanged");
   Check(std::equal(image.begin(), image.end(), context.image.bytes.get()),
         "the ImageBuffer is the same after a write");
-  const auto afterText = ReadWholeFile(path);
+  const auto afterText = fuzz::ReadWholeFile(path);
   Check(afterText.has_value(), "STARTUP.BIN is never lost");
   const Bytes after(afterText->begin(), afterText->end());
   if (!ok) {

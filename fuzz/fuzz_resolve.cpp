@@ -87,11 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                     answers.size()));
   CompileContext context(folder + "/ZabCompiler.ini");
   context.ui = &ui;
-  const bool ok = ResolveBlockNames(context, textPath);
+  const bool ok = ResolveBlockNames(context, textPath).ok();
 
-  const auto source = ReadWholeFile(textPath);
+  const auto source = fuzz::ReadWholeFile(textPath);
   Check(source && *source == text, "the text source is never changed");
-  const auto written = ReadWholeFile(zm4Path);
+  const auto written = fuzz::ReadWholeFile(zm4Path);
   Check(written.has_value(), "the ZM4 file is never lost");
   if (!ok) {
     Check(*written == oldZm4, "a failed run leaves the old ZM4 file whole");

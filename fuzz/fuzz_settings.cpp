@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ReadProfileInt(path, written.section, written.key, -7);
 
   const std::string value = "C:/robot/" + std::to_string(pick);
-  if (WriteProfileString(path, written.section, written.key, value)) {
+  if (WriteProfileString(path, written.section, written.key, value).ok()) {
     Check(ReadProfileString(path, written.section, written.key, "\x01") == value,
           "a written key reads back as written");
     const bool same = ReadProfileString(path, other.section, other.key, "\x01") == before;

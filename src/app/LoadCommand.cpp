@@ -42,7 +42,9 @@ LoadKind LoadKindOf(const std::string& path) {
 bool LoadTextSource(CompileContext& context, const std::string& textPath,
                     std::vector<Diagnostic>* failures) {
   if (Ask(*context.ui, MessageId::ConvertTextSource) != Answer::Yes) return false;
-  if (!ResolveBlockNames(context, textPath, failures)) return false;
+  const Status resolved = ResolveBlockNames(context, textPath);
+  if (failures) *failures = resolved.failures();
+  if (!ShowIfFailed(*context.ui, resolved)) return false;
   if (!ShowIfFailed(*context.ui, LoadMainProgram(context, Zm4PathFor(textPath)))) return false;
   context.source.textPath = textPath;
   return true;

@@ -75,7 +75,7 @@ bool DirectRunCommand(CompileContext& context, const WindowControls& window) {
   std::string backup;
   WriteRequest request;
   BackUpAroundWrite(request, &backup);
-  if (!DirectRun(context, request)) return false;
+  if (!ShowIfFailed(*context.ui, DirectRun(context, request))) return false;
   if (!backup.empty()) {
     ShowMessage(*context.ui, MessageId::BackupMade, Buttons::Ok, Icon::Information, {backup});
   }
@@ -98,7 +98,10 @@ void FolderSettingCommand(CompileContext& context) {
   context.settings.Write(SettingKey::ProgramDirectory, folder, context.ui);
 }
 
-void RemoteSettingCommand(CompileContext& context) { EnsureRemoteDirectory(context, true); }
+void RemoteSettingCommand(CompileContext& context) {
+  // A cancelled dialog shows nothing.
+  (void)ShowIfFailed(*context.ui, EnsureRemoteDirectory(context, true));
+}
 
 bool CloseCommand(CompileContext& context, const WindowControls& window) {
   if (context.image.unsaved) {

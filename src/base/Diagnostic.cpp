@@ -5,8 +5,10 @@
 
 namespace zab {
 
-std::string FileReason(const std::string& path, int error) {
-  return path + ": " + FileErrorText(path, error);
+std::string FileReason(const SystemError& error) { return error.path + ": " + error.Text(); }
+
+std::string FileReasonInMessage(const SystemError& error) {
+  return error.path + " (" + error.Text() + ")";
 }
 
 std::string Diagnostic::EnglishLine() const {

@@ -12,6 +12,7 @@
 #include "base/EditorTexts.h"
 #include "base/MessageCatalogue.h"
 #include "base/UserInterface.h"
+#include "platform/SystemError.h"
 
 namespace zab {
 
@@ -96,9 +97,12 @@ class [[nodiscard]] Status {
   bool cancelled_ = false;
 };
 
-// "PATH: REASON" with the system's text for `error` (an errno value; 0 counts as EIO): the
-// detail line of a file that could not be opened, read or written.
-std::string FileReason(const std::string& path, int error);
+// The system's reason for a failure with a file, in the two shapes the messages use; the only
+// place where a SystemError becomes text.
+// "PATH: REASON": the detail line of a file that could not be opened, read or written.
+std::string FileReason(const SystemError& error);
+// "PATH (REASON)": the file and the reason as an argument inside a message's own text.
+std::string FileReasonInMessage(const SystemError& error);
 
 // Shows `diagnostic` as its message box with an OK button, then its detail line, if any.
 void Show(UserInterface& ui, const Diagnostic& diagnostic);

@@ -1,8 +1,10 @@
 #include "base/Settings.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 
+#include "base/Diagnostic.h"
 #include "base/MessageCatalogue.h"
 #include "platform/Files.h"
 #include "platform/MakeFolders.h"
@@ -34,13 +36,14 @@ bool SettingsFile::Write(SettingKey key, const std::string& value, UserInterface
   if (path_.empty()) return false;
   const SettingInfo& info = InfoOf(key);
   // Only the user's own folder is made; it may hold nothing else yet, so it is kept private.
-  const bool folderReady = !makeFolder_ || MakeFolders(FolderOf(path_), 0700);
-  if (folderReady && WriteProfileString(path_, S(info.section), S(info.key), value)) return true;
-  const std::string reason = FileErrorText(errno);
+  SystemStatus written = makeFolder_ ? MakeFolders(FolderOf(path_), 0700) : SystemStatus();
+  if (written.ok()) written = WriteProfileString(path_, S(info.section), S(info.key), value);
+  if (written.ok()) return true;
   if (!writeWarned_ && ui) {
     writeWarned_ = true;
+    // The settings file is named, also when it was its folder that could not be made.
     ShowMessage(*ui, MessageId::SettingsNotWritten, Buttons::Ok, Icon::Warning,
-                {path_ + " (" + reason + ")"});
+                {FileReasonInMessage(SystemError{written.error().code, path_})});
   }
   return false;
 }

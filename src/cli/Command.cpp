@@ -8,6 +8,7 @@
 #include "base/MessageCatalogue.h"
 #include "cli/Questions.h"
 #include "platform/FileIdentity.h"
+#include "platform/FileReasons.h"
 #include "platform/Ascii.h"
 #include "platform/Paths.h"
 #include "platform/ProgramArguments.h"
@@ -165,7 +166,7 @@ int FinishOutput(const std::string& command, int exitCode) {
             << (done.empty() || exitCode != kExitSuccess
                     ? std::string("the output could not be printed")
                     : done + ", but its report could not be printed")
-            << " (" << std::strerror(error) << ")" << std::endl;
+            << " (" << FileErrorText(error) << ")" << std::endl;
   return exitCode == kExitSuccess ? kExitFailure : exitCode;
 }
 

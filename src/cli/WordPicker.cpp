@@ -62,11 +62,11 @@ std::function<bool(RecognitionPicker&)> WordAnswer(const std::string& field, boo
 
 Status LoadWordList(const std::string& wordsFile, CompileContext& context) {
   const std::string path = wordsFile.empty() ? RecognitionListPath(context) : wordsFile;
-  std::string contents;
-  if (!ReadWholeFile(path, contents)) {
-    const int error = errno;  // before anything else can change it
-    return Diagnostic{MessageId::WordListNotRead, Icon::Error, {}, {}, FileReason(path, error)};
+  const SystemResult<std::string> read = ReadWholeFile(path);
+  if (!read.ok()) {
+    return Diagnostic{MessageId::WordListNotRead, Icon::Error, {}, {}, FileReason(read.error())};
   }
+  const std::string& contents = *read;
   context.cache.recognitionWords = ParseRecognitionWords(contents);
   // Its words are read as code page 932 all the same; the warning says why they look garbled or
   // are not found.

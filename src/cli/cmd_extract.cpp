@@ -12,9 +12,9 @@
 #include "output/ImageWriter.h"
 #include "output/ProgramExtract.h"
 #include "output/RecognitionPicker.h"
+#include "output/StartupPatch.h"
 #include "platform/FileContents.h"
 #include "platform/FileIdentity.h"
-#include "platform/FileReasons.h"
 #include "platform/Files.h"
 
 namespace zab::cli {
@@ -67,7 +67,7 @@ int RunExtract(const ExtractArgs& args) {
   FilePieces file(args.startup);
   auto cannotRead = [&] {
     ShowMessage(ui, MessageId::BinaryNotRead, Buttons::Ok, Icon::Error);
-    std::cerr << args.startup << ": " << FileErrorText(args.startup, file.error()) << std::endl;
+    std::cerr << FileReason(file.error()) << std::endl;
     return kExitFailure;
   };
   if (!file.ok()) return cannotRead();
@@ -84,15 +84,14 @@ int RunExtract(const ExtractArgs& args) {
   if (!file.ok()) return cannotRead();
   if (!ShowIfFailed(ui, extraction.status)) return kExitFailure;
   const ExtractedProgram& program = extraction.program;
-  int error = 0;
   Show(ui, TargetWarnings(program));
-  switch (ReplaceWholeFile(args.output, program.bytes.data(), program.bytes.size(), error)) {
-    case WholeFileResult::Written: break;
-    case WholeFileResult::NotCreated:
-    case WholeFileResult::Failed:
-      ShowMessage(ui, MessageId::BinaryNotWrittenReason, Buttons::Ok, Icon::Warning,
-                  {args.output + " (" + FileErrorText(args.output, error) + ")"});
-      return kExitFailure;
+  // A failure is reported as every writer of a file reports it: 108 when not even a file could
+  // be made, else 141.
+  if (SystemStatus written =
+          ReplaceWholeFile(args.output, program.bytes.data(), program.bytes.size());
+      !written.ok()) {
+    Show(ui, WriteFailure(written.error()));
+    return kExitFailure;
   }
   NoteDone("the extract succeeded");
   std::cout << args.output << ": word " << *word << ", " << program.bytes.size()

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "base/Diagnostic.h"
 #include "base/MessageCatalogue.h"
 #include "cli/Command.h"
 #include "cli/WordPicker.h"
@@ -16,7 +17,6 @@
 #include "output/RecognitionWords.h"
 #include "platform/CodePage.h"
 #include "platform/FileContents.h"
-#include "platform/FileReasons.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
@@ -44,9 +44,7 @@ int RunInfo(const InfoArgs& args) {
   // Only the first 192 KiB and the areas the dispatch calls are read: an image may be large.
   FilePieces file(args.startup);
   auto cannotRead = [&args, &file] {
-    std::cerr << "zabc info: cannot read " << args.startup << ": "
-              << FileErrorText(args.startup, file.error())
-              << std::endl;
+    std::cerr << "zabc info: cannot read " << FileReason(file.error()) << std::endl;
     return kExitFailure;
   };
   if (!file.ok()) return cannotRead();

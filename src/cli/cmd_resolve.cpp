@@ -23,9 +23,9 @@ int RunResolve(const ResolveOptions& options) {
                                               {options.textPath, Zm4PathFor(options.textPath)}))) {
     return kExitFailure;
   }
-  std::vector<Diagnostic> failures;
-  if (!ResolveBlockNames(context, options.textPath, &failures)) {
-    PrintEditorError(std::cerr, failures);
+  const Status resolved = ResolveBlockNames(context, options.textPath);
+  if (!ShowIfFailed(*context.ui, resolved)) {
+    PrintEditorError(std::cerr, resolved.failures());
     return kExitFailure;
   }
   NoteDone("the resolve succeeded");

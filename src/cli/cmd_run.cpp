@@ -80,7 +80,9 @@ int RunRun(const RunOptions& options) {
 
   if (byCard) {
     CommandWrite write(startup, options.dryRun);
-    if (!DirectRunThroughFolder(context, write.request)) return kExitFailure;
+    if (!ShowIfFailed(*context.ui, DirectRunThroughFolder(context, write.request))) {
+      return kExitFailure;
+    }
     if (options.dryRun) {
       std::cout << DescribeWrite(write.report, startup) << "card road: " << startup
                 << " at " << Hex(kDirectRunBase) << ", then " << RemoteCommandPath(context)
@@ -100,7 +102,10 @@ int RunRun(const RunOptions& options) {
   // TEMP.BIN goes into a folder of the run's own, named when it is made (and removed after).
   const std::string temp = TempDirectory() + "ZabCompiler-XXXXXX/TEMP.BIN";
   CommandWrite write(temp, options.dryRun);
-  if (!DirectRunOverFlashAir(context, host, HttpTimeouts{}, write.request)) return kExitFailure;
+  if (!ShowIfFailed(*context.ui,
+                    DirectRunOverFlashAir(context, host, HttpTimeouts{}, write.request))) {
+    return kExitFailure;
+  }
   if (options.dryRun) {
     std::cout << DescribeWrite(write.report, temp) << "FlashAir road: " << temp << " uploaded to "
               << FlashAirBaseUrl(host) << " as ADDON/TEMP.BIN" << std::endl;

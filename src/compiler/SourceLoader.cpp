@@ -32,7 +32,7 @@ Status LoadSourceFile(CompileContext& context, const std::string* fallbackName,
   }
   if (!file->IsOpen()) {
     return Diagnostic{MessageId::ProgramNotFound, Icon::Error, {DisplayPath(context, path)}, {},
-                      FileReason(opened, file->Error())};
+                      FileReason(file->Error())};
   }
 
   // All the text of one compile shares the 16 MiB SourceBuffer; a file that would not fit is
@@ -43,9 +43,9 @@ Status LoadSourceFile(CompileContext& context, const std::string* fallbackName,
   }
 
   // Only what was actually read counts as text (a file that shrank while it was read).
-  const int64_t read = std::max<int64_t>(
-      0, file->ReadAt(0, context.source.bytes.get() + context.source.length,
-                      static_cast<size_t>(file->Size())));
+  const SystemResult<int64_t> got = file->ReadAt(
+      0, context.source.bytes.get() + context.source.length, static_cast<size_t>(file->Size()));
+  const int64_t read = got.ok() ? *got : 0;
   context.compile.lastFileSize = static_cast<int32_t>(read);
   context.compile.fileStart = context.source.length;
   context.compile.cursor = context.source.length;
@@ -73,15 +73,16 @@ Status LoadMainProgram(CompileContext& context, const std::string& path) {
 Status LoadBinaryProgram(CompileContext& context, const std::string& path, LongBinary longer) {
   InputFile file(path);
   if (!file.IsOpen()) {
-    return Diagnostic{MessageId::BinaryNotRead, Icon::Error, {}, {}, FileReason(path, file.Error())};
+    return Diagnostic{MessageId::BinaryNotRead, Icon::Error, {}, {}, FileReason(file.Error())};
   }
   if (longer == LongBinary::Refuse) {
     if (Status fits = BinaryFitsImage(context, path, file.Size()); !fits.ok()) return fits;
   }
   context.EnsureImageBuffer();
   const int64_t want = file.Size() < kImageBufferSize ? file.Size() : kImageBufferSize;
-  context.image.length = static_cast<int32_t>(std::max<int64_t>(
-      0, file.ReadAt(0, context.image.bytes.get(), static_cast<size_t>(want))));
+  const SystemResult<int64_t> got =
+      file.ReadAt(0, context.image.bytes.get(), static_cast<size_t>(want));
+  context.image.length = static_cast<int32_t>(got.ok() ? *got : 0);
   // The program's own file from now on: the image is never written back over it.
   context.source.mainPath = path;
   return {};

@@ -3,8 +3,8 @@
 #include "base/MessageCatalogue.h"
 #include "compiler/DisplayPath.h"
 #include "output/ImageWriter.h"
+#include "output/StartupPatch.h"
 #include "platform/FileIdentity.h"
-#include "platform/FileReasons.h"
 
 namespace zab {
 namespace {
@@ -28,17 +28,15 @@ Status DestinationAllowed(const CompileContext& context, const std::string& path
     return Diagnostic{MessageId::DestinationIsSource, Icon::Error, {DisplayPath(context, path)},
                       std::nullopt};
   }
-  if (const int refusal = WriteRefusal(path); refusal != 0) {
-    return Diagnostic{MessageId::BinaryNotWrittenReason, Icon::Warning,
-                      {path + " (" + FileErrorText(path, refusal) + ")"}, std::nullopt};
+  if (SystemStatus writable = CheckWritable(path); !writable.ok()) {
+    return WriteFailure(writable.error());
   }
   // A stand-alone file is made under a temporary name in its folder: a folder that is missing or
   // may not be written fails it as that step would (message 108), also in a dry run, which stops
   // before that step.
   if (!IsStartupImagePath(path)) {
-    if (const int refusal = CreateRefusal(path); refusal != 0) {
-      return Diagnostic{MessageId::BinaryNotWritten, Icon::Warning, {}, std::nullopt,
-                        FileReason(path, refusal)};
+    if (SystemStatus creatable = CheckCreatable(path); !creatable.ok()) {
+      return WriteFailure(creatable.error());
     }
   }
   return {};

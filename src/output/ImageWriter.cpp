@@ -68,13 +68,10 @@ Status WriteStandAlone(const std::string& path, CompileContext& context,
   }
   if (request.dryRun) return {};
   const Bytes image = PlacedImage(context.image, relocations, base);
-  int error = 0;
-  switch (ReplaceWholeFile(path, image.data(), image.size(), error)) {
-    case WholeFileResult::Written: return {};
-    case WholeFileResult::NotCreated: return NotWritten(path, error);
-    case WholeFileResult::Failed: break;
+  if (SystemStatus written = ReplaceWholeFile(path, image.data(), image.size()); !written.ok()) {
+    return WriteFailure(written.error());
   }
-  return WriteFailure(path, error);
+  return {};
 }
 
 // Into STARTUP.BIN at file position `base`, relocated by it, where the robot can use it.
@@ -84,13 +81,13 @@ Status WriteAtBase(const std::string& path, CompileContext& context,
   if (Status allowed = StartupBaseAllowed(context, path, relocations, base); !allowed.ok()) {
     return allowed;
   }
-  FileHandle file = FileHandle::OpenForPatch(path);
-  if (!file.IsOpen()) return NotWritten(path, errno);
+  SystemResult<FileHandle> file = FileHandle::OpenForPatch(path);
+  if (!file.ok()) return WriteFailure(file.error());
   report.kind = WriteKind::StartupAtBase;
   report.position = base;
   report.base = base;
   report.targetsMoved = MovedTargets(relocations, base);
-  return FinishStartupPatch(path, std::move(file),
+  return FinishStartupPatch(path, std::move(*file),
                             {Patch{base, PlacedImage(context.image, relocations, base)}}, request,
                             report);
 }

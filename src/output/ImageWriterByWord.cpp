@@ -181,8 +181,9 @@ Status WriteByWord(const std::string& path, CompileContext& context,
   }
   report.slot = slot;
 
-  FileHandle file = FileHandle::OpenForPatch(path);
-  if (!file.IsOpen()) return NotWritten(path, errno);
+  SystemResult<FileHandle> opened = FileHandle::OpenForPatch(path);
+  if (!opened.ok()) return WriteFailure(opened.error());
+  FileHandle& file = *opened;
   Placement placement{slot->area, slot->room, !slot->hasHeader};
   if (!SettlePlacement(context, *slot, placement)) return Status::Cancelled();
 
@@ -190,12 +191,13 @@ Status WriteByWord(const std::string& path, CompileContext& context,
   // An in-place write stays inside its bounded room, which ends before every other area.
   int64_t fileEnd = std::numeric_limits<int64_t>::max();
   if (placement.append) {
-    int64_t end = 0;
-    if (!file.Size(end)) return WriteFailure(path, errno);
+    const SystemResult<int64_t> size = file.Size();
+    if (!size.ok()) return WriteFailure(size.error());
+    const int64_t end = *size;
     // Every position in the file must stay a 32-bit target.
     if (end + context.image.length + kAreaHeaderSize + kAppendSpare >
         std::numeric_limits<int32_t>::max()) {
-      return WriteFailure(path, EFBIG);
+      return WriteFailure(SystemError{EFBIG, path});
     }
     fileEnd = end;
     patches = AppendPatches(context, relocations, *slot, end, report);

@@ -150,8 +150,9 @@ std::string ForeignWordListText(std::string_view contents) {
 bool LoadRecognitionWords(CompileContext& context, std::string* foreignText) {
   const std::string path = RecognitionListPath(context);
   if (!FileExists(path)) return false;  // also a folder of that name
-  std::string contents;
-  if (!ReadWholeFile(path, contents)) return false;
+  const SystemResult<std::string> read = ReadWholeFile(path);
+  if (!read.ok()) return false;
+  const std::string& contents = *read;
   context.cache.recognitionWords = ParseRecognitionWords(contents);
   if (foreignText) *foreignText = ForeignWordListText(contents);
   return true;

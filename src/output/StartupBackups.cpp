@@ -32,10 +32,6 @@ constexpr char kNumberedPrefix[] = "backup-";
 constexpr size_t kNumberedPrefixLength = sizeof(kNumberedPrefix) - 1;
 constexpr int kNumberDigits = 12;  // zero-padded, so that a folder listing sorts them as well
 
-std::string Reason(const std::string& what, int error) {
-  return what + " (" + FileErrorText(error) + ")";
-}
-
 bool IsStamp(const std::string& s) {
   if (s.size() != kStampLength) return false;
   for (size_t i = 0; i < s.size(); ++i) {
@@ -154,28 +150,24 @@ void Prune(const std::string& card, const std::string& justMade) {
   for (const StartupBackup& b : mine) {
     if (drop == 0) break;
     if (b.path == justMade || IsSameFile(b.path, justMade) || KeptFromPruning(b.path)) continue;
-    CurrentOutputFiles().Remove(b.path);
+    (void)CurrentOutputFiles().Remove(b.path);  // one that stays is pruned next time
     --drop;
   }
 }
 
 // The copy without the pruning: its name claimed exclusively under the next number, then filled
-// through the atomic replace, so that it is whole or not there.
-bool MakeBackup(const std::string& startupPath, std::string& made, std::string& reason) {
+// through the atomic replace, so that it is whole or not there. Message 190 with
+// the reason when it cannot be made.
+Status MakeBackup(const std::string& startupPath, std::string& made) {
+  auto failed = [](const std::string& reason) {
+    return Diagnostic{MessageId::BackupNotMade, Icon::Warning, {reason}, std::nullopt};
+  };
   const std::string folder = BackupFolder();
-  if (folder.empty()) {
-    reason = std::string("no data folder: ") + DataFolderMissing();
-    return false;
-  }
-  int error = 0;
-  const auto content = ReadFileContents(startupPath, error);
-  if (!content) {
-    reason = Reason(startupPath, error);
-    return false;
-  }
-  if (!MakeFolders(folder, 0777)) {
-    reason = Reason(folder, errno);
-    return false;
+  if (folder.empty()) return failed(std::string("no data folder: ") + DataFolderMissing());
+  const SystemResult<std::vector<uint8_t>> content = ReadFileContents(startupPath);
+  if (!content.ok()) return failed(FileReasonInMessage(content.error()));
+  if (SystemStatus folderMade = MakeFolders(folder, 0777); !folderMade.ok()) {
+    return failed(FileReasonInMessage(folderMade.error()));
   }
   const std::string card = CardNameOf(startupPath);
   uint64_t number = 1;
@@ -183,40 +175,31 @@ bool MakeBackup(const std::string& startupPath, std::string& made, std::string& 
     number = std::max(number, b.number + 1);
   }
   std::string path;
-  FileHandle claim;
+  bool claimed = false;
   // Another writer may claim the same number at the same moment: the loser takes the next one.
-  for (int attempt = 0; attempt < 1000 && !claim.IsOpen(); ++attempt, ++number) {
+  for (int attempt = 0; attempt < 1000 && !claimed; ++attempt, ++number) {
     path = folder + "/" + NumberedName(number, card);
-    claim = FileHandle::CreateNew(path);
-    if (!claim.IsOpen() && errno != EEXIST) {
-      reason = Reason(path, errno);
-      return false;
-    }
+    // The name is ours once made; the copy goes in whole by the replace below.
+    const SystemResult<FileHandle> claim = FileHandle::CreateNew(path);
+    claimed = claim.ok();
+    if (!claimed && claim.error().code != EEXIST) return failed(FileReasonInMessage(claim.error()));
   }
-  if (!claim.IsOpen()) {
-    reason = Reason(path, EEXIST);
-    return false;
-  }
-  claim = FileHandle();  // the name is ours; the copy goes in whole by the replace below
-  switch (ReplaceWholeFile(path, content->data(), content->size(), error)) {
-    case WholeFileResult::Written: break;
-    case WholeFileResult::NotCreated:
-    case WholeFileResult::Failed:
-      CurrentOutputFiles().Remove(path);
-      reason = Reason(path, error);
-      return false;
+  if (!claimed) return failed(FileReasonInMessage(SystemError{EEXIST, path}));
+  if (SystemStatus copied = ReplaceWholeFile(path, content->data(), content->size());
+      !copied.ok()) {
+    (void)CurrentOutputFiles().Remove(path);
+    return failed(FileReasonInMessage(copied.error()));
   }
   made = path;
-  return true;
+  return {};
 }
 
 // True when the file at `startupPath` holds exactly what the backup at `backupPath` holds.
 bool SameContent(const std::string& startupPath, const std::string& backupPath) {
-  int error = 0;
-  const auto image = ReadFileContents(startupPath, error);
-  if (!image) return false;
-  const auto backup = ReadFileContents(backupPath, error);
-  return backup && *image == *backup;
+  const SystemResult<std::vector<uint8_t>> image = ReadFileContents(startupPath);
+  if (!image.ok()) return false;
+  const SystemResult<std::vector<uint8_t>> backup = ReadFileContents(backupPath);
+  return backup.ok() && *image == *backup;
 }
 
 // Whether `path` lies in the backups folder, by its own folder or by where its links lead.
@@ -280,10 +263,10 @@ std::vector<std::string> CardNamesOf(const std::string& startupPath) {
   return names;
 }
 
-bool BackUpStartupImage(const std::string& startupPath, std::string& made, std::string& reason) {
-  if (!MakeBackup(startupPath, made, reason)) return false;
+Status BackUpStartupImage(const std::string& startupPath, std::string& made) {
+  if (Status backedUp = MakeBackup(startupPath, made); !backedUp.ok()) return backedUp;
   Prune(CardNameOf(startupPath), made);
-  return true;
+  return {};
 }
 
 std::vector<StartupBackup> ListBackups() { return ListBackupsIn(BackupFolder(), true); }
@@ -350,9 +333,8 @@ Status RestoreBackup(const std::string& backupPath, const std::string& startupPa
   auto failed = [](const std::string& reason) {
     return Diagnostic{MessageId::BackupNotRestored, Icon::Warning, {reason}, std::nullopt};
   };
-  int error = 0;
-  const auto content = ReadFileContents(backupPath, error);
-  if (!content) return failed(Reason(backupPath, error));
+  const SystemResult<std::vector<uint8_t>> content = ReadFileContents(backupPath);
+  if (!content.ok()) return failed(FileReasonInMessage(content.error()));
   const KeepFromPruning keep(backupPath);
   // A STARTUP.BIN that is a symbolic link stays one: the file it leads to is the image, and is
   // locked and replaced (its temporary made beside it), as a write patches it.
@@ -365,20 +347,16 @@ Status RestoreBackup(const std::string& backupPath, const std::string& startupPa
     if (!ready.ok()) return ready;
     hooked = true;
   }
-  const bool replaced = ReplaceWholeFile(image, content->data(), content->size(), error) ==
-                        WholeFileResult::Written;
-  if (hooked && afterChange) afterChange(startupPath, replaced);
-  if (!replaced) return failed(Reason(image, error));
+  const SystemStatus replaced = ReplaceWholeFile(image, content->data(), content->size());
+  if (hooked && afterChange) afterChange(startupPath, replaced.ok());
+  if (!replaced.ok()) return failed(FileReasonInMessage(replaced.error()));
   return {};
 }
 
 std::function<Status(const std::string&)> BackupBeforeChange(std::string* made) {
   return [made](const std::string& startupPath) -> Status {
     std::string path;
-    std::string reason;
-    if (!BackUpStartupImage(startupPath, path, reason)) {
-      return Diagnostic{MessageId::BackupNotMade, Icon::Warning, {reason}, std::nullopt};
-    }
+    if (Status backedUp = BackUpStartupImage(startupPath, path); !backedUp.ok()) return backedUp;
     if (made) *made = path;
     return {};
   };
@@ -388,11 +366,8 @@ BackupHooks BackupAroundChange(std::string* made) {
   auto taken = std::make_shared<std::string>();
   BackupHooks hooks;
   hooks.before = [made, taken](const std::string& startupPath) -> Status {
-    std::string reason;
     taken->clear();
-    if (!MakeBackup(startupPath, *taken, reason)) {
-      return Diagnostic{MessageId::BackupNotMade, Icon::Warning, {reason}, std::nullopt};
-    }
+    if (Status backedUp = MakeBackup(startupPath, *taken); !backedUp.ok()) return backedUp;
     if (made) *made = *taken;
     return {};
   };
@@ -400,7 +375,7 @@ BackupHooks BackupAroundChange(std::string* made) {
     if (taken->empty()) return;
     if (!changed && SameContent(startupPath, *taken)) {
       // The image is as it was: the copy is no backup of anything, and must push none out.
-      if (CurrentOutputFiles().Remove(*taken)) {
+      if (CurrentOutputFiles().Remove(*taken).ok()) {
         if (made && *made == *taken) made->clear();
         taken->clear();
         return;

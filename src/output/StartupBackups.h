@@ -45,9 +45,9 @@ std::string CardNameOf(const std::string& startupPath);
 std::vector<std::string> CardNamesOf(const std::string& startupPath);
 
 // Copies the file at `startupPath` into the backups folder, whole or not at all, and drops that
-// card's oldest backups beyond the latest 20 (never the one just taken). True with `made` set to
-// the backup's path; false with `reason` set.
-bool BackUpStartupImage(const std::string& startupPath, std::string& made, std::string& reason);
+// card's oldest backups beyond the latest 20 (never the one just taken). Done with `made` set to
+// the backup's path, or message 190 with the reason.
+Status BackUpStartupImage(const std::string& startupPath, std::string& made);
 
 // Every backup in the folder, oldest first.
 std::vector<StartupBackup> ListBackups();

@@ -26,17 +26,20 @@ Status LockStartupImage(const std::string& path, UserInterface* ui, ImageLock& l
     if (ui && !waiting.empty()) ui->ProgressDone();
   };
   for (;;) {
-    int error = 0;
-    switch (lock.TryLock(path, error)) {
+    const SystemResult<ImageLock::Result> tried = lock.TryLock(path);
+    // A file that cannot be opened to be locked is left to the write itself, which meets the
+    // same failure and reports it.
+    if (!tried.ok()) {
+      done();
+      return {};
+    }
+    switch (*tried) {
       case ImageLock::Result::Locked:
         done();
         // Beside the name given and, for a link, beside the file it leads to (where a restore
         // makes them).
         RemoveStaleTemporaries(path);
         if (const std::string real = FollowLinks(path); real != path) RemoveStaleTemporaries(real);
-        return {};
-      case ImageLock::Result::Unopened:
-        done();
         return {};
       case ImageLock::Result::Busy:
         break;

@@ -11,22 +11,21 @@ namespace zab {
 namespace {
 
 // Puts back what the steps so far covered, the last first, and the file's old length.
+// What fails here leaves nothing more to do: the failure being reported is the step's own.
 void PutBack(FileHandle& file, const std::vector<Patch>& saved, int64_t oldSize) {
   for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
-    if (!it->bytes.empty()) file.WriteAt(it->position, it->bytes.data(), it->bytes.size());
+    if (!it->bytes.empty()) (void)file.WriteAt(it->position, it->bytes.data(), it->bytes.size());
   }
-  file.Truncate(oldSize);
-  file.Sync();
+  (void)file.Truncate(oldSize);
+  (void)file.Sync();
 }
 
 // Applies the patches in order. On a failure the bytes they covered and the file's length are
-// put back as far as the system allows, and the failing step's errno is returned in `error`.
-bool ApplyPatches(FileHandle& file, const std::vector<Patch>& patches, int& error) {
-  int64_t oldSize = 0;
-  if (!file.Size(oldSize)) {
-    error = errno;
-    return false;
-  }
+// put back as far as the system allows, and the failing step's error is returned.
+SystemStatus ApplyPatches(FileHandle& file, const std::vector<Patch>& patches) {
+  const SystemResult<int64_t> size = file.Size();
+  if (!size.ok()) return size.error();
+  const int64_t oldSize = *size;
   std::vector<Patch> saved;
   for (const Patch& patch : patches) {
     Patch old{patch.position, {}};
@@ -34,49 +33,52 @@ bool ApplyPatches(FileHandle& file, const std::vector<Patch>& patches, int& erro
       const int64_t keep = std::min<int64_t>(static_cast<int64_t>(patch.bytes.size()),
                                              oldSize - patch.position);
       old.bytes.resize(static_cast<size_t>(keep));
-      if (file.ReadAt(old.position, old.bytes.data(), old.bytes.size()) != keep) {
-        error = errno ? errno : EIO;
+      const SystemResult<int64_t> got =
+          file.ReadAt(old.position, old.bytes.data(), old.bytes.size());
+      if (!got.ok() || *got != keep) {
         // Nothing of this step is written yet, but the earlier steps were.
         PutBack(file, saved, oldSize);
-        return false;
+        // A read that comes back short has no error of the system's: it reads as one of the disk.
+        return got.ok() ? SystemError{EIO, file.path()} : got.error();
       }
     }
     saved.push_back(std::move(old));
-    if (!file.WriteVerified(patch.position, patch.bytes.data(), patch.bytes.size())) {
-      error = errno;
+    if (SystemStatus written = file.WriteVerified(patch.position, patch.bytes.data(),
+                                                  patch.bytes.size());
+        !written.ok()) {
       PutBack(file, saved, oldSize);
-      return false;
+      return written;
     }
   }
-  return true;
+  return {};
 }
 
 // The patches into the open file, which is closed before this returns: everything written has
 // been flushed and read back already.
-Status PatchStartupImage(const std::string& path, FileHandle&& handed,
-                         const std::vector<Patch>& patches) {
+Status PatchStartupImage(FileHandle&& handed, const std::vector<Patch>& patches) {
   FileHandle file = std::move(handed);
-  int error = 0;
-  if (!ApplyPatches(file, patches, error)) return WriteFailure(path, error);
+  if (SystemStatus applied = ApplyPatches(file, patches); !applied.ok()) {
+    return WriteFailure(applied.error());
+  }
   return {};
 }
 
 }  // namespace
 
-Diagnostic WriteFailure(const std::string& path, int error) {
-  return {MessageId::BinaryNotWrittenReason, Icon::Warning,
-          {path + " (" + FileErrorText(error) + ")"}, std::nullopt};
-}
-
-Diagnostic NotWritten(const std::string& path, int error) {
-  return {MessageId::BinaryNotWritten, Icon::Warning, {}, std::nullopt, FileReason(path, error)};
+Diagnostic WriteFailure(const SystemError& error) {
+  if (error.unopened) {
+    return {MessageId::BinaryNotWritten, Icon::Warning, {}, std::nullopt, FileReason(error)};
+  }
+  return {MessageId::BinaryNotWrittenReason, Icon::Warning, {FileReasonInMessage(error)},
+          std::nullopt};
 }
 
 Status FinishStartupPatch(const std::string& path, FileHandle file,
                           const std::vector<Patch>& patches, const WriteRequest& request,
                           WriteReport& report) {
-  int64_t end = 0;
-  if (!file.Size(end)) return WriteFailure(path, errno);
+  const SystemResult<int64_t> size = file.Size();
+  if (!size.ok()) return WriteFailure(size.error());
+  const int64_t end = *size;
   report.fileLengthBefore = end;
   report.fileLengthAfter = end;
   for (const Patch& patch : patches) {
@@ -89,7 +91,7 @@ Status FinishStartupPatch(const std::string& path, FileHandle file,
     if (!ready.ok()) return ready;
   }
   // The file is handed over, and closed before the after-change hook hears the outcome.
-  const Status patched = PatchStartupImage(path, std::move(file), patches);
+  const Status patched = PatchStartupImage(std::move(file), patches);
   if (request.beforeStartupChange && request.afterStartupChange) {
     request.afterStartupChange(path, patched.ok());
   }

@@ -18,11 +18,10 @@ struct Patch {
   std::vector<uint8_t> bytes;
 };
 
-// Message 141 with the reason.
-Diagnostic WriteFailure(const std::string& path, int error);
-
-// Message 108: the destination could not be opened or created at all; `error` says why.
-Diagnostic NotWritten(const std::string& path, int error);
+// A write that failed, as every writer of a file reports it: message 108 with the file and the
+// system's reason on its detail line when nothing could be opened or created at all
+// (error.unopened: a missing or read-only folder), else message 141 with them in its text.
+Diagnostic WriteFailure(const SystemError& error);
 
 // The last step of every STARTUP.BIN patch, on the file opened for it: the lengths before and
 // after into `report`, then the caller's hook (the backup), then the patches in order, each

@@ -12,17 +12,18 @@
 
 namespace zab {
 
-// Every byte of the regular file at `path`; nothing (with `error` set to errno) when it cannot be
-// opened, is not a regular file, or cannot be read to its end.
-std::optional<std::vector<uint8_t>> ReadFileContents(const std::string& path, int& error);
+// Every byte of the regular file at `path`; an error when it cannot be opened, is not a regular
+// file, or cannot be read to its end.
+SystemResult<std::vector<uint8_t>> ReadFileContents(const std::string& path);
 
 // A regular file opened for reading pieces of it.
 class FilePieces {
  public:
   explicit FilePieces(const std::string& path);
 
-  bool ok() const { return file_.IsOpen() && error_ == 0; }
-  int error() const { return error_; }
+  bool ok() const { return file_.IsOpen() && !error_; }
+  // Why it could not be opened or a read failed; only when not ok().
+  const SystemError& error() const { return error_ ? *error_ : file_.Error(); }
   // The file's length when it was opened.
   int64_t size() const { return file_.Size(); }
   // Up to `size` bytes from `position` (fewer near the end, none outside the file). A failing
@@ -31,7 +32,7 @@ class FilePieces {
 
  private:
   InputFile file_;
-  int error_ = 0;
+  std::optional<SystemError> error_;
 };
 
 }  // namespace zab

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -53,9 +51,10 @@ bool IsTemporaryOf(const std::string& entry, const std::string& name) {
 
 OutputFiles& CurrentOutputFiles() { return g_current ? *g_current : RealFiles(); }
 
-bool WriteVerified(OutputFiles& io, int fd, int64_t position, const uint8_t* data, size_t size) {
-  if (!io.WriteAt(fd, position, data, size)) return false;
-  if (!io.Sync(fd)) return false;
+SystemStatus WriteVerified(OutputFiles& io, int fd, int64_t position, const uint8_t* data,
+                           size_t size) {
+  if (SystemStatus written = io.WriteAt(fd, position, data, size); !written.ok()) return written;
+  if (SystemStatus synced = io.Sync(fd); !synced.ok()) return synced;
   // Every byte is read back, a piece at a time through one small buffer: a copy of a whole
   // start-up image would cost a fresh buffer of its size (zeroed, then faulted in page by page)
   // for no better check, and the pieces stay in the processor's cache while they are compared.
@@ -64,155 +63,169 @@ bool WriteVerified(OutputFiles& io, int fd, int64_t position, const uint8_t* dat
   size_t done = 0;
   do {
     const size_t piece = std::min(size - done, kPiece);
-    const int64_t got = io.ReadAt(fd, position + static_cast<int64_t>(done), back.data(), piece);
-    if (got < 0) return false;
-    if (static_cast<size_t>(got) != piece ||
+    const SystemResult<int64_t> got =
+        io.ReadAt(fd, position + static_cast<int64_t>(done), back.data(), piece);
+    if (!got.ok()) return got.error();
+    if (static_cast<size_t>(*got) != piece ||
         (piece > 0 && std::memcmp(back.data(), data + done, piece) != 0)) {
-      errno = kReadBackDiffers;
-      return false;
+      return SystemError{kReadBackDiffers};
     }
     done += piece;
   } while (done < size);
-  return true;
+  return {};
 }
 
-FileHandle FileHandle::OpenForPatch(const std::string& path) {
+SystemResult<FileHandle> FileHandle::OpenForPatch(const std::string& path) {
   OutputFiles& io = CurrentOutputFiles();
-  return FileHandle(io, io.Open(path, O_RDWR, 0));
+  const SystemResult<int> fd = io.Open(path, O_RDWR, 0);
+  if (!fd.ok()) return SystemError{fd.error().code, path, true};
+  return FileHandle(io, *fd, path);
 }
 
-FileHandle FileHandle::CreateNew(const std::string& path) {
+SystemResult<FileHandle> FileHandle::CreateNew(const std::string& path) {
   OutputFiles& io = CurrentOutputFiles();
-  return FileHandle(io, io.Open(path, O_WRONLY | O_CREAT | O_EXCL, NewFileMode()));
+  const SystemResult<int> fd = io.Open(path, O_WRONLY | O_CREAT | O_EXCL, NewFileMode());
+  if (!fd.ok()) return SystemError{fd.error().code, path, true};
+  return FileHandle(io, *fd, path);
 }
 
 FileHandle::~FileHandle() {
   // Only a file whose every change was flushed and read back already, or is being given up, is
   // closed here: a failing close has nothing left to report.
-  if (fd_ >= 0) io_->Close(fd_);
+  if (fd_ >= 0) (void)io_->Close(fd_);
 }
 
-FileHandle::FileHandle(FileHandle&& other) noexcept : io_(other.io_), fd_(other.fd_) {
+FileHandle::FileHandle(FileHandle&& other) noexcept
+    : io_(other.io_), fd_(other.fd_), path_(std::move(other.path_)) {
   other.fd_ = -1;
 }
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0) io_->Close(fd_);
+    if (fd_ >= 0) (void)io_->Close(fd_);
     io_ = other.io_;
     fd_ = other.fd_;
+    path_ = std::move(other.path_);
     other.fd_ = -1;
   }
   return *this;
 }
 
-bool FileHandle::WriteAt(int64_t position, const uint8_t* data, size_t size) {
-  return io_->WriteAt(fd_, position, data, size);
+SystemError FileHandle::Named(SystemError error) const {
+  error.path = path_;
+  return error;
 }
 
-int64_t FileHandle::ReadAt(int64_t position, uint8_t* data, size_t size) {
-  return io_->ReadAt(fd_, position, data, size);
+SystemStatus FileHandle::WriteAt(int64_t position, const uint8_t* data, size_t size) {
+  SystemStatus done = io_->WriteAt(fd_, position, data, size);
+  if (!done.ok()) return Named(done.error());
+  return done;
 }
 
-bool FileHandle::Size(int64_t& size) { return io_->Size(fd_, size); }
-
-bool FileHandle::Truncate(int64_t size) { return io_->Truncate(fd_, size); }
-
-bool FileHandle::Sync() { return io_->Sync(fd_); }
-
-bool FileHandle::WriteVerified(int64_t position, const uint8_t* data, size_t size) {
-  return zab::WriteVerified(*io_, fd_, position, data, size);
+SystemResult<int64_t> FileHandle::ReadAt(int64_t position, uint8_t* data, size_t size) {
+  SystemResult<int64_t> got = io_->ReadAt(fd_, position, data, size);
+  if (!got.ok()) return Named(got.error());
+  return got;
 }
 
-std::string FileErrorText(int error) {
-  if (error == kReadBackDiffers) return "the bytes read back differ from those written";
-  return std::strerror(error ? error : EIO);
+SystemResult<int64_t> FileHandle::Size() {
+  SystemResult<int64_t> size = io_->Size(fd_);
+  if (!size.ok()) return Named(size.error());
+  return size;
 }
 
-InputFile::InputFile(const std::string& path) {
+SystemStatus FileHandle::Truncate(int64_t size) {
+  SystemStatus done = io_->Truncate(fd_, size);
+  if (!done.ok()) return Named(done.error());
+  return done;
+}
+
+SystemStatus FileHandle::Sync() {
+  SystemStatus done = io_->Sync(fd_);
+  if (!done.ok()) return Named(done.error());
+  return done;
+}
+
+SystemStatus FileHandle::WriteVerified(int64_t position, const uint8_t* data, size_t size) {
+  SystemStatus done = zab::WriteVerified(*io_, fd_, position, data, size);
+  if (!done.ok()) return Named(done.error());
+  return done;
+}
+
+InputFile::InputFile(const std::string& path) : path_(path) {
   OutputFiles& io = RealFiles();
-  unsigned mode = 0;
-  if (!io.Mode(path, mode)) {
-    error_ = errno ? errno : EIO;
+  auto failed = [&](SystemError error) {
+    error.path = path;
+    error.unopened = true;
+    error_ = std::move(error);
+  };
+  if (const SystemResult<unsigned> mode = io.Mode(path); !mode.ok()) {
+    failed(mode.error());
     return;
   }
-  fd_ = io.Open(path, O_RDONLY, 0);
-  if (fd_ < 0) {
-    error_ = errno ? errno : EIO;
-  } else if (!io.Size(fd_, size_)) {
-    error_ = errno ? errno : EIO;
-    io.Close(fd_);
-    fd_ = -1;
-    errno = error_;
+  const SystemResult<int> fd = io.Open(path, O_RDONLY, 0);
+  if (!fd.ok()) {
+    failed(fd.error());
+    return;
   }
+  const SystemResult<int64_t> size = io.Size(*fd);
+  if (!size.ok()) {
+    (void)io.Close(*fd);
+    failed(size.error());
+    return;
+  }
+  fd_ = *fd;
+  size_ = *size;
 }
 
 InputFile::~InputFile() {
-  if (fd_ >= 0) RealFiles().Close(fd_);
+  if (fd_ >= 0) (void)RealFiles().Close(fd_);
 }
 
-int64_t InputFile::ReadAt(int64_t position, uint8_t* data, size_t size) {
-  return RealFiles().ReadAt(fd_, position, data, size);
+SystemResult<int64_t> InputFile::ReadAt(int64_t position, uint8_t* data, size_t size) {
+  SystemResult<int64_t> got = RealFiles().ReadAt(fd_, position, data, size);
+  if (!got.ok()) return SystemError{got.error().code, path_};
+  return got;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, size_t limit) {
-  bytes.clear();
+SystemResult<std::string> ReadWholeFile(const std::string& path, size_t limit) {
   InputFile file(path);
-  if (!file.IsOpen()) return false;
+  if (!file.IsOpen()) return file.Error();
+  std::string bytes;
   // Read to the end rather than to the size found at the start: the file may grow while it is
   // read.
   uint8_t chunk[64 * 1024];
   for (;;) {
-    const int64_t got = file.ReadAt(static_cast<int64_t>(bytes.size()), chunk, sizeof chunk);
-    if (got < 0) {
-      bytes.clear();
-      return false;
-    }
-    if (got == 0) return true;
-    if (static_cast<size_t>(got) > limit - bytes.size()) {
-      bytes.clear();
-      errno = EFBIG;
-      return false;
-    }
-    bytes.append(reinterpret_cast<const char*>(chunk), static_cast<size_t>(got));
+    const SystemResult<int64_t> got =
+        file.ReadAt(static_cast<int64_t>(bytes.size()), chunk, sizeof chunk);
+    if (!got.ok()) return got.error();
+    if (*got == 0) return bytes;
+    if (static_cast<size_t>(*got) > limit - bytes.size()) return SystemError{EFBIG, path};
+    bytes.append(reinterpret_cast<const char*>(chunk), static_cast<size_t>(*got));
   }
 }
 
-WholeFileResult ReplaceWholeFile(const std::string& path, std::string_view bytes, int& error) {
-  return ReplaceWholeFile(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                          error);
+SystemStatus ReplaceWholeFile(const std::string& path, std::string_view bytes) {
+  return ReplaceWholeFile(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
-WholeFileResult ReplaceWholeFile(const std::string& path, const uint8_t* data, size_t size,
-                                 int& error) {
+SystemStatus ReplaceWholeFile(const std::string& path, const uint8_t* data, size_t size) {
   // The rename would replace a file that its owner keeps from being written: refuse, as an open
   // for writing would.
-  if (const int refusal = WriteRefusal(path); refusal != 0) {
-    error = refusal;
-    return WholeFileResult::Failed;
-  }
+  if (SystemStatus writable = CheckWritable(path); !writable.ok()) return writable;
   OutputFiles& io = CurrentOutputFiles();
-  unsigned mode = 0;
-  if (!io.Mode(path, mode)) mode = NewFileMode();
+  const SystemResult<unsigned> oldMode = io.Mode(path);
+  const unsigned mode = oldMode.ok() ? *oldMode : NewFileMode();
   std::string temp = TemporaryTemplate(path);
-  const int fd = io.MakeTemp(temp);
-  if (fd < 0) {
-    error = errno;
-    return WholeFileResult::NotCreated;
-  }
-  bool ok = io.SetMode(fd, mode) && WriteVerified(io, fd, 0, data, size);
-  error = ok ? 0 : errno;
-  if (!io.Close(fd) && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (ok && !io.Rename(temp, path)) {
-    ok = false;
-    error = errno;
-  }
-  if (ok) return WholeFileResult::Written;
-  io.Remove(temp);
-  return WholeFileResult::Failed;
+  const SystemResult<int> fd = io.MakeTemp(temp);
+  if (!fd.ok()) return SystemError{fd.error().code, path, true};
+  SystemStatus done = io.SetMode(*fd, mode);
+  if (done.ok()) done = WriteVerified(io, *fd, 0, data, size);
+  if (SystemStatus closed = io.Close(*fd); !closed.ok() && done.ok()) done = closed;
+  if (done.ok()) done = io.Rename(temp, path);
+  if (done.ok()) return done;
+  (void)io.Remove(temp);
+  return SystemError{done.error().code, path};
 }
 
 void RemoveStaleTemporaries(const std::string& path) {
@@ -227,7 +240,7 @@ void RemoveStaleTemporaries(const std::string& path) {
     // Only a plain file: a link or a folder of that name is nothing this tool made.
     const auto status = std::filesystem::symlink_status(FsPath(stale), ec);
     if (ec || !std::filesystem::is_regular_file(status)) continue;
-    CurrentOutputFiles().Remove(stale);
+    (void)CurrentOutputFiles().Remove(stale);
   }
 }
 

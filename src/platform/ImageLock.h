@@ -7,14 +7,15 @@
 
 #include <string>
 
+#include "platform/SystemError.h"
+
 namespace zab {
 
 class ImageLock {
  public:
   enum class Result {
-    Locked,    // held from now on, until Release, destruction or the end of the process
-    Busy,      // another writer holds it (in this process too, through another ImageLock)
-    Unopened,  // the file cannot be opened to be locked (missing, a folder, no permission)
+    Locked,  // held from now on, until Release, destruction or the end of the process
+    Busy,    // another writer holds it (in this process too, through another ImageLock)
   };
 
   ImageLock() = default;
@@ -24,8 +25,9 @@ class ImageLock {
 
   // Tries once, without waiting. A file replaced by a rename while the lock was being taken (a
   // restore) is let go and the file now at `path` is locked instead, so a lock that is held
-  // always belongs to the file that `path` names. `error` is the errno of Unopened.
-  Result TryLock(const std::string& path, int& error);
+  // always belongs to the file that `path` names. An error when the file cannot be opened to be
+  // locked (missing, a folder, no permission).
+  SystemResult<Result> TryLock(const std::string& path);
   bool Held() const;
   void Release();
 

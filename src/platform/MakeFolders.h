@@ -3,10 +3,13 @@
 
 #include <string>
 
+#include "platform/SystemError.h"
+
 namespace zab {
 
-// Creates `path` and every missing folder on the way with `mode` (before the umask). True when
-// the folder exists afterwards; false with errno set otherwise (a file in the way, no permission).
-bool MakeFolders(const std::string& path, unsigned mode);
+// Creates `path` and every missing folder on the way with `mode` (before the umask). Done when
+// the folder exists afterwards; otherwise the error, at the folder that could not be made (a
+// file in the way, no permission).
+SystemStatus MakeFolders(const std::string& path, unsigned mode);
 
 }  // namespace zab

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/SystemError.h"
+
 namespace zab {
 
 class PrivateTempFolder {
@@ -18,14 +20,14 @@ class PrivateTempFolder {
   PrivateTempFolder& operator=(const PrivateTempFolder&) = delete;
 
   bool made() const { return !path_.empty(); }
-  // Why it could not be made (an errno value); 0 once made.
-  int error() const { return error_; }
+  // Why it could not be made, at `parent` and marked `unopened`; only when not made().
+  const SystemError& error() const { return error_; }
   // The folder with its trailing "/"; empty when it could not be made.
   const std::string& path() const { return path_; }
 
  private:
   std::string path_;
-  int error_ = 0;
+  SystemError error_;
 };
 
 }  // namespace zab

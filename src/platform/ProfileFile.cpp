@@ -1,6 +1,5 @@
 #include "platform/ProfileFile.h"
 
-#include <cerrno>
 #include <vector>
 
 #include "platform/Ascii.h"
@@ -17,12 +16,14 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b);
 }
 
-// Splits the file into lines; remembers whether it used CR LF so that new lines match. `raw`,
-// when given, receives the file's bytes as they were read.
+// Splits the file into lines; remembers whether it used CR LF so that new lines match. False
+// when there is no file to read (it reads as empty). `raw`, when given, receives the file's bytes
+// as they were read.
 bool ReadLines(const std::string& path, std::vector<std::string>& lines, bool& crlf,
                std::string* raw = nullptr) {
-  std::string data;
-  if (!ReadWholeFile(path, data)) return false;
+  const SystemResult<std::string> read = ReadWholeFile(path);
+  if (!read.ok()) return false;
+  const std::string& data = *read;
   if (raw) *raw = data;
   crlf = data.find("\r\n") != std::string::npos;
   size_t start = 0;
@@ -105,8 +106,8 @@ int32_t ReadProfileInt(const std::string& path, const std::string& section, cons
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(n)));
 }
 
-bool WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
-                        const std::string& value) {
+SystemStatus WriteProfileString(const std::string& path, const std::string& section,
+                                const std::string& key, const std::string& value) {
   std::vector<std::string> lines;
   bool crlf = false;
   std::string before;
@@ -158,20 +159,10 @@ bool WriteProfileString(const std::string& path, const std::string& section, con
   // One that may not be written, or beside which no temporary file could be made, is refused
   // all the same, as its replacement would be.
   if (existed && data == before) {
-    int refusal = WriteRefusal(path);
-    if (refusal == 0) refusal = CreateRefusal(path);
-    if (refusal != 0) {
-      errno = refusal;
-      return false;
-    }
-    return true;
+    if (SystemStatus writable = CheckWritable(path); !writable.ok()) return writable;
+    return CheckCreatable(path);
   }
-  int error = 0;
-  if (ReplaceWholeFile(path, data, error) != WholeFileResult::Written) {
-    errno = error;
-    return false;
-  }
-  return true;
+  return ReplaceWholeFile(path, data);
 }
 
 }  // namespace zab

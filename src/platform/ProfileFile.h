@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/SystemError.h"
+
 namespace zab {
 
 // Values come back cut to this many bytes, as the settings file has always been read.
@@ -23,9 +25,8 @@ int32_t ReadProfileInt(const std::string& path, const std::string& section, cons
 
 // Sets section/key to value, creating the file, the section and the key as needed and leaving
 // every other line untouched. The file is replaced whole through a temporary file, so a failure
-// never leaves half a settings file. Returns false (with errno set) when the file cannot be
-// written.
-bool WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
-                        const std::string& value);
+// never leaves half a settings file. An error when the file cannot be written.
+SystemStatus WriteProfileString(const std::string& path, const std::string& section,
+                                const std::string& key, const std::string& value);
 
 }  // namespace zab

@@ -33,11 +33,12 @@ int64_t Resolution::SourceOffsetOf(int64_t zm4Offset) const {
 
 Resolution ResolveText(UserInterface& ui, const std::string& textPath, ResolveInto into) {
   Resolution r;
-  std::string source;
-  if (!ReadWholeFile(textPath, source, kLargestText) || source.empty()) {
+  const SystemResult<std::string> read = ReadWholeFile(textPath, kLargestText);
+  if (!read.ok() || read->empty()) {
     r.status = Diagnostic{MessageId::TextNotRead, Icon::Warning, {}, std::nullopt};
     return r;
   }
+  const std::string& source = *read;
   // The text source must survive its conversion: a ZM4 file that would be the text file itself
   // (the text was given a .ZM4 name, or the two names lead to one file) is refused.
   r.zm4Path = Zm4PathFor(textPath);
@@ -67,25 +68,21 @@ Resolution ResolveText(UserInterface& ui, const std::string& textPath, ResolveIn
     return r;
   }
   // The ZM4 file is either the old one or the whole new one, never half of it.
-  int error = 0;
-  if (ReplaceWholeFile(r.zm4Path, output, error) != WholeFileResult::Written) {
+  if (SystemStatus written = ReplaceWholeFile(r.zm4Path, output); !written.ok()) {
     r.status = Diagnostic{MessageId::BinaryNotWrittenAt, Icon::Error,
-                          {r.zm4Path, FileErrorText(error)}, std::nullopt};
+                          {r.zm4Path, written.error().Text()}, std::nullopt};
     return r;
   }
   r.jumps = jumps.size();
   return r;
 }
 
-bool ResolveBlockNames(CompileContext& context, const std::string& textPath,
-                       std::vector<Diagnostic>* failures) {
-  if (context.ui == nullptr) return false;
+Status ResolveBlockNames(CompileContext& context, const std::string& textPath) {
   const Resolution r = ResolveText(*context.ui, textPath);
-  if (failures) *failures = r.status.failures();
-  if (!ShowIfFailed(*context.ui, r.status)) return false;
+  if (!r.status.ok()) return r.status;
   ShowMessage(*context.ui, MessageId::Zm4Written, Buttons::Ok, Icon::Information,
               {std::to_string(r.jumps)});
-  return true;
+  return {};
 }
 
 }  // namespace zab

@@ -45,9 +45,8 @@ enum class ResolveInto { File, Memory };
 Resolution ResolveText(UserInterface& ui, const std::string& textPath,
                        ResolveInto into = ResolveInto::File);
 
-// The resolve command: ResolveText, then what went wrong or 127 shown through context.ui; what
-// went wrong is also handed to `failures` when given (for a report with the places).
-bool ResolveBlockNames(CompileContext& context, const std::string& textPath,
-                       std::vector<Diagnostic>* failures = nullptr);
+// The resolve command: ResolveText, then 127 shown through context.ui when it went well; what went
+// wrong comes back, with its places, for the caller to show.
+Status ResolveBlockNames(CompileContext& context, const std::string& textPath);
 
 }  // namespace zab

@@ -5,6 +5,7 @@
 #include "base/Diagnostic.h"
 #include "base/MessageCatalogue.h"
 #include "output/ImageWriter.h"
+#include "output/StartupPatch.h"
 #include "platform/Paths.h"
 #include "platform/PrivateTempFolder.h"
 #include "transfer/FlashAirClient.h"
@@ -23,13 +24,7 @@ Status PlaceOnCard(CompileContext& context, const WriteRequest& request) {
   const std::string startup = context.run.remoteDirectory + "STARTUP.BIN";
   Status written = WriteImage(startup, context, kDirectRunBase, request);
   if (!written.ok() || request.dryRun) return written;
-  std::string reason;
-  if (!WriteRemoteCommandFile(context, &reason)) {
-    // The card already holds the new program; the user must know it will not start by itself.
-    return Diagnostic{MessageId::RemoteLogNotWritten, Icon::Warning,
-                      {RemoteCommandPath(context) + " (" + reason + ")"}, std::nullopt};
-  }
-  return {};
+  return WriteRemoteCommandFile(context);
 }
 
 // TEMP.BIN is made in a folder of this run's own inside the temporary-files folder: a TEMP.BIN
@@ -44,8 +39,7 @@ Status SendOverFlashAir(CompileContext& context, const std::string& host,
   }
   const PrivateTempFolder folder(TempDirectory(), "ZabCompiler-");
   if (!folder.made()) {
-    return Diagnostic{MessageId::BinaryNotWritten, Icon::Warning, {}, std::nullopt,
-                      FileReason(TempDirectory(), folder.error())};
+    return WriteFailure(folder.error());
   }
   const std::string path = folder.path() + "TEMP.BIN";
   Status written = WriteImage(path, context, kDirectRunBase, request);
@@ -55,26 +49,24 @@ Status SendOverFlashAir(CompileContext& context, const std::string& host,
 
 }  // namespace
 
-// The three roads are the direct-run command's top: what went wrong is shown here, once.
-bool DirectRun(CompileContext& context, const WriteRequest& request) {
-  if (!ShowIfFailed(*context.ui, FitsDirectRun(context))) return false;
+Status DirectRun(CompileContext& context, const WriteRequest& request) {
+  if (Status fits = FitsDirectRun(context); !fits.ok()) return fits;
   if (context.run.flashAir) {
-    return ShowIfFailed(*context.ui,
-                        SendOverFlashAir(context, FlashAirHost(context), HttpTimeouts{}, request));
+    return SendOverFlashAir(context, FlashAirHost(context), HttpTimeouts{}, request);
   }
-  if (!EnsureRemoteDirectory(context, false)) return false;
-  return ShowIfFailed(*context.ui, PlaceOnCard(context, request));
+  if (Status card = EnsureRemoteDirectory(context, false); !card.ok()) return card;
+  return PlaceOnCard(context, request);
 }
 
-bool DirectRunThroughFolder(CompileContext& context, const WriteRequest& request) {
-  return ShowIfFailed(*context.ui, FitsDirectRun(context)) &&
-         ShowIfFailed(*context.ui, PlaceOnCard(context, request));
+Status DirectRunThroughFolder(CompileContext& context, const WriteRequest& request) {
+  if (Status fits = FitsDirectRun(context); !fits.ok()) return fits;
+  return PlaceOnCard(context, request);
 }
 
-bool DirectRunOverFlashAir(CompileContext& context, const std::string& host,
-                           const HttpTimeouts& timeouts, const WriteRequest& request) {
-  return ShowIfFailed(*context.ui, FitsDirectRun(context)) &&
-         ShowIfFailed(*context.ui, SendOverFlashAir(context, host, timeouts, request));
+Status DirectRunOverFlashAir(CompileContext& context, const std::string& host,
+                             const HttpTimeouts& timeouts, const WriteRequest& request) {
+  if (Status fits = FitsDirectRun(context); !fits.ok()) return fits;
+  return SendOverFlashAir(context, host, timeouts, request);
 }
 
 }  // namespace zab

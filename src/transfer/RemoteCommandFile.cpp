@@ -1,6 +1,5 @@
 // The remote command file ADDON/REMOTE.LOG on the robot's card, and the remote directory that
 // says where that card is.
-#include <cerrno>
 #include <cstring>
 
 #include "platform/Files.h"
@@ -29,20 +28,21 @@ std::string RemoteCommandPath(const CompileContext& context) {
   return context.run.remoteDirectory + "ADDON/REMOTE.LOG";
 }
 
-bool WriteRemoteCommandFile(CompileContext& context, std::string* reason) {
+Status WriteRemoteCommandFile(CompileContext& context) {
   // Written whole or not at all: the robot must never find half a command record on its card.
-  int error = 0;
-  if (ReplaceWholeFile(RemoteCommandPath(context), kRemoteCommandRecord,
-                       sizeof kRemoteCommandRecord, error) == WholeFileResult::Written) {
-    return true;
-  }
-  if (reason) *reason = FileErrorText(error);
-  return false;
+  const SystemStatus written = ReplaceWholeFile(RemoteCommandPath(context), kRemoteCommandRecord,
+                                                sizeof kRemoteCommandRecord);
+  if (written.ok()) return {};
+  // The card already holds the new program; the user must know it will not start by itself.
+  return Diagnostic{MessageId::RemoteLogNotWritten, Icon::Warning,
+                    {FileReasonInMessage(SystemError{written.error().code,
+                                                     RemoteCommandPath(context)})},
+                    std::nullopt};
 }
 
-bool EnsureRemoteDirectory(CompileContext& context, bool alwaysAsk) {
+Status EnsureRemoteDirectory(CompileContext& context, bool alwaysAsk) {
   const std::string path = RemoteCommandPath(context);
-  if (!alwaysAsk && FileExists(path)) return true;
+  if (!alwaysAsk && FileExists(path)) return {};
 
   FileDialogRequest request;
   request.initialName = path;
@@ -51,11 +51,11 @@ bool EnsureRemoteDirectory(CompileContext& context, bool alwaysAsk) {
   // A fresh card may not carry REMOTE.LOG yet; Direct run creates it.
   request.mustExist = false;
   const std::optional<std::string> chosen = context.ui->ChooseFile(request);
-  if (!chosen) return false;
+  if (!chosen) return Status::Cancelled();
 
   context.run.remoteDirectory = CardRootOf(*chosen);
   context.settings.Write(SettingKey::RemoteDirectory, context.run.remoteDirectory, context.ui);
-  return true;
+  return {};
 }
 
 }  // namespace zab

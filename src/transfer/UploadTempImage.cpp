@@ -12,21 +12,11 @@ std::string FlashAirHost(const CompileContext& context) {
   return context.settings.Text(SettingKey::FlashAirHost);
 }
 
-bool UploadTempImage(CompileContext& context, const std::string& path) {
-  return UploadTempImage(context, path, FlashAirHost(context), HttpTimeouts{});
-}
-
-bool UploadTempImage(CompileContext& context, const std::string& path, const std::string& host,
-                     const HttpTimeouts& timeouts) {
-  return ShowIfFailed(*context.ui, SendTempImage(*context.ui, path, host, timeouts));
-}
-
 Status SendTempImage(UserInterface& ui, const std::string& path, const std::string& host,
                      const HttpTimeouts& timeouts) {
-  std::string data;
-  if (!ReadWholeFile(path, data)) {
-    return Diagnostic{MessageId::TempBinNotRead, Icon::Warning, {}, std::nullopt};
-  }
+  const SystemResult<std::string> read = ReadWholeFile(path);
+  if (!read.ok()) return Diagnostic{MessageId::TempBinNotRead, Icon::Warning, {}, std::nullopt};
+  const std::string& data = *read;
   const Upload upload = UploadToFlashAir(ui, host, "TEMP.BIN",
                                          reinterpret_cast<const uint8_t*>(data.data()), data.size(),
                                          timeouts);

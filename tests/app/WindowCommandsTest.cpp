@@ -93,7 +93,7 @@ TEST(LoadKind, ExtensionOfTheFileNameDecidesIgnoringCase) {
 }
 
 TEST_F(WindowCommandsTest, LoadAsksForTheThreeKindsFromTheLastReadPath) {
-  WriteProfileString(settings, "PROGRAM", "READ_PATH", "/somewhere/LAST.ZM4");
+  ASSERT_TRUE(WriteProfileString(settings, "PROGRAM", "READ_PATH", "/somewhere/LAST.ZM4").ok());
   ui.files.push_back(std::nullopt);
   LoadCommand(context, controls);
   ASSERT_EQ(ui.fileRequests.size(), 1u);
@@ -224,7 +224,7 @@ TEST_F(WindowCommandsTest, FailedConvertNeverOffersTheHalfBuiltImage) {
 
 TEST_F(WindowCommandsTest, WriteStoresTheImageAndClearsUnsaved) {
   LoadAndCompile(kGoodSource);
-  WriteProfileString(settings, "PROGRAM", "WRITE_PATH", "/earlier/OUT.BIN");
+  ASSERT_TRUE(WriteProfileString(settings, "PROGRAM", "WRITE_PATH", "/earlier/OUT.BIN").ok());
   const std::string out = dir.File("NEW.BIN");
   ui.files.push_back(out);
   ASSERT_TRUE(WriteCommand(context));
@@ -514,7 +514,7 @@ TEST_F(WindowCommandsTest, DirectRunTakesTheRoadOfTheFlashAirBoxAtTheClick) {
   // Box on: TEMP.BIN in the temporary folder, then the upload to a card that does not answer.
   {
     test::ScopedEnv temp(test::kTempFolderVariable, dir.path());
-    WriteProfileString(settings, "REMOTE", "FLASHAIR_HOST", "127.0.0.1:1");
+    ASSERT_TRUE(WriteProfileString(settings, "REMOTE", "FLASHAIR_HOST", "127.0.0.1:1").ok());
     controls.SetChecked(kCheckFlashAir, true);
     EXPECT_FALSE(DirectRunCommand(context, controls));
   }

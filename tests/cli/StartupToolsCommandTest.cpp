@@ -99,6 +99,32 @@ TEST(ExtractCommand, TakesAProgramOutThatDumpListsAndWritePutsBackUnchanged) {
   EXPECT_FALSE(Exists(t.dir.File("startup.bin")));
 }
 
+// A program that cannot be written is reported as every writer reports it: 108 with the file and
+// the system's reason under it when not even a file could be made, 141 with them in its text when
+// the file may not be written over.
+TEST(ExtractCommand, AFailedWriteIsReportedAsTheWriterReportsIt) {
+  Tools t;
+  const std::string readOnly = t.dir.File("RO.BIN");
+  WriteFile(readOnly, "old");
+  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+  const struct {
+    std::string output;
+    std::string expected;
+  } cases[] = {
+      {t.dir.File("no/P300.BIN"), "[108] バイナリープログラムの書き込みに失敗しました\n" +
+                                      t.dir.File("no/P300.BIN") + ": No such file or directory\n"},
+      {readOnly, "[141] バイナリープログラムの書き込みに失敗しました\n" + readOnly +
+                     " (Permission denied)\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(t.Zabc("extract " + ShellQuote(t.startup) + " --word 300 -o " + ShellQuote(c.output)),
+              1);
+    EXPECT_NE(t.err.find(c.expected), std::string::npos) << c.output << "\n" << t.err;
+  }
+  EXPECT_FALSE(Exists(t.dir.File("no")));
+  EXPECT_EQ(ReadText(readOnly), "old");
+}
+
 TEST(BackupCommands, AWriteKeepsTheOldImageWhichRestoreBringsBack) {
   Tools t;
   t.WriteProgramForWord23();

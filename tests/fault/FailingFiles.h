@@ -29,57 +29,65 @@ class FailingFiles : public OutputFiles {
 
   std::string onlyNamed;
 
-  int Open(const std::string& path, int flags, unsigned mode) override {
-    if (Fails(Op::Open, path)) return -1;
+  SystemResult<int> Open(const std::string& path, int flags, unsigned mode) override {
+    if (Fails(Op::Open, path)) return Failure(Op::Open, path);
     return Track(OutputFiles::Open(path, flags, mode), path);
   }
-  int MakeTemp(std::string& nameTemplate) override {
-    if (Fails(Op::MakeTemp, nameTemplate)) return -1;
+  SystemResult<int> MakeTemp(std::string& nameTemplate) override {
+    if (Fails(Op::MakeTemp, nameTemplate)) return Failure(Op::MakeTemp, nameTemplate);
     return Track(OutputFiles::MakeTemp(nameTemplate), nameTemplate);
   }
-  bool WriteAt(int fd, int64_t position, const uint8_t* data, size_t size) override {
+  SystemStatus WriteAt(int fd, int64_t position, const uint8_t* data, size_t size) override {
     afterSync_ = false;
     if (!Fails(Op::WriteAt, NameOf(fd))) return OutputFiles::WriteAt(fd, position, data, size);
-    OutputFiles::WriteAt(fd, position, data, size / 2);
-    errno = ENOSPC;
-    return false;
+    (void)OutputFiles::WriteAt(fd, position, data, size / 2);
+    return SystemError{ENOSPC};
   }
-  int64_t ReadAt(int fd, int64_t position, uint8_t* data, size_t size) override {
+  SystemResult<int64_t> ReadAt(int fd, int64_t position, uint8_t* data, size_t size) override {
     const bool readBack = afterSync_;
     afterSync_ = false;
-    if (Fails(Op::ReadAt, NameOf(fd))) return -1;
-    const int64_t got = OutputFiles::ReadAt(fd, position, data, size);
-    if (readBack && got > 0 && Fails(Op::ReadBack, NameOf(fd))) data[0] ^= 0xFF;
+    if (Fails(Op::ReadAt, NameOf(fd))) return Failure(Op::ReadAt);
+    SystemResult<int64_t> got = OutputFiles::ReadAt(fd, position, data, size);
+    if (readBack && got.ok() && *got > 0 && Fails(Op::ReadBack, NameOf(fd))) data[0] ^= 0xFF;
     return got;
   }
-  bool Size(int fd, int64_t& size) override {
-    return !Fails(Op::Size, NameOf(fd)) && OutputFiles::Size(fd, size);
+  SystemResult<int64_t> Size(int fd) override {
+    if (Fails(Op::Size, NameOf(fd))) return Failure(Op::Size);
+    return OutputFiles::Size(fd);
   }
-  bool Truncate(int fd, int64_t size) override {
-    return !Fails(Op::Truncate, NameOf(fd)) && OutputFiles::Truncate(fd, size);
+  SystemStatus Truncate(int fd, int64_t size) override {
+    if (Fails(Op::Truncate, NameOf(fd))) return Failure(Op::Truncate);
+    return OutputFiles::Truncate(fd, size);
   }
-  bool Sync(int fd) override {
-    if (Fails(Op::Sync, NameOf(fd))) return false;
-    afterSync_ = OutputFiles::Sync(fd);
-    return afterSync_;
+  SystemStatus Sync(int fd) override {
+    if (Fails(Op::Sync, NameOf(fd))) return Failure(Op::Sync);
+    SystemStatus synced = OutputFiles::Sync(fd);
+    afterSync_ = synced.ok();
+    return synced;
   }
-  bool Close(int fd) override {
+  SystemStatus Close(int fd) override {
     // The descriptor is released either way, as close(2) does.
     const bool failed = Fails(Op::Close, NameOf(fd));
     names_.erase(fd);
-    return OutputFiles::Close(fd) && !failed;
+    SystemStatus closed = OutputFiles::Close(fd);
+    if (failed) return Failure(Op::Close);
+    return closed;
   }
-  bool Rename(const std::string& from, const std::string& to) override {
-    return !Fails(Op::Rename, to) && OutputFiles::Rename(from, to);
+  SystemStatus Rename(const std::string& from, const std::string& to) override {
+    if (Fails(Op::Rename, to)) return Failure(Op::Rename, to);
+    return OutputFiles::Rename(from, to);
   }
-  bool Remove(const std::string& path) override {
-    return !Fails(Op::Remove, path) && OutputFiles::Remove(path);
+  SystemStatus Remove(const std::string& path) override {
+    if (Fails(Op::Remove, path)) return Failure(Op::Remove, path);
+    return OutputFiles::Remove(path);
   }
-  bool Mode(const std::string& path, unsigned& mode) override {
-    return !Fails(Op::Mode, path) && OutputFiles::Mode(path, mode);
+  SystemResult<unsigned> Mode(const std::string& path) override {
+    if (Fails(Op::Mode, path)) return Failure(Op::Mode, path);
+    return OutputFiles::Mode(path);
   }
-  bool SetMode(int fd, unsigned mode) override {
-    return !Fails(Op::SetMode, NameOf(fd)) && OutputFiles::SetMode(fd, mode);
+  SystemStatus SetMode(int fd, unsigned mode) override {
+    if (Fails(Op::SetMode, NameOf(fd))) return Failure(Op::SetMode);
+    return OutputFiles::SetMode(fd, mode);
   }
 
   int calls = 0;
@@ -92,9 +100,14 @@ class FailingFiles : public OutputFiles {
                                          "Rename", "Remove", "Mode",     "SetMode"};
     return kNames[static_cast<int>(op)];
   }
-  int Track(int fd, const std::string& path) {
-    if (fd >= 0) names_[fd] = path;
+  SystemResult<int> Track(SystemResult<int> fd, const std::string& path) {
+    if (fd.ok()) names_[*fd] = path;
     return fd;
+  }
+  // What a chosen failure reports: EACCES for a rename chosen by its kind (a file another
+  // program holds), EIO for everything else.
+  SystemError Failure(Op op, const std::string& path = {}) const {
+    return SystemError{(op == Op::Rename && op_ != Op::Any) ? EACCES : EIO, path};
   }
   std::string NameOf(int fd) const {
     const auto it = names_.find(fd);
@@ -107,9 +120,7 @@ class FailingFiles : public OutputFiles {
     if (op == Op::ReadBack && op_ != Op::ReadBack) return false;
     ++calls;
     log.push_back(Name(op));
-    const bool fails = calls == failAt_ || (sticky_ && failAt_ > 0 && calls > failAt_);
-    if (fails && op != Op::WriteAt) errno = (op == Op::Rename && op_ != Op::Any) ? EACCES : EIO;
-    return fails;
+    return calls == failAt_ || (sticky_ && failAt_ > 0 && calls > failAt_);
   }
 
   Op op_ = Op::Any;

@@ -24,8 +24,9 @@ struct BackupFixture {
   std::string BackUp(const std::string& card, const Bytes& content) {
     std::filesystem::create_directories(dir.File(card));
     WriteBytes(dir.File(card + "/STARTUP.BIN"), content);
-    std::string made, reason;
-    EXPECT_TRUE(BackUpStartupImage(dir.File(card + "/STARTUP.BIN"), made, reason)) << reason;
+    std::string made;
+    const Status backedUp = BackUpStartupImage(dir.File(card + "/STARTUP.BIN"), made);
+    EXPECT_TRUE(backedUp.ok()) << (backedUp.ok() ? "" : backedUp.failure().Text());
     return made;
   }
 };
@@ -225,8 +226,9 @@ TEST(StartupBackups, FailedWritesLeaveNoBackupAndPushNoneOut) {
   image.WriteTo(f.startup);
   std::vector<std::string> before;
   for (int i = 0; i < kBackupsKeptPerCard; ++i) {
-    std::string made, reason;
-    ASSERT_TRUE(BackUpStartupImage(f.startup, made, reason)) << reason;
+    std::string made;
+    const Status backedUp = BackUpStartupImage(f.startup, made);
+    ASSERT_TRUE(backedUp.ok()) << (backedUp.ok() ? "" : backedUp.failure().Text());
     before.push_back(made);
   }
   const std::string folder = f.dir.File("data/ZabCompiler/backups");

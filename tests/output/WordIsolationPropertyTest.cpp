@@ -41,7 +41,7 @@ int64_t Usable(const DispatchSlot& slot) {
 // a thousand flushes would make the run slow.
 class Unflushed : public OutputFiles {
  public:
-  bool Sync(int) override { return true; }
+  SystemStatus Sync(int) override { return {}; }
 };
 
 struct Generated {

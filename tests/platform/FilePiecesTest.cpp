@@ -28,10 +28,10 @@ TEST(FilePieces, AMissingFileOrAFolderDoesNotOpen) {
   TempDir dir;
   FilePieces missing(dir.File("missing.BIN"));
   EXPECT_FALSE(missing.ok());
-  EXPECT_EQ(missing.error(), ENOENT);
+  EXPECT_EQ(missing.error().code, ENOENT);
   FilePieces folder(dir.path());
   EXPECT_FALSE(folder.ok());
-  EXPECT_EQ(folder.error(), EISDIR);
+  EXPECT_EQ(folder.error().code, EISDIR);
   EXPECT_EQ(folder.Read(0, 4), Bytes{});
 }
 

@@ -8,6 +8,7 @@
 
 #include "fault/FailingFiles.h"
 #include "platform/ProfileFile.h"
+#include "support/SystemErrors.h"
 #include "support/TestFiles.h"
 
 namespace zab {
@@ -40,37 +41,35 @@ TEST(ProfileFile, LongValuesAreCutTo259Bytes) {
   test::TempDir dir;
   const std::string ini = dir.File("a.ini");
   const std::string longPath(300, 'p');
-  ASSERT_TRUE(WriteProfileString(ini, "PROGRAM", "READ_PATH", longPath));
+  ASSERT_TRUE(WriteProfileString(ini, "PROGRAM", "READ_PATH", longPath).ok());
   EXPECT_EQ(ReadProfileString(ini, "PROGRAM", "READ_PATH", ""), std::string(259, 'p'));
 }
 
 TEST(ProfileFile, WritesCreateFileSectionAndKeyAndLeaveOtherLinesAlone) {
   test::TempDir dir;
   const std::string ini = dir.File("a.ini");
-  ASSERT_TRUE(WriteProfileString(ini, "PROGRAM", "LED_CONVERT", "1"));
-  ASSERT_TRUE(WriteProfileString(ini, "PROGRAM", "FACE_CONVERT", "0"));
-  ASSERT_TRUE(WriteProfileString(ini, "REMOTE", "FLASH_AIR", "1"));
-  ASSERT_TRUE(WriteProfileString(ini, "program", "led_convert", "0"));
+  ASSERT_TRUE(WriteProfileString(ini, "PROGRAM", "LED_CONVERT", "1").ok());
+  ASSERT_TRUE(WriteProfileString(ini, "PROGRAM", "FACE_CONVERT", "0").ok());
+  ASSERT_TRUE(WriteProfileString(ini, "REMOTE", "FLASH_AIR", "1").ok());
+  ASSERT_TRUE(WriteProfileString(ini, "program", "led_convert", "0").ok());
   EXPECT_EQ(test::ReadText(ini),
             "[PROGRAM]\nled_convert=0\nFACE_CONVERT=0\n[REMOTE]\nFLASH_AIR=1\n");
 
   test::WriteFile(ini, "; mine\r\n[REMOTE]\r\nFLASHAIR=1\r\n\r\n[PROGRAM]\r\nX = keep me \r\n");
-  ASSERT_TRUE(WriteProfileString(ini, "REMOTE", "FLASH_AIR", "0"));
-  ASSERT_TRUE(WriteProfileString(ini, "PROGRAM", "X", "new"));
+  ASSERT_TRUE(WriteProfileString(ini, "REMOTE", "FLASH_AIR", "0").ok());
+  ASSERT_TRUE(WriteProfileString(ini, "PROGRAM", "X", "new").ok());
   EXPECT_EQ(test::ReadText(ini),
             "; mine\r\n[REMOTE]\r\nFLASHAIR=1\r\nFLASH_AIR=0\r\n\r\n[PROGRAM]\r\nX=new\r\n");
 }
 
 TEST(ProfileFile, AWriteThatCannotHappenReportsFalse) {
-  EXPECT_FALSE(WriteProfileString("/nonexistent-folder/a.ini", "PROGRAM", "X", "1"));
+  EXPECT_FALSE(WriteProfileString("/nonexistent-folder/a.ini", "PROGRAM", "X", "1").ok());
   // A read-only file stays as it was, with its permission bits.
   test::TempDir dir;
   const std::string ini = dir.File("ro.ini");
   test::WriteFile(ini, "[PROGRAM]\nX=0\n");
   ASSERT_EQ(::chmod(ini.c_str(), 0444), 0);
-  errno = 0;
-  EXPECT_FALSE(WriteProfileString(ini, "PROGRAM", "X", "1"));
-  EXPECT_EQ(errno, EACCES);
+  EXPECT_EQ(test::ErrorCode(WriteProfileString(ini, "PROGRAM", "X", "1")), EACCES);
   EXPECT_EQ(test::ReadText(ini), "[PROGRAM]\nX=0\n");
 }
 
@@ -124,7 +123,8 @@ TEST(ProfileFile, EachFailingStepLeavesTheOldFileOrTheWholeNewOne) {
     test::WriteFile(dir.File("ZabCompiler.ini"), before);
     test::FailingFiles counting(0, false);
     ScopedOutputFiles scope(counting);
-    ASSERT_TRUE(WriteProfileString(dir.File("ZabCompiler.ini"), "PROGRAM", "DIRECTORY", "/new"));
+    ASSERT_TRUE(
+        WriteProfileString(dir.File("ZabCompiler.ini"), "PROGRAM", "DIRECTORY", "/new").ok());
     steps = counting.calls;
   }
   ASSERT_GT(steps, 4);
@@ -137,7 +137,7 @@ TEST(ProfileFile, EachFailingStepLeavesTheOldFileOrTheWholeNewOne) {
     bool ok;
     {
       ScopedOutputFiles scope(files);
-      ok = WriteProfileString(ini, "PROGRAM", "DIRECTORY", "/new");
+      ok = WriteProfileString(ini, "PROGRAM", "DIRECTORY", "/new").ok();
     }
     EXPECT_EQ(test::ReadText(ini), ok ? after : before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),

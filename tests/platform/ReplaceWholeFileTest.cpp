@@ -8,6 +8,7 @@
 
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "support/SystemErrors.h"
 #include "support/TestFiles.h"
 
 namespace zab {
@@ -24,10 +25,7 @@ TEST(ReplaceWholeFile, AnExistingFileIsReplacedWholeAndNoTemporaryStays) {
   }
 #endif
   test::WriteFile(path, std::string(300, 'o'));  // an older, longer file
-  int error = -1;
-  EXPECT_EQ(ReplaceWholeFile(path, std::string_view("new\0bytes", 9), error),
-            WholeFileResult::Written);
-  EXPECT_EQ(error, 0);
+  EXPECT_EQ(test::ErrorCode(ReplaceWholeFile(path, std::string_view("new\0bytes", 9))), 0);
   EXPECT_EQ(test::ReadText(path), std::string("new\0bytes", 9));
   EXPECT_EQ(test::Entries(folder), std::set<std::string>{"STARTUP.BIN"});
 }

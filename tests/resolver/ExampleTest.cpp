@@ -10,7 +10,7 @@ TEST_F(ResolverTest, ExampleTextBecomesTheExampleZm4File) {
   const std::string examples = ZAB_EXAMPLES_DIR;
   std::filesystem::copy_file(examples + "/walk_named.TXT", textPath);
   context.ui = &ui;
-  ASSERT_TRUE(ResolveBlockNames(context, textPath));
+  ASSERT_TRUE(ShowIfFailed(*context.ui, ResolveBlockNames(context, textPath)));
   EXPECT_EQ(ReadBytes(zm4Path), ReadBytes(examples + "/walk_named.ZM4"));
   EXPECT_EQ(ui.boxes.back().text, Success(3));
 }

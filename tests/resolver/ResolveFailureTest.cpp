@@ -120,7 +120,7 @@ TEST_F(ResolverTest, UnreadableOrEmptyTextShows120) {
     if (path == dir.File("empty.TXT")) WriteFile(path, "");
     ui.boxes.clear();
     context.ui = &ui;
-    EXPECT_FALSE(ResolveBlockNames(context, path));
+    EXPECT_FALSE(ShowIfFailed(*context.ui, ResolveBlockNames(context, path)));
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].number, expected.number);
     EXPECT_EQ(ui.boxes[0].text, expected.text);

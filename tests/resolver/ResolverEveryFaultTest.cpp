@@ -34,7 +34,7 @@ TEST(ResolverEveryFaultTest, EachFailingStepKeepsTheOldZm4File) {
     context.ui = &ui;
     FailingFiles counting(0, false);
     ScopedOutputFiles scope(counting);
-    ASSERT_TRUE(ResolveBlockNames(context, dir.File("prog.TXT")));
+    ASSERT_TRUE(ShowIfFailed(*context.ui, ResolveBlockNames(context, dir.File("prog.TXT"))));
     EXPECT_EQ(ReadText(dir.File("prog.ZM4")), kNewZm4);
     operations = counting.calls;
   }
@@ -52,7 +52,7 @@ TEST(ResolverEveryFaultTest, EachFailingStepKeepsTheOldZm4File) {
       bool ok;
       {
         ScopedOutputFiles scope(files);
-        ok = ResolveBlockNames(context, dir.File("prog.TXT"));
+        ok = ShowIfFailed(*context.ui, ResolveBlockNames(context, dir.File("prog.TXT")));
       }
       const std::string now = ReadText(dir.File("prog.ZM4"));
       if (ok) {

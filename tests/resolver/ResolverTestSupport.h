@@ -33,7 +33,7 @@ class ResolverTest : public ::testing::Test {
     WriteFile(textPath, source);
     for (Answer a : answers) ui.answers.push_back(a);
     context.ui = &ui;
-    const bool ok = ResolveBlockNames(context, textPath);
+    const bool ok = ShowIfFailed(*context.ui, ResolveBlockNames(context, textPath));
     EXPECT_TRUE(ui.answers.empty()) << "questions left unasked";
     return ok;
   }

@@ -29,9 +29,10 @@ inline bool HoldLockIfAsked() {
   const auto ms = GetEnv(kHoldMilliseconds);
   if (!image || !ready || !ms || image->empty()) return false;
   ImageLock lock;
-  int error = 0;
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (lock.TryLock(*image, error) != ImageLock::Result::Locked) {
+  for (;;) {
+    const SystemResult<ImageLock::Result> tried = lock.TryLock(*image);
+    if (tried.ok() && *tried == ImageLock::Result::Locked) break;
     if (std::chrono::steady_clock::now() > giveUp) std::_Exit(3);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

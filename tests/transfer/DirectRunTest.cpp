@@ -53,7 +53,7 @@ TEST_F(DirectRunTest, FolderRoadPatchesStartupBinAt0x420000AndWritesRemoteLog) {
   std::copy(test::kRunImageAt0x420000.begin(), test::kRunImageAt0x420000.end(), expected.begin() + kBase);
   context.run.remoteDirectory = Card();
 
-  ASSERT_TRUE(DirectRun(context));
+  ASSERT_TRUE(ShowIfFailed(*context.ui, DirectRun(context)));
   EXPECT_TRUE(ui.boxes.empty());
   EXPECT_TRUE(ui.fileRequests.empty());
   EXPECT_EQ(test::ReadBytes(Card() + "STARTUP.BIN"), expected);
@@ -64,7 +64,7 @@ TEST_F(DirectRunTest, FolderRoadPatchesStartupBinAt0x420000AndWritesRemoteLog) {
 TEST_F(DirectRunTest, FolderRoadWithoutStartupBinStopsBeforeRemoteLog) {
   MakeCard(true, true, false);
   context.run.remoteDirectory = Card();
-  EXPECT_FALSE(DirectRun(context));
+  EXPECT_FALSE(ShowIfFailed(*context.ui, DirectRun(context)));
   EXPECT_EQ(ui.Numbers(), std::vector<int>{108});
   EXPECT_FALSE(test::Exists(Card() + "STARTUP.BIN"));
   EXPECT_EQ(test::ReadBytes(Card() + "ADDON/REMOTE.LOG"), Bytes(40, 0x55));
@@ -76,7 +76,7 @@ TEST_F(DirectRunTest, FolderRoadTellsWhenTheProgramIsPlacedButCannotBeStarted) {
   std::copy(test::kRunImageAt0x420000.begin(), test::kRunImageAt0x420000.end(), expected.begin() + kBase);
   ui.files.push_back(Card() + "ADDON/REMOTE.LOG");
 
-  EXPECT_FALSE(DirectRun(context));
+  EXPECT_FALSE(ShowIfFailed(*context.ui, DirectRun(context)));
   EXPECT_EQ(context.run.remoteDirectory, Card());
   EXPECT_EQ(test::ReadBytes(Card() + "STARTUP.BIN"), expected);
   EXPECT_FALSE(test::Exists(Card() + "ADDON"));
@@ -93,7 +93,7 @@ TEST_F(DirectRunTest, FolderRoadTellsWhenTheProgramIsPlacedButCannotBeStarted) {
 TEST_F(DirectRunTest, FolderRoadWithoutARemoteDirectoryAsksAndCancelWritesNothing) {
   const Bytes original = MakeCard(true, false, true);
   ui.files.push_back(std::nullopt);
-  EXPECT_FALSE(DirectRun(context));
+  EXPECT_FALSE(ShowIfFailed(*context.ui, DirectRun(context)));
   ASSERT_EQ(ui.fileRequests.size(), 1u);
   EXPECT_EQ(ui.fileRequests[0].initialName, "ADDON/REMOTE.LOG");
   EXPECT_TRUE(ui.boxes.empty());
@@ -106,7 +106,7 @@ TEST_F(DirectRunTest, AnImageOfUpTo0x60000BytesIsSentOneByteMoreIsRefused) {
   MakeCard(true, true, true);
   context.run.remoteDirectory = Card();
   SetImage(Bytes(0x60001, 0x00));  // one-byte instructions only
-  EXPECT_FALSE(DirectRun(context));
+  EXPECT_FALSE(ShowIfFailed(*context.ui, DirectRun(context)));
   ASSERT_EQ(ui.Numbers(), std::vector<int>{116});
   EXPECT_EQ(ui.boxes[0].text, "プログラムのサイズが大きすぎるため直接実行ができません。");
   EXPECT_EQ(std::filesystem::file_size(Card() + "STARTUP.BIN"), kBase + test::kRunImage.size() + 8);
@@ -114,7 +114,7 @@ TEST_F(DirectRunTest, AnImageOfUpTo0x60000BytesIsSentOneByteMoreIsRefused) {
 
   ui.boxes.clear();
   context.image.length = 0x60000;
-  EXPECT_TRUE(DirectRun(context));
+  EXPECT_TRUE(ShowIfFailed(*context.ui, DirectRun(context)));
   EXPECT_TRUE(ui.boxes.empty());
   EXPECT_EQ(std::filesystem::file_size(Card() + "STARTUP.BIN"), kBase + 0x60000);
   EXPECT_EQ(test::ReadBytes(Card() + "ADDON/REMOTE.LOG"), test::kRemoteCommandRecord);
@@ -129,9 +129,10 @@ class FlashAirRoad : public DirectRunTest {
 TEST_F(FlashAirRoad, WritesTempBinRelocatedAndUploadsIt) {
   LoopbackHttpServer server({LoopbackReply::Status(200, "SUCCESS"),
                              LoopbackReply::Status(200, "Success")});
-  ASSERT_TRUE(WriteProfileString(context.settings.path(), "REMOTE", "FLASHAIR_HOST",
-                                 server.HostPort()));
-  ASSERT_TRUE(DirectRun(context));
+  ASSERT_TRUE(
+      WriteProfileString(context.settings.path(), "REMOTE", "FLASHAIR_HOST", server.HostPort())
+          .ok());
+  ASSERT_TRUE(ShowIfFailed(*context.ui, DirectRun(context)));
   EXPECT_TRUE(ui.boxes.empty());
   EXPECT_EQ(test::Entries(dir.path()), std::set<std::string>{"ZabCompiler.ini"})
       << "the local copy is gone once it is sent";
@@ -149,13 +150,15 @@ TEST_F(FlashAirRoad, WritesTempBinRelocatedAndUploadsIt) {
 
 TEST_F(FlashAirRoad, AnUnreachableCardShowsTheFailureThen111AndARefusalOnly111) {
   const std::string unreachable = "127.0.0.1:" + std::to_string(test::UnusedLoopbackPort());
-  EXPECT_FALSE(DirectRunOverFlashAir(context, unreachable, test::QuickTimeouts()));
+  EXPECT_FALSE(ShowIfFailed(*context.ui,
+                            DirectRunOverFlashAir(context, unreachable, test::QuickTimeouts())));
   EXPECT_EQ(ui.Numbers(), (std::vector<int>{0, 111}));
 
   test::RecordingUserInterface refused;
   context.ui = &refused;
   LoopbackHttpServer server({LoopbackReply::Status(200, "BUSY")});
-  EXPECT_FALSE(DirectRunOverFlashAir(context, server.HostPort(), test::QuickTimeouts()));
+  EXPECT_FALSE(ShowIfFailed(
+      *context.ui, DirectRunOverFlashAir(context, server.HostPort(), test::QuickTimeouts())));
   EXPECT_EQ(refused.Numbers(), std::vector<int>{111});
 }
 
@@ -163,7 +166,8 @@ TEST_F(FlashAirRoad, ATempBinThatCannotBeWrittenStopsBeforeTheUpload) {
   LoopbackHttpServer server({});
   // A temporary-files folder that is not there.
   test::ScopedEnv missing{test::kTempFolderVariable, dir.File("missing")};
-  EXPECT_FALSE(DirectRunOverFlashAir(context, server.HostPort(), test::QuickTimeouts()));
+  EXPECT_FALSE(ShowIfFailed(
+      *context.ui, DirectRunOverFlashAir(context, server.HostPort(), test::QuickTimeouts())));
   // The writer's own box (with or without the system's reason), and nothing after it.
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].text.rfind("バイナリープログラムの書き込みに失敗しました", 0), 0u);

@@ -65,7 +65,8 @@ TEST_F(PrivateTempImage, AForeignTempBinThatCannotBeWrittenNeitherStopsTheUpload
 
   LoopbackHttpServer server({LoopbackReply::Status(200, "SUCCESS"),
                              LoopbackReply::Status(200, "Success")});
-  EXPECT_TRUE(DirectRunOverFlashAir(context, server.HostPort(), test::QuickTimeouts()));
+  EXPECT_TRUE(ShowIfFailed(
+      *context.ui, DirectRunOverFlashAir(context, server.HostPort(), test::QuickTimeouts())));
   EXPECT_TRUE(ui.boxes.empty()) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 2u);
@@ -95,7 +96,9 @@ TEST_F(PrivateTempImage, NothingIsLeftInTheTemporaryFolderHoweverTheUploadEnds) 
     test::RecordingUserInterface local;
     context.ui = &local;
     LoopbackHttpServer server(c.replies);
-    EXPECT_EQ(DirectRunOverFlashAir(context, server.HostPort(), test::QuickTimeouts()), c.sent);
+    EXPECT_EQ(ShowIfFailed(*context.ui, DirectRunOverFlashAir(context, server.HostPort(),
+                                                              test::QuickTimeouts())),
+              c.sent);
     EXPECT_TRUE(test::Entries(Temp()).empty());
   }
 }
@@ -104,8 +107,8 @@ TEST_F(PrivateTempImage, NothingIsLeftInTheTemporaryFolderHoweverTheUploadEnds) 
 // run starts and ends before the first one goes on: two runs at once, in the worst order.
 class SecondRunAfterFirstWrite : public OutputFiles {
  public:
-  bool Rename(const std::string& from, const std::string& to) override {
-    const bool renamed = OutputFiles::Rename(from, to);
+  SystemStatus Rename(const std::string& from, const std::string& to) override {
+    SystemStatus renamed = OutputFiles::Rename(from, to);
     if (second && !running_) {
       running_ = true;
       placed.push_back(to);
@@ -142,12 +145,14 @@ TEST_F(PrivateTempImage, TwoRunsAtOnceEachSendTheirOwnProgram) {
 
   SecondRunAfterFirstWrite files;
   files.second = [&] {
-    otherSent = DirectRunOverFlashAir(other, second.HostPort(), test::QuickTimeouts());
+    otherSent = ShowIfFailed(
+        *other.ui, DirectRunOverFlashAir(other, second.HostPort(), test::QuickTimeouts()));
   };
   bool sent = false;
   {
     ScopedOutputFiles scoped(files);
-    sent = DirectRunOverFlashAir(context, first.HostPort(), test::QuickTimeouts());
+    sent = ShowIfFailed(*context.ui,
+                        DirectRunOverFlashAir(context, first.HostPort(), test::QuickTimeouts()));
   }
   ASSERT_EQ(files.placed.size(), 1u) << "the second run did not start in the middle of the first";
   EXPECT_FALSE(files.folderOpenToOthers);
@@ -163,7 +168,8 @@ TEST_F(PrivateTempImage, TwoRunsAtOnceEachSendTheirOwnProgram) {
 TEST_F(PrivateTempImage, ATemporaryFolderThatCannotHoldTheFileStopsBeforeTheUpload) {
   test::ScopedEnv missing{test::kTempFolderVariable, dir.File("no-such-folder")};
   LoopbackHttpServer server({});
-  EXPECT_FALSE(DirectRunOverFlashAir(context, server.HostPort(), test::QuickTimeouts()));
+  EXPECT_FALSE(ShowIfFailed(
+      *context.ui, DirectRunOverFlashAir(context, server.HostPort(), test::QuickTimeouts())));
   ASSERT_EQ(ui.Numbers(), std::vector<int>{108});
   EXPECT_EQ(ui.boxes[0].text, "バイナリープログラムの書き込みに失敗しました");
   EXPECT_TRUE(server.Requests().empty());

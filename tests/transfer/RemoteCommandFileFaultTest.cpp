@@ -41,7 +41,7 @@ TEST(RemoteCommandFileFaults, EachFailingStepIsReportedAndLeavesTheOldFileWhole)
     Card card;
     FailingFiles counting(0, false);
     ScopedOutputFiles scope(counting);
-    ASSERT_TRUE(WriteRemoteCommandFile(card.context));
+    ASSERT_TRUE(WriteRemoteCommandFile(card.context).ok());
     EXPECT_EQ(ReadBytes(card.Log()), test::kRemoteCommandRecord);
     operations = counting.calls;
   }
@@ -51,18 +51,18 @@ TEST(RemoteCommandFileFaults, EachFailingStepIsReportedAndLeavesTheOldFileWhole)
       SCOPED_TRACE("operation " + std::to_string(n) + (sticky ? ", and every later one" : ""));
       Card card;
       FailingFiles files(n, sticky);
-      std::string reason;
-      bool ok;
+      Status written;
       {
         ScopedOutputFiles scope(files);
-        ok = WriteRemoteCommandFile(card.context, &reason);
+        written = WriteRemoteCommandFile(card.context);
       }
+      const bool ok = written.ok();
       const Bytes now = ReadBytes(card.Log());
       if (ok) {
         EXPECT_EQ(now, test::kRemoteCommandRecord);
       } else {
         EXPECT_EQ(now, kOld);  // never half a record
-        EXPECT_FALSE(reason.empty());
+        EXPECT_EQ(written.failure().id, MessageId::RemoteLogNotWritten);
       }
       if (!sticky) {
         EXPECT_EQ(card.FilesInAddon(), 1u);  // no temporary left behind

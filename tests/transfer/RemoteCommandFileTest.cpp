@@ -33,11 +33,11 @@ TEST_F(RemoteCommandFile, IsExactlyTheSixteenByteRecordWhateverItHeldBefore) {
   MakeCard(true);
   context.run.remoteDirectory = Card();
   test::WriteBytes(Card() + "ADDON/REMOTE.LOG", test::Bytes(100, 0x55));
-  ASSERT_TRUE(WriteRemoteCommandFile(context));
+  ASSERT_TRUE(WriteRemoteCommandFile(context).ok());
   EXPECT_EQ(test::ReadBytes(Card() + "ADDON/REMOTE.LOG"), test::kRemoteCommandRecord);
 
   std::filesystem::remove(Card() + "ADDON/REMOTE.LOG");
-  ASSERT_TRUE(WriteRemoteCommandFile(context));
+  ASSERT_TRUE(WriteRemoteCommandFile(context).ok());
   EXPECT_EQ(test::ReadBytes(Card() + "ADDON/REMOTE.LOG"), test::kRemoteCommandRecord);
   EXPECT_TRUE(ui.boxes.empty());
 }
@@ -45,9 +45,10 @@ TEST_F(RemoteCommandFile, IsExactlyTheSixteenByteRecordWhateverItHeldBefore) {
 TEST_F(RemoteCommandFile, WithoutTheAddonFolderNothingIsWrittenAndTheReasonIsGiven) {
   MakeCard(false);
   context.run.remoteDirectory = Card();
-  std::string reason;
-  EXPECT_FALSE(WriteRemoteCommandFile(context, &reason));
-  EXPECT_FALSE(reason.empty());
+  const Status written = WriteRemoteCommandFile(context);
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.failure().id, MessageId::RemoteLogNotWritten);
+  EXPECT_FALSE(written.failure().args.at(0).empty());
   EXPECT_FALSE(test::Exists(Card() + "ADDON"));
   EXPECT_TRUE(ui.boxes.empty());
 }
@@ -56,13 +57,13 @@ TEST_F(RemoteCommandFile, AnExistingRemoteLogIsEnoughUnlessTheUserAsksForTheDial
   MakeCard(true);
   test::WriteBytes(Card() + "ADDON/REMOTE.LOG", test::kRemoteCommandRecord);
   context.run.remoteDirectory = Card();
-  EXPECT_TRUE(EnsureRemoteDirectory(context, false));
+  EXPECT_TRUE(EnsureRemoteDirectory(context, false).ok());
   EXPECT_TRUE(ui.fileRequests.empty());
   EXPECT_FALSE(test::Exists(context.settings.path()));
 
   // The Remote setting button always opens the dialog, preset with the current REMOTE.LOG.
   ui.files.push_back(std::string("/media/other card/ADDON/REMOTE.LOG"));
-  EXPECT_TRUE(EnsureRemoteDirectory(context, true));
+  EXPECT_TRUE(EnsureRemoteDirectory(context, true).ok());
   ASSERT_EQ(ui.fileRequests.size(), 1u);
   const FileDialogRequest& request = ui.fileRequests[0];
   EXPECT_EQ(request.initialName, Card() + "ADDON/REMOTE.LOG");
@@ -86,7 +87,7 @@ TEST_F(RemoteCommandFile, TheCardRootIsTheFolderAboveTheChosenFilesFolder) {
     SCOPED_TRACE(chosen);
     context.run.remoteDirectory = "/previous/";
     ui.files.push_back(chosen);
-    EXPECT_TRUE(EnsureRemoteDirectory(context, true));
+    EXPECT_TRUE(EnsureRemoteDirectory(context, true).ok());
     EXPECT_EQ(context.run.remoteDirectory, root);
     EXPECT_EQ(StoredDirectory(), root);
   }
@@ -96,7 +97,7 @@ TEST_F(RemoteCommandFile, WithoutARemoteLogTheDialogOpensAndCancelChangesNothing
   MakeCard(true);  // a card whose ADDON has no REMOTE.LOG yet
   context.run.remoteDirectory = Card();
   ui.files.push_back(std::nullopt);
-  EXPECT_FALSE(EnsureRemoteDirectory(context, false));
+  EXPECT_FALSE(EnsureRemoteDirectory(context, false).ok());
   ASSERT_EQ(ui.fileRequests.size(), 1u);
   EXPECT_FALSE(ui.fileRequests[0].mustExist) << "a fresh card has no REMOTE.LOG to pick";
   EXPECT_EQ(context.run.remoteDirectory, Card());

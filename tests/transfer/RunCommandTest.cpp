@@ -71,7 +71,8 @@ TEST_F(RunCommand, FlashAirRoadUploadsToTheGivenOrTheConfiguredHost) {
 
   LoopbackHttpServer configured({LoopbackReply::Status(200, "SUCCESS"),
                                  LoopbackReply::Status(200, "Success")});
-  ASSERT_TRUE(WriteProfileString(Settings(), "REMOTE", "FLASHAIR_HOST", configured.HostPort()));
+  ASSERT_TRUE(
+      WriteProfileString(Settings(), "REMOTE", "FLASHAIR_HOST", configured.HostPort()).ok());
   ASSERT_EQ(Zabc("--flashair"), 0) << err;
   EXPECT_EQ(configured.Requests().size(), 2u);
 }

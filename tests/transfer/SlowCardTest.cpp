@@ -48,7 +48,8 @@ class SlowCard : public ::testing::Test {
   }
   bool Upload(UserInterface& ui, const std::string& host, const HttpTimeouts& timeouts) {
     context.ui = &ui;
-    return UploadTempImage(context, dir.File("TEMP.BIN"), host, timeouts);
+    return ShowIfFailed(*context.ui,
+                        SendTempImage(*context.ui, dir.File("TEMP.BIN"), host, timeouts));
   }
 
   test::DirectLoopback direct;

@@ -31,8 +31,8 @@ TEST_F(UploadTemp, TheFilesBytesGoToTheCardNamedTempBin) {
   test::WriteBytes(dir.File("TEMP.BIN"), image);
   LoopbackHttpServer server({LoopbackReply::Status(200, "SUCCESS"),
                              LoopbackReply::Status(200, "Success")});
-  ASSERT_TRUE(UploadTempImage(context, dir.File("TEMP.BIN"), server.HostPort(),
-                              test::QuickTimeouts()));
+  ASSERT_TRUE(ShowIfFailed(*context.ui, SendTempImage(*context.ui, dir.File("TEMP.BIN"),
+                                                      server.HostPort(), test::QuickTimeouts())));
   EXPECT_TRUE(ui.boxes.empty());
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 2u);
@@ -61,8 +61,9 @@ TEST_F(UploadTemp, EveryFailureEndsWithMessage111) {
     test::RecordingUserInterface local;
     context.ui = &local;
     LoopbackHttpServer server(c.replies);
-    EXPECT_FALSE(UploadTempImage(context, dir.File("TEMP.BIN"), server.HostPort(),
-                                 test::QuickTimeouts()));
+    EXPECT_FALSE(
+        ShowIfFailed(*context.ui, SendTempImage(*context.ui, dir.File("TEMP.BIN"),
+                                                server.HostPort(), test::QuickTimeouts())));
     EXPECT_EQ(local.Numbers(), c.boxes);
     ASSERT_FALSE(local.boxes.empty());
     EXPECT_EQ(local.boxes.back().text, "Flash Airと接続できません。\nWi-Fi設定を確認してください。");
@@ -75,7 +76,8 @@ TEST_F(UploadTemp, AnUnreadableTempBinIsReportedAndNothingIsSent) {
   for (const std::string& path : {dir.File("missing.BIN"), dir.path()}) {
     test::RecordingUserInterface local;
     context.ui = &local;
-    EXPECT_FALSE(UploadTempImage(context, path, server.HostPort(), test::QuickTimeouts()));
+    EXPECT_FALSE(ShowIfFailed(
+        *context.ui, SendTempImage(*context.ui, path, server.HostPort(), test::QuickTimeouts())));
     EXPECT_EQ(local.Numbers(), std::vector<int>{112});
     EXPECT_EQ(local.boxes[0].text, "TEMP.BINの読込に失敗しました。");
   }
@@ -86,11 +88,13 @@ TEST_F(UploadTemp, TheCardsHostComesFromTheSettingsElseFlashair) {
   EXPECT_EQ(FlashAirHost(context), "flashair");
   LoopbackHttpServer server({LoopbackReply::Status(200, "SUCCESS"),
                              LoopbackReply::Status(200, "Success")});
-  ASSERT_TRUE(WriteProfileString(context.settings.path(), "REMOTE", "FLASHAIR_HOST",
-                                 server.HostPort()));
+  ASSERT_TRUE(
+      WriteProfileString(context.settings.path(), "REMOTE", "FLASHAIR_HOST", server.HostPort())
+          .ok());
   EXPECT_EQ(FlashAirHost(context), server.HostPort());
   test::WriteBytes(dir.File("TEMP.BIN"), {7});
-  EXPECT_TRUE(UploadTempImage(context, dir.File("TEMP.BIN")));
+  EXPECT_TRUE(ShowIfFailed(*context.ui, SendTempImage(*context.ui, dir.File("TEMP.BIN"),
+                                                      FlashAirHost(context), HttpTimeouts{})));
   EXPECT_EQ(server.Requests().size(), 2u);
 }
 

@@ -11,36 +11,39 @@
 
 namespace zab {
 
-int OutputFiles::Open(const std::string& path, int flags, unsigned mode) {
-  return ::open(path.c_str(), flags | O_CLOEXEC, static_cast<mode_t>(mode));
+SystemResult<int> OutputFiles::Open(const std::string& path, int flags, unsigned mode) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC, static_cast<mode_t>(mode));
+  if (fd < 0) return LastSystemError(path);
+  return fd;
 }
 
-int OutputFiles::MakeTemp(std::string& nameTemplate) { return ::mkstemp(nameTemplate.data()); }
+SystemResult<int> OutputFiles::MakeTemp(std::string& nameTemplate) {
+  const int fd = ::mkstemp(nameTemplate.data());
+  if (fd < 0) return LastSystemError(nameTemplate);
+  return fd;
+}
 
-bool OutputFiles::WriteAt(int fd, int64_t position, const uint8_t* data, size_t size) {
+SystemStatus OutputFiles::WriteAt(int fd, int64_t position, const uint8_t* data, size_t size) {
   size_t done = 0;
   while (done < size) {
     const ssize_t put = ::pwrite(fd, data + done, size - done, static_cast<off_t>(position + done));
     if (put < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return LastSystemError();
     }
-    if (put == 0) {
-      errno = EIO;
-      return false;
-    }
+    if (put == 0) return SystemError{EIO};
     done += static_cast<size_t>(put);
   }
-  return true;
+  return {};
 }
 
-int64_t OutputFiles::ReadAt(int fd, int64_t position, uint8_t* data, size_t size) {
+SystemResult<int64_t> OutputFiles::ReadAt(int fd, int64_t position, uint8_t* data, size_t size) {
   size_t done = 0;
   while (done < size) {
     const ssize_t got = ::pread(fd, data + done, size - done, static_cast<off_t>(position + done));
     if (got < 0) {
       if (errno == EINTR) continue;
-      return -1;
+      return LastSystemError();
     }
     if (got == 0) break;
     done += static_cast<size_t>(got);
@@ -48,40 +51,47 @@ int64_t OutputFiles::ReadAt(int fd, int64_t position, uint8_t* data, size_t size
   return static_cast<int64_t>(done);
 }
 
-bool OutputFiles::Size(int fd, int64_t& size) {
+SystemResult<int64_t> OutputFiles::Size(int fd) {
   struct stat st {};
-  if (::fstat(fd, &st) != 0) return false;
-  size = st.st_size;
-  return true;
+  if (::fstat(fd, &st) != 0) return LastSystemError();
+  return static_cast<int64_t>(st.st_size);
 }
 
-bool OutputFiles::Truncate(int fd, int64_t size) {
-  return ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+SystemStatus OutputFiles::Truncate(int fd, int64_t size) {
+  if (::ftruncate(fd, static_cast<off_t>(size)) != 0) return LastSystemError();
+  return {};
 }
 
-bool OutputFiles::Sync(int fd) { return ::fsync(fd) == 0; }
-
-bool OutputFiles::Close(int fd) { return ::close(fd) == 0; }
-
-bool OutputFiles::Rename(const std::string& from, const std::string& to) {
-  return std::rename(from.c_str(), to.c_str()) == 0;
+SystemStatus OutputFiles::Sync(int fd) {
+  if (::fsync(fd) != 0) return LastSystemError();
+  return {};
 }
 
-bool OutputFiles::Remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+SystemStatus OutputFiles::Close(int fd) {
+  if (::close(fd) != 0) return LastSystemError();
+  return {};
+}
 
-bool OutputFiles::Mode(const std::string& path, unsigned& mode) {
+SystemStatus OutputFiles::Rename(const std::string& from, const std::string& to) {
+  if (std::rename(from.c_str(), to.c_str()) != 0) return LastSystemError(to);
+  return {};
+}
+
+SystemStatus OutputFiles::Remove(const std::string& path) {
+  if (::unlink(path.c_str()) != 0) return LastSystemError(path);
+  return {};
+}
+
+SystemResult<unsigned> OutputFiles::Mode(const std::string& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return false;
-  if (!S_ISREG(st.st_mode)) {
-    errno = EISDIR;
-    return false;
-  }
-  mode = st.st_mode & 07777;
-  return true;
+  if (::stat(path.c_str(), &st) != 0) return LastSystemError(path);
+  if (!S_ISREG(st.st_mode)) return SystemError{EISDIR, path};
+  return static_cast<unsigned>(st.st_mode & 07777);
 }
 
-bool OutputFiles::SetMode(int fd, unsigned mode) {
-  return ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
+SystemStatus OutputFiles::SetMode(int fd, unsigned mode) {
+  if (::fchmod(fd, static_cast<mode_t>(mode)) != 0) return LastSystemError();
+  return {};
 }
 
 unsigned NewFileMode() {

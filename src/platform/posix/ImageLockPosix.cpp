@@ -12,36 +12,31 @@
 
 namespace zab {
 
-ImageLock::Result ImageLock::TryLock(const std::string& path, int& error) {
+SystemResult<ImageLock::Result> ImageLock::TryLock(const std::string& path) {
   Release();
   // A restore that renames a new file over the path between the open and the lock would leave us
   // holding the old, nameless file: look again, a few times, since each rename needs the lock.
   for (int attempt = 0; attempt < 100; ++attempt) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-      error = errno;
-      return Result::Unopened;
-    }
+    if (fd < 0) return LastSystemError(path);
     int locked;
     do {
       locked = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (locked != 0 && errno == EINTR);
     if (locked != 0) {
-      error = errno;
+      const SystemError error = LastSystemError(path);
       ::close(fd);
-      if (error == EWOULDBLOCK) return Result::Busy;
-      return Result::Unopened;
+      if (error.code == EWOULDBLOCK) return Result::Busy;
+      return error;
     }
     struct stat held {}, named {};
     if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
         held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
       fd_ = fd;
-      error = 0;
       return Result::Locked;
     }
     ::close(fd);  // replaced meanwhile (or gone): the lock goes with the descriptor
   }
-  error = EAGAIN;
   return Result::Busy;
 }
 

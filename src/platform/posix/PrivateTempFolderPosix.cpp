@@ -15,7 +15,8 @@ PrivateTempFolder::PrivateTempFolder(const std::string& parent, const std::strin
   if (!name.empty() && !IsPathSeparator(name.back())) name += '/';
   name += prefix + "XXXXXX";
   if (::mkdtemp(name.data()) == nullptr) {
-    error_ = errno;
+    error_ = LastSystemError(parent);
+    error_.unopened = true;
     return;
   }
   path_ = name + "/";

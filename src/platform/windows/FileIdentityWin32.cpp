@@ -43,12 +43,14 @@ bool IsSameFile(const std::string& a, const std::string& b) {
   return ia.volume == ib.volume && ia.indexHigh == ib.indexHigh && ia.indexLow == ib.indexLow;
 }
 
-int WriteRefusal(const std::string& path) {
+SystemStatus CheckWritable(const std::string& path) {
   const std::wstring wide = win::Widen(path);
   const DWORD attributes = GetFileAttributesW(wide.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return 0;  // a new file: the folder decides
-  if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return EISDIR;
-  if (attributes & FILE_ATTRIBUTE_READONLY) return EACCES;
+  if (attributes == INVALID_FILE_ATTRIBUTES) return {};  // a new file: the folder decides
+  if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
+    return SystemError{EISDIR, path};
+  }
+  if (attributes & FILE_ATTRIBUTE_READONLY) return SystemError{EACCES, path};
   // Asking for write access without changing anything tells what an open for writing would meet
   // (the file's security settings, a medium that is write-protected).
   HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE,
@@ -56,22 +58,24 @@ int WriteRefusal(const std::string& path) {
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return 0;
-    return win::ErrnoFromLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
+    return SystemError{win::ErrnoFromLastError(), path};
   }
   CloseHandle(h);
-  return 0;
+  return {};
 }
 
-int CreateRefusal(const std::string& path) {
+SystemStatus CheckCreatable(const std::string& path) {
   const size_t slash = LastSeparator(path);
   std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
   // "/x" and "E:/x" are in the root, not in "" or in drive E's current folder.
   if (folder.empty() || folder.back() == ':') folder += '/';
   const DWORD attributes = GetFileAttributesW(win::Widen(folder).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return win::ErrnoFromLastError();
-  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return ENOTDIR;
-  return 0;
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    return SystemError{win::ErrnoFromLastError(), path, true};
+  }
+  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return SystemError{ENOTDIR, path, true};
+  return {};
 }
 
 }  // namespace zab

@@ -27,9 +27,9 @@ OVERLAPPED At(int64_t position) {
   return at;
 }
 
-bool Failed() {
-  errno = win::ErrnoFromLastError();
-  return false;
+// The failure of the call that just failed, in the system's error numbers.
+SystemError Failed(const std::string& path = {}) {
+  return SystemError{win::ErrnoFromLastError(), path};
 }
 
 // ".NAME.XXXXXX" beside `path`: the name ReplaceWholeFile gives its temporaries, so that a file
@@ -57,18 +57,19 @@ bool PickName(std::string& nameTemplate) {
 
 }  // namespace
 
-int OutputFiles::Open(const std::string& path, int flags, unsigned mode) {
+SystemResult<int> OutputFiles::Open(const std::string& path, int flags, unsigned mode) {
   // The C runtime knows only the owner's write bit; everything is opened as bytes.
   const int permission = (mode & 0200) ? (_S_IREAD | _S_IWRITE) : _S_IREAD;
-  return _wopen(win::Widen(path).c_str(), flags | _O_BINARY | _O_NOINHERIT, permission);
+  const int fd = _wopen(win::Widen(path).c_str(), flags | _O_BINARY | _O_NOINHERIT, permission);
+  if (fd < 0) return LastSystemError(path);
+  return fd;
 }
 
-int OutputFiles::MakeTemp(std::string& nameTemplate) {
+SystemResult<int> OutputFiles::MakeTemp(std::string& nameTemplate) {
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   const size_t x = nameTemplate.size() >= 6 ? nameTemplate.size() - 6 : nameTemplate.size();
   if (nameTemplate.compare(x, std::string::npos, "XXXXXX") != 0) {
-    errno = EINVAL;
-    return -1;
+    return SystemError{EINVAL, nameTemplate};
   }
   std::random_device seed;
   std::mt19937 pick(seed());
@@ -77,39 +78,30 @@ int OutputFiles::MakeTemp(std::string& nameTemplate) {
     const int fd = _wopen(win::Widen(nameTemplate).c_str(),
                           _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
                           _S_IREAD | _S_IWRITE);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) return LastSystemError(nameTemplate);
   }
-  errno = EEXIST;
-  return -1;
+  return SystemError{EEXIST, nameTemplate};
 }
 
-bool OutputFiles::WriteAt(int fd, int64_t position, const uint8_t* data, size_t size) {
+SystemStatus OutputFiles::WriteAt(int fd, int64_t position, const uint8_t* data, size_t size) {
   HANDLE h = HandleOf(fd);
-  if (h == INVALID_HANDLE_VALUE) {
-    errno = EBADF;
-    return false;
-  }
+  if (h == INVALID_HANDLE_VALUE) return SystemError{EBADF};
   size_t done = 0;
   while (done < size) {
     OVERLAPPED at = At(position + static_cast<int64_t>(done));
     const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - done, 1u << 30));
     DWORD put = 0;
     if (!WriteFile(h, data + done, chunk, &put, &at)) return Failed();
-    if (put == 0) {
-      errno = EIO;
-      return false;
-    }
+    if (put == 0) return SystemError{EIO};
     done += put;
   }
-  return true;
+  return {};
 }
 
-int64_t OutputFiles::ReadAt(int fd, int64_t position, uint8_t* data, size_t size) {
+SystemResult<int64_t> OutputFiles::ReadAt(int fd, int64_t position, uint8_t* data, size_t size) {
   HANDLE h = HandleOf(fd);
-  if (h == INVALID_HANDLE_VALUE) {
-    errno = EBADF;
-    return -1;
-  }
+  if (h == INVALID_HANDLE_VALUE) return SystemError{EBADF};
   size_t done = 0;
   while (done < size) {
     OVERLAPPED at = At(position + static_cast<int64_t>(done));
@@ -117,8 +109,7 @@ int64_t OutputFiles::ReadAt(int fd, int64_t position, uint8_t* data, size_t size
     DWORD got = 0;
     if (!ReadFile(h, data + done, chunk, &got, &at)) {
       if (GetLastError() == ERROR_HANDLE_EOF) break;
-      Failed();
-      return -1;
+      return Failed();
     }
     if (got == 0) break;
     done += got;
@@ -126,28 +117,34 @@ int64_t OutputFiles::ReadAt(int fd, int64_t position, uint8_t* data, size_t size
   return static_cast<int64_t>(done);
 }
 
-bool OutputFiles::Size(int fd, int64_t& size) {
+SystemResult<int64_t> OutputFiles::Size(int fd) {
   LARGE_INTEGER value;
   if (!GetFileSizeEx(HandleOf(fd), &value)) return Failed();
-  size = value.QuadPart;
-  return true;
+  return static_cast<int64_t>(value.QuadPart);
 }
 
-bool OutputFiles::Truncate(int fd, int64_t size) { return _chsize_s(fd, size) == 0; }
+SystemStatus OutputFiles::Truncate(int fd, int64_t size) {
+  // _chsize_s gives its errno value back rather than setting errno.
+  if (const errno_t error = _chsize_s(fd, size); error != 0) return SystemError{error};
+  return {};
+}
 
-bool OutputFiles::Sync(int fd) {
+SystemStatus OutputFiles::Sync(int fd) {
   if (!FlushFileBuffers(HandleOf(fd))) return Failed();
-  return true;
+  return {};
 }
 
-bool OutputFiles::Close(int fd) { return _close(fd) == 0; }
+SystemStatus OutputFiles::Close(int fd) {
+  if (_close(fd) != 0) return LastSystemError();
+  return {};
+}
 
-bool OutputFiles::Rename(const std::string& from, const std::string& to) {
+SystemStatus OutputFiles::Rename(const std::string& from, const std::string& to) {
   const std::wstring source = win::Widen(from);
   const std::wstring target = win::Widen(to);
   if (MoveFileExW(source.c_str(), target.c_str(),
                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return true;
+    return {};
   }
   const DWORD refused = GetLastError();
   const DWORD attributes = GetFileAttributesW(target.c_str());
@@ -164,38 +161,34 @@ bool OutputFiles::Rename(const std::string& from, const std::string& to) {
       if (MoveFileExW(target.c_str(), moved.c_str(), MOVEFILE_WRITE_THROUGH)) {
         if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
           DeleteFileW(moved.c_str());  // a stale temporary if this fails, removed later
-          return true;
+          return {};
         }
         const DWORD failed = GetLastError();
         MoveFileExW(moved.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);  // the old one back
         SetLastError(failed);
-        return Failed();
+        return Failed(to);
       }
     }
   }
   SetLastError(refused);
-  return Failed();
+  return Failed(to);
 }
 
-bool OutputFiles::Remove(const std::string& path) {
-  if (!DeleteFileW(win::Widen(path).c_str())) return Failed();
-  return true;
+SystemStatus OutputFiles::Remove(const std::string& path) {
+  if (!DeleteFileW(win::Widen(path).c_str())) return Failed(path);
+  return {};
 }
 
-bool OutputFiles::Mode(const std::string& path, unsigned& mode) {
+SystemResult<unsigned> OutputFiles::Mode(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(win::Widen(path).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return Failed();
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-    errno = EISDIR;
-    return false;
-  }
-  mode = (attributes & FILE_ATTRIBUTE_READONLY) ? 0444u : 0666u;
-  return true;
+  if (attributes == INVALID_FILE_ATTRIBUTES) return Failed(path);
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return SystemError{EISDIR, path};
+  return (attributes & FILE_ATTRIBUTE_READONLY) ? 0444u : 0666u;
 }
 
 // Windows keeps no permission bits beyond read-only, and a read-only replacement could not be
 // renamed over the old file: the new file keeps the ordinary attributes it was made with.
-bool OutputFiles::SetMode(int, unsigned) { return true; }
+SystemStatus OutputFiles::SetMode(int, unsigned) { return {}; }
 
 unsigned NewFileMode() { return 0666u; }
 

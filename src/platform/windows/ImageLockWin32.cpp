@@ -30,35 +30,30 @@ bool SameFile(HANDLE held, const std::wstring& path) {
 
 }  // namespace
 
-ImageLock::Result ImageLock::TryLock(const std::string& path, int& error) {
+SystemResult<ImageLock::Result> ImageLock::TryLock(const std::string& path) {
   Release();
   const std::wstring wide = win::Widen(path);
   for (int attempt = 0; attempt < 100; ++attempt) {
     HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-      error = win::ErrnoFromLastError();
-      return Result::Unopened;
-    }
+    if (h == INVALID_HANDLE_VALUE) return SystemError{win::ErrnoFromLastError(), path};
     OVERLAPPED at{};
     at.Offset = 0;
     at.OffsetHigh = kLockOffsetHigh;
     if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
       const DWORD code = GetLastError();
-      error = win::ErrnoFromLastError();
+      const SystemError error{win::ErrnoFromLastError(), path};
       CloseHandle(h);
       if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) return Result::Busy;
-      return Result::Unopened;
+      return error;
     }
     if (SameFile(h, wide)) {
       handle_ = h;
-      error = 0;
       return Result::Locked;
     }
     CloseHandle(h);  // replaced meanwhile (or gone): closing the handle gives the lock up
   }
-  error = EAGAIN;
   return Result::Busy;
 }
 

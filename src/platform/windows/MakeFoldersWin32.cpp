@@ -35,27 +35,20 @@ size_t FirstFolderStart(const std::string& path) {
 }  // namespace
 
 // Windows keeps no permission bits: `mode` has nothing to say there.
-bool MakeFolders(const std::string& path, unsigned /*mode*/) {
-  if (path.empty()) {
-    errno = ENOENT;
-    return false;
-  }
-  if (IsFolder(path)) return true;
+SystemStatus MakeFolders(const std::string& path, unsigned /*mode*/) {
+  if (path.empty()) return SystemError{ENOENT, path};
+  if (IsFolder(path)) return {};
   for (size_t at = FirstFolderStart(path); at <= path.size(); ++at) {
     if (at != path.size() && !IsPathSeparator(path[at])) continue;
     const std::string part = path.substr(0, at);
     if (part.empty() || IsPathSeparator(part.back()) || IsFolder(part)) continue;
     if (!CreateDirectoryW(win::Widen(part).c_str(), nullptr) &&
         GetLastError() != ERROR_ALREADY_EXISTS) {
-      errno = win::ErrnoFromLastError();
-      return false;
+      return SystemError{win::ErrnoFromLastError(), path};
     }
   }
-  if (!IsFolder(path)) {
-    errno = ENOTDIR;
-    return false;
-  }
-  return true;
+  if (!IsFolder(path)) return SystemError{ENOTDIR, path};
+  return {};
 }
 
 }  // namespace zab

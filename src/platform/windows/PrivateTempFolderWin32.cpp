@@ -56,17 +56,16 @@ PrivateTempFolder::PrivateTempFolder(const std::string& parent, const std::strin
   }
   std::random_device seed;
   std::mt19937 pick(seed());
-  error_ = EEXIST;
+  error_ = SystemError{EEXIST, parent, true};
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = base;
     for (int i = 0; i < 6; ++i) name += kLetters[pick() % 36];
     if (CreateDirectoryW(win::Widen(name).c_str(), &attributes)) {
       path_ = name + "/";
-      error_ = 0;
       break;
     }
     if (GetLastError() != ERROR_ALREADY_EXISTS) {
-      error_ = win::ErrnoFromLastError();
+      error_ = SystemError{win::ErrnoFromLastError(), parent, true};
       break;
     }
   }

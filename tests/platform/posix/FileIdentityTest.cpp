@@ -7,6 +7,7 @@
 
 #include "platform/FileIdentity.h"
 #include "platform/Files.h"
+#include "support/SystemErrors.h"
 #include "support/TestFiles.h"
 
 namespace zab {
@@ -42,16 +43,14 @@ TEST_F(FileIdentity, SameFileByIdentityNotByContentsOrSpelling) {
 
 TEST_F(FileIdentity, ReadOnlyFilesAreRefusedEvenWhereTheRenameWouldSucceed) {
   ASSERT_EQ(::chmod(dir.File("B.ZM4").c_str(), 0444), 0);
-  EXPECT_EQ(WriteRefusal(dir.File("A.ZM4")), 0);
-  EXPECT_EQ(WriteRefusal(dir.File("missing.BIN")), 0);
-  EXPECT_EQ(WriteRefusal(dir.File("B.ZM4")), EACCES);
-  EXPECT_EQ(WriteRefusal(dir.File("sub")), EISDIR);
+  EXPECT_EQ(test::ErrorCode(CheckWritable(dir.File("A.ZM4"))), 0);
+  EXPECT_EQ(test::ErrorCode(CheckWritable(dir.File("missing.BIN"))), 0);
+  EXPECT_EQ(test::ErrorCode(CheckWritable(dir.File("B.ZM4"))), EACCES);
+  EXPECT_EQ(test::ErrorCode(CheckWritable(dir.File("sub"))), EISDIR);
 
   // The whole-file writer respects it: the old bytes stay and the reason is the system's.
-  int error = 0;
   const uint8_t data[] = {1, 2, 3};
-  EXPECT_EQ(ReplaceWholeFile(dir.File("B.ZM4"), data, sizeof data, error), WholeFileResult::Failed);
-  EXPECT_EQ(error, EACCES);
+  EXPECT_EQ(test::ErrorCode(ReplaceWholeFile(dir.File("B.ZM4"), data, sizeof data)), EACCES);
   EXPECT_EQ(test::ReadText(dir.File("B.ZM4")), "a");
   struct stat st {};
   ASSERT_EQ(::stat(dir.File("B.ZM4").c_str(), &st), 0);

@@ -8,6 +8,7 @@
 #include "platform/FileIdentity.h"
 #include "platform/FileReasons.h"
 #include "platform/Paths.h"
+#include "support/SystemErrors.h"
 #include "support/TestFiles.h"
 
 namespace zab {
@@ -34,8 +35,8 @@ TEST(PathKinds, FilesFoldersAndTheRest) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(KindOfPath(c.path), c.kind) << c.path;
-    EXPECT_EQ(WriteRefusal(c.path), c.writeRefusal) << c.path;
-    EXPECT_EQ(CreateRefusal(c.path), c.createRefusal) << c.path;
+    EXPECT_EQ(test::ErrorCode(CheckWritable(c.path)), c.writeRefusal) << c.path;
+    EXPECT_EQ(test::ErrorCode(CheckCreatable(c.path)), c.createRefusal) << c.path;
     EXPECT_EQ(FileErrorText(c.path, EISDIR), c.eisdirText) << c.path;
   }
   EXPECT_EQ(FileErrorText(dir.File("none.BIN"), ENOENT), "No such file or directory");

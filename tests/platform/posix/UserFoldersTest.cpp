@@ -10,6 +10,7 @@
 #include "platform/MakeFolders.h"
 #include "platform/UserFolders.h"
 #include "support/ScopedEnvironment.h"
+#include "support/SystemErrors.h"
 #include "support/TestFiles.h"
 
 namespace zab::test {
@@ -39,18 +40,16 @@ TEST(UserConfigFolder, FollowsXdgConfigHomeElseHome) {
 TEST(MakeFolders, MakesEveryMissingFolderAndReportsWhatIsInTheWay) {
   TempDir dir;
   const std::string deep = dir.File("a/b/c");
-  ASSERT_TRUE(MakeFolders(deep, 0700));
+  ASSERT_TRUE(MakeFolders(deep, 0700).ok());
   struct stat st{};
   ASSERT_EQ(::stat(deep.c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  EXPECT_TRUE(MakeFolders(deep, 0700));  // already there
+  EXPECT_TRUE(MakeFolders(deep, 0700).ok());  // already there
 
   WriteFile(dir.File("file"), "x");
-  errno = 0;
-  EXPECT_FALSE(MakeFolders(dir.File("file/sub"), 0700));
-  EXPECT_EQ(errno, ENOTDIR);
-  EXPECT_FALSE(MakeFolders(dir.File("file"), 0700));
+  EXPECT_EQ(ErrorCode(MakeFolders(dir.File("file/sub"), 0700)), ENOTDIR);
+  EXPECT_FALSE(MakeFolders(dir.File("file"), 0700).ok());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/MakeFolders.h"
 #include "platform/UserFolders.h"
 #include "platform/windows/Wide.h"
+#include "support/SystemErrors.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestFiles.h"
 
@@ -28,7 +29,7 @@ DWORD Attributes(const std::string& path) {
 struct WindowsFiles : ::testing::Test {
   TempDir dir;
   void SetUp() override {
-    ASSERT_TRUE(MakeFolders(dir.File(kJapanese), 0777));
+    ASSERT_TRUE(MakeFolders(dir.File(kJapanese), 0777).ok());
     WriteFile(dir.File(kJapanese + "/A.ZM4"), "a");
     WriteFile(dir.File(kJapanese + "/B.ZM4"), "a");  // same bytes, another file
     ASSERT_TRUE(CreateHardLinkW(win::Widen(dir.File(kJapanese + "/hard.BIN")).c_str(),
@@ -55,15 +56,13 @@ TEST_F(WindowsFiles, SameFileByVolumeAndIndexNotByContentsOrSpelling) {
 
 TEST_F(WindowsFiles, TheReadOnlyAttributeRefusesWritingAndStays) {
   ASSERT_TRUE(SetFileAttributesW(win::Widen(In("B.ZM4")).c_str(), FILE_ATTRIBUTE_READONLY));
-  EXPECT_EQ(WriteRefusal(In("A.ZM4")), 0);
-  EXPECT_EQ(WriteRefusal(In("missing.BIN")), 0);
-  EXPECT_EQ(WriteRefusal(In("B.ZM4")), EACCES);
-  EXPECT_EQ(WriteRefusal(dir.File(kJapanese)), EISDIR);
+  EXPECT_EQ(test::ErrorCode(CheckWritable(In("A.ZM4"))), 0);
+  EXPECT_EQ(test::ErrorCode(CheckWritable(In("missing.BIN"))), 0);
+  EXPECT_EQ(test::ErrorCode(CheckWritable(In("B.ZM4"))), EACCES);
+  EXPECT_EQ(test::ErrorCode(CheckWritable(dir.File(kJapanese))), EISDIR);
 
-  int error = 0;
   const uint8_t data[] = {1, 2, 3};
-  EXPECT_EQ(ReplaceWholeFile(In("B.ZM4"), data, sizeof data, error), WholeFileResult::Failed);
-  EXPECT_EQ(error, EACCES);
+  EXPECT_EQ(test::ErrorCode(ReplaceWholeFile(In("B.ZM4"), data, sizeof data)), EACCES);
   EXPECT_EQ(ReadText(In("B.ZM4")), "a");
   EXPECT_TRUE(Attributes(In("B.ZM4")) & FILE_ATTRIBUTE_READONLY);
   SetFileAttributesW(win::Widen(In("B.ZM4")).c_str(), FILE_ATTRIBUTE_NORMAL);  // for the clean-up
@@ -71,16 +70,12 @@ TEST_F(WindowsFiles, TheReadOnlyAttributeRefusesWritingAndStays) {
 
 TEST_F(WindowsFiles, MakeFoldersTakesBothSeparatorsAndReportsAFileInTheWay) {
   const std::string deep = In("x\\y/" + kJapanese);
-  ASSERT_TRUE(MakeFolders(deep, 0700));
+  ASSERT_TRUE(MakeFolders(deep, 0700).ok());
   EXPECT_TRUE(Attributes(deep) & FILE_ATTRIBUTE_DIRECTORY);
-  EXPECT_TRUE(MakeFolders(deep, 0700));  // already there
+  EXPECT_TRUE(MakeFolders(deep, 0700).ok());  // already there
 
-  errno = 0;
-  EXPECT_FALSE(MakeFolders(In("A.ZM4/sub"), 0700));
-  EXPECT_NE(errno, 0);
-  errno = 0;
-  EXPECT_FALSE(MakeFolders(In("A.ZM4"), 0700));
-  EXPECT_EQ(errno, ENOTDIR);
+  EXPECT_NE(test::ErrorCode(MakeFolders(In("A.ZM4/sub"), 0700)), 0);
+  EXPECT_EQ(test::ErrorCode(MakeFolders(In("A.ZM4"), 0700)), ENOTDIR);
 }
 
 TEST(WindowsUserFolders, SettingsInAppDataAndDataInLocalAppData) {

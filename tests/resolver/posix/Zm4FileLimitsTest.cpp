@@ -43,7 +43,7 @@ TEST_F(Zm4FileLimits, FailingWriteKeepsTheOldZm4FileAndLeavesNoTemporaryFile) {
   small.rlim_cur = 8;
   auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool ok = ResolveBlockNames(context, textPath);
+  const bool ok = ShowIfFailed(*context.ui, ResolveBlockNames(context, textPath));
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
 
@@ -56,7 +56,7 @@ TEST_F(Zm4FileLimits, FolderThatCannotBeWrittenKeepsTheOldZm4File) {
   if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
   std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read |
                                                std::filesystem::perms::owner_exec);
-  EXPECT_FALSE(ResolveBlockNames(context, textPath));
+  EXPECT_FALSE(ShowIfFailed(*context.ui, ResolveBlockNames(context, textPath)));
   std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
 
   ExpectRefusedAndKept(EACCES);
