@@ -8,7 +8,9 @@
 #include "base/Diagnostic.h"
 #include "base/MessageCatalogue.h"
 #include "cli/Command.h"
+#include "output/DispatchLookup.h"
 #include "output/RecognitionWords.h"
+#include "platform/FileContents.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 
@@ -138,6 +140,48 @@ std::optional<std::string> WordField(const std::string& command, const std::stri
     return std::nullopt;
   }
   return std::to_string(*found.number);
+}
+
+std::optional<int> RecognitionNumberOption(const std::string& command, const WordChoice& choice,
+                                           const UserFiles& files) {
+  CompileContext context(files);
+  if (!LoadWordsOption(command, choice, context)) return std::nullopt;
+  const std::optional<std::string> field = WordField(command, *choice.word, context);
+  if (!field) return std::nullopt;
+  // A number too long for an int is no recognition number either.
+  const int number = LeadingInt(*field).value_or(0);
+  if (number < kRecognitionNumberMin || number > kRecognitionNumberMax) {
+    std::cerr << "zabc " << command << ": --word " << *field
+              << " is not a recognition number from " << kRecognitionNumberMin << " to "
+              << kRecognitionNumberMax << std::endl;
+    return std::nullopt;
+  }
+  return number;
+}
+
+std::optional<ExtractedProgram> ReadWordProgram(UserInterface& ui, const std::string& startup,
+                                                int word) {
+  FilePieces file(startup);
+  auto cannotRead = [&]() -> std::optional<ExtractedProgram> {
+    ShowMessage(ui, MessageId::BinaryNotRead, Buttons::Ok, Icon::Error);
+    std::cerr << FileReason(file.error()) << std::endl;
+    return std::nullopt;
+  };
+  if (!file.ok()) return cannotRead();
+  const ImagePieces image = [&file](int64_t position, int64_t size) {
+    return file.Read(position, size);
+  };
+  const std::optional<DispatchSlot> slot = FindDispatchSlot(image, word);
+  if (!file.ok()) return cannotRead();
+  if (!slot) {
+    ShowMessage(ui, MessageId::DispatchNotFound, Buttons::Ok, Icon::Error);
+    return std::nullopt;
+  }
+  Extraction extraction = ExtractProgram(image, *slot);
+  if (!file.ok()) return cannotRead();
+  if (!ShowIfFailed(ui, extraction.status)) return std::nullopt;
+  Show(ui, TargetWarnings(extraction.program));
+  return std::move(extraction.program);
 }
 
 }  // namespace zab::cli

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "base/Diagnostic.h"
+#include "base/UserFiles.h"
+#include "output/ProgramExtract.h"
 #include "output/RecognitionPicker.h"
 
 namespace zab::cli {
@@ -62,5 +64,18 @@ Status LoadWordList(const std::string& wordsFile, CompileContext& context);
 
 // The line that says, naming `command`, that the word list of `failed` could not be read.
 void SayWordListUnread(const std::string& command, const Status& failed);
+
+// --word of a command that reads one word's program out of a start-up image (extract,
+// decompile): its recognition number from 1 to 472, a word of the list giving its number.
+// Nothing, after saying why (naming `command`), when it is neither.
+std::optional<int> RecognitionNumberOption(const std::string& command, const WordChoice& choice,
+                                           const UserFiles& files);
+
+// The program of recognition number `word` taken out of the start-up image `startup` (only the
+// dispatch window and the areas it calls are read: an image may be large), after showing the
+// warnings about targets that point before it. Nothing, after showing why (104 when the image
+// cannot be read, with the system's reason; 106; 196 / 197), when there is none.
+std::optional<ExtractedProgram> ReadWordProgram(UserInterface& ui, const std::string& startup,
+                                                int word);
 
 }  // namespace zab::cli

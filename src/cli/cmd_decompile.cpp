@@ -1,7 +1,6 @@
 // zabc decompile PROGRAM.BIN -o FOLDER, and zabc decompile STARTUP.BIN --word N|WORD -o FOLDER:
 // a binary program back to a text source with named jumps (MAIN.TXT) and the ZM4 file the
 // resolver makes of it (MAIN.ZM4), kept only when compiling it gives the program's bytes again.
-#include <cerrno>
 #include <iostream>
 
 #include "base/Diagnostic.h"
@@ -13,9 +12,9 @@
 #include "compiler/Decompiler.h"
 #include "output/ImageWriter.h"
 #include "output/ProgramExtract.h"
+#include "output/StartupPatch.h"
 #include "output/RecognitionPicker.h"
 #include "platform/FileContents.h"
-#include "platform/FileReasons.h"
 #include "platform/Files.h"
 #include "platform/MakeFolders.h"
 #include "platform/Paths.h"
@@ -40,76 +39,40 @@ void SayEnglish(const Diagnostic& d) {
   if (!english.empty()) std::cerr << kCommand << ": " << FormatMessage(english, d.args) << std::endl;
 }
 
-// --word as a recognition number from 1 to 472; nothing after saying why.
-std::optional<int> WordNumber(const DecompileArgs& args) {
-  CompileContext context(UserFilesOf(args.common));
-  if (!LoadWordsOption("decompile", args.word, context)) return std::nullopt;
-  const std::optional<std::string> field = WordField("decompile", *args.word.word, context);
-  if (!field) return std::nullopt;
-  int number = 0;
-  try {
-    number = std::stoi(*field);
-  } catch (...) {
-    number = 0;
-  }
-  if (number < kRecognitionNumberMin || number > kRecognitionNumberMax) {
-    std::cerr << kCommand << ": --word " << *field << " is not a recognition number from "
-              << kRecognitionNumberMin << " to " << kRecognitionNumberMax << std::endl;
-    return std::nullopt;
-  }
-  return number;
-}
-
 // The program to decompile: the file itself, or the word's program taken out of STARTUP.BIN.
 std::optional<std::vector<uint8_t>> ReadProgram(const DecompileArgs& args, UserInterface& ui,
                                                 int& exitCode) {
   exitCode = kExitFailure;
   if (!args.word.word) {
-    std::string bytes;
-    if (!ReadWholeFile(args.input, bytes, static_cast<size_t>(kImageBufferSize) + 1)) {
+    const SystemResult<std::string> read =
+        ReadWholeFile(args.input, static_cast<size_t>(kImageBufferSize) + 1);
+    if (!read.ok()) {
       ShowMessage(ui, MessageId::BinaryNotRead, Buttons::Ok, Icon::Error);
-      std::cerr << args.input << ": " << FileErrorText(args.input, errno) << std::endl;
+      std::cerr << FileReason(read.error()) << std::endl;
       return std::nullopt;
     }
+    const std::string& bytes = *read;
     if (bytes.size() > static_cast<size_t>(kImageBufferSize)) {
       ShowMessage(ui, MessageId::ImageTooLarge, Buttons::Ok, Icon::Error);
       return std::nullopt;
     }
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
   }
-  const std::optional<int> word = WordNumber(args);
+  const std::optional<int> word =
+      RecognitionNumberOption("decompile", args.word, UserFilesOf(args.common));
   if (!word) {
     exitCode = kExitUsage;
     return std::nullopt;
   }
-  FilePieces file(args.input);
-  auto cannotRead = [&]() -> std::optional<std::vector<uint8_t>> {
-    ShowMessage(ui, MessageId::BinaryNotRead, Buttons::Ok, Icon::Error);
-    std::cerr << args.input << ": " << FileErrorText(args.input, file.error()) << std::endl;
-    return std::nullopt;
-  };
-  if (!file.ok()) return cannotRead();
-  const ImagePieces image = [&file](int64_t position, int64_t size) {
-    return file.Read(position, size);
-  };
-  const std::optional<DispatchSlot> slot = FindDispatchSlot(image, *word);
-  if (!file.ok()) return cannotRead();
-  if (!slot) {
-    ShowMessage(ui, MessageId::DispatchNotFound, Buttons::Ok, Icon::Error);
-    return std::nullopt;
-  }
-  Extraction extraction = ExtractProgram(image, *slot);
-  if (!file.ok()) return cannotRead();
-  if (!ShowIfFailed(ui, extraction.status)) return std::nullopt;
-  Show(ui, TargetWarnings(extraction.program));
-  return std::move(extraction.program.bytes);
+  std::optional<ExtractedProgram> extracted = ReadWordProgram(ui, args.input, *word);
+  if (!extracted) return std::nullopt;
+  return std::move(extracted->bytes);
 }
 
 bool WriteText(UserInterface& ui, const std::string& path, const std::string& text) {
-  int error = 0;
-  if (ReplaceWholeFile(path, text, error) == WholeFileResult::Written) return true;
-  ShowMessage(ui, MessageId::BinaryNotWrittenReason, Buttons::Ok, Icon::Warning,
-              {path + " (" + FileErrorText(path, error) + ")"});
+  const SystemStatus written = ReplaceWholeFile(path, text);
+  if (written.ok()) return true;
+  Show(ui, WriteFailure(written.error()));
   return false;
 }
 
@@ -141,9 +104,8 @@ int RunDecompile(const DecompileArgs& args) {
   }
   if (!decompiled.HasSource()) return kExitFailure;
 
-  if (!MakeFolders(args.folder, 0777)) {
-    ShowMessage(ui, MessageId::BinaryNotWrittenReason, Buttons::Ok, Icon::Warning,
-                {args.folder + " (" + FileErrorText(args.folder, errno) + ")"});
+  if (const SystemStatus made = MakeFolders(args.folder, 0777); !made.ok()) {
+    Show(ui, WriteFailure(SystemError{made.error().code, args.folder, true}));
     return kExitFailure;
   }
   const std::string txt = JoinPath(args.folder, "MAIN.TXT");

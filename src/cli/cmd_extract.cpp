@@ -27,22 +27,6 @@ struct ExtractArgs {
   CommonOptions common;
 };
 
-// --word as a recognition number from 1 to 472; nothing after saying why.
-std::optional<int> WordNumber(const ExtractArgs& args) {
-  CompileContext context(UserFilesOf(args.common));
-  if (!LoadWordsOption("extract", args.word, context)) return std::nullopt;
-  const std::optional<std::string> field = WordField("extract", *args.word.word, context);
-  if (!field) return std::nullopt;
-  // A number too long for an int is no recognition number either.
-  const int number = LeadingInt(*field).value_or(0);
-  if (number < kRecognitionNumberMin || number > kRecognitionNumberMax) {
-    std::cerr << "zabc extract: --word " << *field << " is not a recognition number from "
-              << kRecognitionNumberMin << " to " << kRecognitionNumberMax << std::endl;
-    return std::nullopt;
-  }
-  return number;
-}
-
 int RunExtract(const ExtractArgs& args) {
   if (IsStartupImagePath(args.output)) {
     // A program named STARTUP.BIN would be taken for a start-up image by every later command.
@@ -50,7 +34,8 @@ int RunExtract(const ExtractArgs& args) {
               << std::endl;
     return kExitUsage;
   }
-  const std::optional<int> word = WordNumber(args);
+  const std::optional<int> word =
+      RecognitionNumberOption("extract", args.word, UserFilesOf(args.common));
   if (!word) return kExitUsage;
   TerminalUserInterface ui;
   // Neither the image nor the settings file is written over (a 4 MB image must not become a
@@ -63,28 +48,9 @@ int RunExtract(const ExtractArgs& args) {
                                       {args.startup, args.output}))) {
     return kExitFailure;
   }
-  // Only the first 192 KiB and the areas the dispatch calls are read: an image may be large.
-  FilePieces file(args.startup);
-  auto cannotRead = [&] {
-    ShowMessage(ui, MessageId::BinaryNotRead, Buttons::Ok, Icon::Error);
-    std::cerr << FileReason(file.error()) << std::endl;
-    return kExitFailure;
-  };
-  if (!file.ok()) return cannotRead();
-  const ImagePieces image = [&file](int64_t position, int64_t size) {
-    return file.Read(position, size);
-  };
-  const std::optional<DispatchSlot> slot = FindDispatchSlot(image, *word);
-  if (!file.ok()) return cannotRead();
-  if (!slot) {
-    ShowMessage(ui, MessageId::DispatchNotFound, Buttons::Ok, Icon::Error);
-    return kExitFailure;
-  }
-  const Extraction extraction = ExtractProgram(image, *slot);
-  if (!file.ok()) return cannotRead();
-  if (!ShowIfFailed(ui, extraction.status)) return kExitFailure;
-  const ExtractedProgram& program = extraction.program;
-  Show(ui, TargetWarnings(program));
+  const std::optional<ExtractedProgram> extracted = ReadWordProgram(ui, args.startup, *word);
+  if (!extracted) return kExitFailure;
+  const ExtractedProgram& program = *extracted;
   // A failure is reported as every writer of a file reports it: 108 when not even a file could
   // be made, else 141.
   if (SystemStatus written =
