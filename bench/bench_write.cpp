@@ -18,6 +18,7 @@
 #include "compiler/CompileContext.h"
 #include "output/ImageWriter.h"
 #include "output/RecognitionPicker.h"
+#include "platform/ByteOrder.h"
 
 namespace zab::bench {
 namespace {

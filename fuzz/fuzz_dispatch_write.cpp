@@ -25,6 +25,7 @@
 #include "output/ImageWriter.h"
 #include "output/ProgramExtract.h"
 #include "output/RecognitionPicker.h"
+#include "platform/ByteOrder.h"
 #include "platform/FileContents.h"
 #include "platform/Files.h"
 

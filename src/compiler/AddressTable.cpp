@@ -1,6 +1,7 @@
 #include "compiler/AddressTable.h"
 
 #include "compiler/CompileFailure.h"
+#include "platform/ByteOrder.h"
 
 namespace zab {
 

@@ -5,6 +5,7 @@
 #include "compiler/CompileContext.h"
 #include "compiler/Encoders.h"
 #include "compiler/InstructionSet.h"
+#include "platform/ByteOrder.h"
 #include "platform/CodePage.h"
 
 namespace zab {

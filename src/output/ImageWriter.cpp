@@ -17,6 +17,7 @@
 #include "output/ImageWriterParts.h"
 #include "output/StartupPatch.h"
 #include "platform/Ascii.h"
+#include "platform/ByteOrder.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 

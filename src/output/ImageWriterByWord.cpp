@@ -13,6 +13,7 @@
 #include "output/ImageWriterParts.h"
 #include "output/RecognitionPicker.h"
 #include "output/StartupPatch.h"
+#include "platform/ByteOrder.h"
 #include "platform/Files.h"
 
 namespace zab {

@@ -5,6 +5,7 @@
 
 #include "compiler/CompileContext.h"
 #include "compiler/InstructionSet.h"
+#include "platform/ByteOrder.h"
 
 namespace zab {
 namespace {

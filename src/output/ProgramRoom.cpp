@@ -1,7 +1,7 @@
 #include "output/ProgramRoom.h"
 
-#include "compiler/CompileContext.h"
 #include "compiler/InstructionSet.h"
+#include "platform/ByteOrder.h"
 
 namespace zab {
 
