@@ -67,7 +67,6 @@ struct WriteSetup {
   WriteSetup() {
     std::filesystem::create_directories(ScratchFolder() + "/w");
     context.ui = &ui;
-    context.AllocateAddressTable();
     FillImage();
   }
   // Close to 1 MiB of program with as many jumps as the writer relocates (4096 at most): blocks

@@ -169,7 +169,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WordPicker ui(ByteReader(reinterpret_cast<const uint8_t*>(answers.data()), answers.size()), word);
   CompileContext context(folder + "/ZabCompiler.ini");
   context.ui = &ui;
-  context.AllocateAddressTable();
   context.EnsureImageBuffer();
   const Bytes image(imageText.begin(), imageText.end());
   std::copy(image.begin(), image.end(), context.image.bytes.get());

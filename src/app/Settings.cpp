@@ -53,7 +53,6 @@ void LoadSettings(CompileContext& context, WindowControls& window) {
   options.startWaitTime = settings.Number(SettingKey::StartWaitTime);
   window.SetFieldText(kFieldStartWaitTime, std::to_string(options.startWaitTime));
 
-  context.AllocateAddressTable();
   context.run.programDirectory = settings.Text(SettingKey::ProgramDirectory);
   // The call wait divides by this; a value that reads as 0 or below would divide by zero or
   // turn the wait negative, so it falls back to the usual 900.

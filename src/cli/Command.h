@@ -101,8 +101,8 @@ class TerminalUserInterface : public UserInterface {
 };
 
 // What every command works on: the terminal prompter with its --answer list, and one context
-// whose settings file and list folders are UserFilesOf(options), with the prompter attached and the AddressTable
-// allocated, as the window has them once it has started.
+// whose settings file and list folders are UserFilesOf(options), with the prompter attached, as
+// the window has them once it has started.
 class CommandSession {
  public:
   // `command` names the subcommand in the usage error printed for a malformed --answer; `quiet`

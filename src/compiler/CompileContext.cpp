@@ -10,12 +10,6 @@ CompileContext::CompileContext(const UserFiles& files)
   run.recognitionListFolders = files.listFolders;
 }
 
-void CompileContext::AllocateAddressTable() {
-  if (!compile.addressTable) compile.addressTable.reset(new AddressEntry[kAddressTableSize]);
-  compile.addressCount = 0;
-  compile.callTable.reset();
-}
-
 void CompileContext::EnsureImageBuffer() {
   if (!image.bytes) image.bytes.reset(new uint8_t[kImageBufferSize]);
 }

@@ -61,7 +61,8 @@ struct CompileScratch {
   int32_t cursor = kNoPosition;
   int32_t fileStart = kNoPosition;
   int32_t lastFileSize = 0;
-  std::unique_ptr<AddressEntry[]> addressTable;  // kAddressTableSize entries
+  // kAddressTableSize entries, allocated with the context and released only at the window's close.
+  std::unique_ptr<AddressEntry[]> addressTable{new AddressEntry[kAddressTableSize]};
   int32_t addressCount = 0;
   std::optional<std::vector<CallEntry>> callTable;  // none until the first call by name
   std::vector<SourcePoint> callSites;  // the first <call> of each entry, for reports about it
@@ -122,8 +123,6 @@ struct CompileContext {
   CompileScratch compile; // one compile
   ImageStore image;       // from one compile to the next
 
-  // Start-up step: the AddressTable is allocated and the CallTable set to none.
-  void AllocateAddressTable();
   // Allocates the ImageBuffer if there is none yet (contents not cleared).
   void EnsureImageBuffer();
   // New main program: a fresh SourceBuffer, source.length 0.

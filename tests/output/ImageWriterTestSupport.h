@@ -51,7 +51,6 @@ struct WriterFixture {
 
   WriterFixture() {
     context.ui = &ui;
-    context.AllocateAddressTable();
     SetImage(SmallImage());
     WriteFile(dir.File("Ninshiki.csv"), "heading\n");
     ui.picker = [](RecognitionPicker& p) {
