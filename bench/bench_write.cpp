@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "compiler/CompileContext.h"
 #include "output/ImageWriter.h"
+#include "output/OutputContext.h"
 #include "output/RecognitionPicker.h"
 #include "platform/ByteOrder.h"
 
@@ -59,7 +59,7 @@ std::vector<uint8_t> StartupImage() {
 
 struct WriteSetup {
   PickingUserInterface ui;
-  CompileContext context{ScratchFolder() + "/w/ZabCompiler.ini"};
+  OutputContext context{ScratchFolder() + "/w/ZabCompiler.ini"};
   std::vector<uint8_t> startup = StartupImage();
   std::string path = ScratchFolder() + "/w/STARTUP.BIN";
   std::string copyPath = ScratchFolder() + "/w/COPY.BIN";

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "compiler/CompileContext.h"
 #include "compiler/InstructionSet.h"
 #include "output/ImageWriter.h"
+#include "output/OutputContext.h"
 #include "output/ProgramExtract.h"
 #include "output/RecognitionPicker.h"
 #include "platform/ByteOrder.h"
@@ -167,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t choice = (road >> 2) % (slotsBefore.size() + 1);
   const int word = choice < slotsBefore.size() ? slotsBefore[choice].number : 0;
   WordPicker ui(ByteReader(reinterpret_cast<const uint8_t*>(answers.data()), answers.size()), word);
-  CompileContext context(folder + "/ZabCompiler.ini");
+  OutputContext context(folder + "/ZabCompiler.ini");
   context.ui = &ui;
   context.EnsureImageBuffer();
   const Bytes image(imageText.begin(), imageText.end());

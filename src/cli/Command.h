@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "compiler/CompileContext.h"
 #include "base/UserFiles.h"
 #include "base/UserInterface.h"
+#include "transfer/TransferContext.h"
 
 namespace zab::cli {
 
@@ -111,7 +111,7 @@ class CommandSession {
   bool ok() const { return ok_; }  // false: a usage error was printed
 
   TerminalUserInterface ui;
-  CompileContext context;
+  TransferContext context;
 
  private:
   bool ok_ = true;

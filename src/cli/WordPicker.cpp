@@ -42,7 +42,7 @@ void AddWordsFileOption(CLI::App& sub, std::string& wordsFile) {
       ->type_name("FILE");
 }
 
-bool LoadWordsOption(const std::string& command, const WordChoice& choice, CompileContext& context) {
+bool LoadWordsOption(const std::string& command, const WordChoice& choice, OutputContext& context) {
   std::string error;
   if (choice.wordsFile.empty() || LoadWordList(choice.wordsFile, context, error)) return true;
   std::cerr << "zabc " << command << ": cannot read the word list: " << error << std::endl;
@@ -59,14 +59,14 @@ std::function<bool(RecognitionPicker&)> WordAnswer(const std::string& field, boo
   };
 }
 
-bool LoadWordList(const std::string& wordsFile, CompileContext& context, std::string& error) {
+bool LoadWordList(const std::string& wordsFile, OutputContext& context, std::string& error) {
   const std::string path = wordsFile.empty() ? RecognitionListPath(context) : wordsFile;
   std::string contents;
   if (!ReadWholeFile(path, contents)) {
     error = FileReason(path, errno);
     return false;
   }
-  context.cache.recognitionWords = ParseRecognitionWords(contents);
+  context.recognitionWords = ParseRecognitionWords(contents);
   // Its words are read as code page 932 all the same; the warning says why they look garbled or
   // are not found.
   if (const std::string foreign = ForeignWordListText(contents); !foreign.empty()) {
@@ -101,7 +101,7 @@ WordLookup FindWordNumber(const std::vector<RecognitionWord>& words, const std::
 }
 
 bool SetWordAnswer(const std::string& command, const WordChoice& choice, CommandSession& session) {
-  CompileContext& context = session.context;
+  OutputContext& context = session.context;
   if (!LoadWordsOption(command, choice, context)) return false;
   if (!choice.word) {
     session.ui.picker = WordAnswer(std::to_string(context.settings.Number(SettingKey::BinaryDispatch)), true);
@@ -114,15 +114,15 @@ bool SetWordAnswer(const std::string& command, const WordChoice& choice, Command
 }
 
 std::optional<std::string> WordField(const std::string& command, const std::string& word,
-                                     CompileContext& context) {
+                                     OutputContext& context) {
   if (IsNumber(word)) return word;
   std::string error;
-  if (!context.cache.recognitionWords && !LoadWordList("", context, error)) {
+  if (!context.recognitionWords && !LoadWordList("", context, error)) {
     std::cerr << "zabc " << command << ": --word " << word
               << " needs the word list, which cannot be read: " << error << std::endl;
     return std::nullopt;
   }
-  const WordLookup found = FindWordNumber(*context.cache.recognitionWords, word);
+  const WordLookup found = FindWordNumber(*context.recognitionWords, word);
   if (!found.number) {
     std::cerr << "zabc " << command << ": --word " << found.error << " (zabc words lists the words)"
               << std::endl;

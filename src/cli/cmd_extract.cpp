@@ -29,7 +29,7 @@ struct ExtractArgs {
 
 // --word as a recognition number from 1 to 472; nothing after saying why.
 std::optional<int> WordNumber(const ExtractArgs& args) {
-  CompileContext context(UserFilesOf(args.common));
+  OutputContext context(UserFilesOf(args.common));
   if (!LoadWordsOption("extract", args.word, context)) return std::nullopt;
   const std::optional<std::string> field = WordField("extract", *args.word.word, context);
   if (!field) return std::nullopt;

@@ -59,7 +59,7 @@ int RunInfo(const InfoArgs& args) {
   const int64_t length = file.size();
   std::string listPath = args.words;
   if (listPath.empty()) {
-    CompileContext context(UserFilesOf(args.common));
+    OutputContext context(UserFilesOf(args.common));
     listPath = RecognitionListPath(context);
   }
   const std::map<int, std::string> words = WordsOf(listPath);

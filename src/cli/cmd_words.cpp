@@ -16,13 +16,13 @@ struct WordsArgs {
 };
 
 int RunWords(const WordsArgs& args) {
-  CompileContext context(UserFilesOf(args.common));
+  OutputContext context(UserFilesOf(args.common));
   std::string error;
   if (!LoadWordList(args.wordsFile, context, error)) {
     std::cerr << "zabc words: cannot read the word list: " << error << std::endl;
     return kExitFailure;
   }
-  for (const RecognitionWord& w : *context.cache.recognitionWords) {
+  for (const RecognitionWord& w : *context.recognitionWords) {
     std::cout << w.number << '\t' << Cp932ToUtf8(w.word) << '\n';
   }
   std::cout << std::flush;

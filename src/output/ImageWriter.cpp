@@ -98,7 +98,7 @@ Status WriteAtBase(const std::string& path, CompileContext& context,
 
 }  // namespace
 
-Status WriteImage(const std::string& path, CompileContext& context, int32_t base,
+Status WriteImage(const std::string& path, OutputContext& context, int32_t base,
                   const WriteRequest& request) {
   const int32_t startAddress = context.settings.Number(SettingKey::StartAddress);
   if (Status allowed = DestinationAllowed(context, path); !allowed.ok()) return allowed;

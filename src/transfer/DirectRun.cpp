@@ -19,8 +19,8 @@ Status FitsDirectRun(const CompileContext& context) {
 }
 
 // STARTUP.BIN on the card gets the program at 0x420000; REMOTE.LOG then tells the robot to run it.
-Status PlaceOnCard(CompileContext& context, const WriteRequest& request) {
-  const std::string startup = context.run.remoteDirectory + "STARTUP.BIN";
+Status PlaceOnCard(TransferContext& context, const WriteRequest& request) {
+  const std::string startup = context.remoteDirectory + "STARTUP.BIN";
   Status written = WriteImage(startup, context, kDirectRunBase, request);
   if (!written.ok() || request.dryRun) return written;
   std::string reason;
@@ -36,7 +36,7 @@ Status PlaceOnCard(CompileContext& context, const WriteRequest& request) {
 // of another user there cannot stop the upload, and two runs at once cannot send each other's
 // program. The card gets the file as TEMP.BIN all the same. The folder goes, with the file, as
 // soon as the upload has ended, however it ended.
-Status SendOverFlashAir(CompileContext& context, const std::string& host,
+Status SendOverFlashAir(TransferContext& context, const std::string& host,
                         const HttpTimeouts& timeouts, const WriteRequest& request) {
   // A dry run makes nothing, not even the folder.
   if (request.dryRun) {
@@ -56,9 +56,9 @@ Status SendOverFlashAir(CompileContext& context, const std::string& host,
 }  // namespace
 
 // The three roads are the direct-run command's top: what went wrong is shown here, once.
-bool DirectRun(CompileContext& context, const WriteRequest& request) {
+bool DirectRun(TransferContext& context, const WriteRequest& request) {
   if (!ShowIfFailed(*context.ui, FitsDirectRun(context))) return false;
-  if (context.run.flashAir) {
+  if (context.flashAir) {
     return ShowIfFailed(*context.ui,
                         SendOverFlashAir(context, FlashAirHost(context), HttpTimeouts{}, request));
   }
@@ -66,12 +66,12 @@ bool DirectRun(CompileContext& context, const WriteRequest& request) {
   return ShowIfFailed(*context.ui, PlaceOnCard(context, request));
 }
 
-bool DirectRunThroughFolder(CompileContext& context, const WriteRequest& request) {
+bool DirectRunThroughFolder(TransferContext& context, const WriteRequest& request) {
   return ShowIfFailed(*context.ui, FitsDirectRun(context)) &&
          ShowIfFailed(*context.ui, PlaceOnCard(context, request));
 }
 
-bool DirectRunOverFlashAir(CompileContext& context, const std::string& host,
+bool DirectRunOverFlashAir(TransferContext& context, const std::string& host,
                            const HttpTimeouts& timeouts, const WriteRequest& request) {
   return ShowIfFailed(*context.ui, FitsDirectRun(context)) &&
          ShowIfFailed(*context.ui, SendOverFlashAir(context, host, timeouts, request));

@@ -25,11 +25,11 @@ std::string CardRootOf(const std::string& chosen) {
 
 }  // namespace
 
-std::string RemoteCommandPath(const CompileContext& context) {
-  return context.run.remoteDirectory + "ADDON/REMOTE.LOG";
+std::string RemoteCommandPath(const TransferContext& context) {
+  return context.remoteDirectory + "ADDON/REMOTE.LOG";
 }
 
-bool WriteRemoteCommandFile(CompileContext& context, std::string* reason) {
+bool WriteRemoteCommandFile(TransferContext& context, std::string* reason) {
   // Written whole or not at all: the robot must never find half a command record on its card.
   int error = 0;
   if (ReplaceWholeFile(RemoteCommandPath(context), kRemoteCommandRecord,
@@ -40,7 +40,7 @@ bool WriteRemoteCommandFile(CompileContext& context, std::string* reason) {
   return false;
 }
 
-bool EnsureRemoteDirectory(CompileContext& context, bool alwaysAsk) {
+bool EnsureRemoteDirectory(TransferContext& context, bool alwaysAsk) {
   const std::string path = RemoteCommandPath(context);
   if (!alwaysAsk && FileExists(path)) return true;
 
@@ -53,8 +53,8 @@ bool EnsureRemoteDirectory(CompileContext& context, bool alwaysAsk) {
   const std::optional<std::string> chosen = context.ui->ChooseFile(request);
   if (!chosen) return false;
 
-  context.run.remoteDirectory = CardRootOf(*chosen);
-  context.settings.Write(SettingKey::RemoteDirectory, context.run.remoteDirectory, context.ui);
+  context.remoteDirectory = CardRootOf(*chosen);
+  context.settings.Write(SettingKey::RemoteDirectory, context.remoteDirectory, context.ui);
   return true;
 }
 

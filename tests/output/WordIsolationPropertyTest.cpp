@@ -119,7 +119,7 @@ TEST(WordIsolationProperty, WritingOneWordNeverChangesAnotherWordsProgram) {
       WriteBytes(startup, g.image);
       YesToAll ui;
       ui.word = word;
-      CompileContext context(dir.File("ZabCompiler.ini"));
+      OutputContext context(dir.File("ZabCompiler.ini"));
       context.ui = &ui;
         context.EnsureImageBuffer();
       const int length = std::uniform_int_distribution<int>(0, 48)(random);
