@@ -92,7 +92,7 @@ struct RunFolders {
 };
 
 struct CompileContext {
-  // Names the settings file; every other field starts empty, as at window construction.
+  // Names the settings file; all else starts empty but the AddressTable, as at window construction.
   explicit CompileContext(std::string settingsFilePath);
   // The settings file as LocateUserFiles found it.
   explicit CompileContext(const UserFiles& files);

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "compiler/CompileContext.h"
 #include "compiler/Encoders.h"
 #include "compiler/InstructionSet.h"
 #include "platform/ByteOrder.h"
