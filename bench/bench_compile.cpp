@@ -27,7 +27,6 @@ struct LoadedSet {
   LoadedSet() {
     files = WriteProgramSet(ScratchFolder());
     context.ui = &ui;
-    context.AllocateAddressTable();
     context.run.programDirectory = ScratchFolder();
     // Every option that changes the code on: the LED and face conversions, the torque, both waits.
     options.moveLedAddresses = options.limitServoTorque = options.rewriteFaceTests = true;

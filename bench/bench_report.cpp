@@ -49,7 +49,6 @@ struct ReportedSet {
     shape.misspeltTags = misspeltTags;
     files = WriteProgramSet(folder, shape);
     context.ui = &ui;
-    context.AllocateAddressTable();
     context.run.programDirectory = folder;
   }
 };

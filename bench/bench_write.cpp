@@ -20,10 +20,11 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "compiler/CompileContext.h"
 #include "output/ImageWriter.h"
+#include "output/OutputContext.h"
 #include "output/RecognitionPicker.h"
 #include "output/StartupBackups.h"
+#include "platform/ByteOrder.h"
 
 namespace zab::bench {
 namespace {
@@ -64,7 +65,7 @@ std::vector<uint8_t> StartupImage() {
 
 struct WriteSetup {
   PickingUserInterface ui;
-  CompileContext context{ScratchFolder() + "/w/ZabCompiler.ini"};
+  OutputContext context{ScratchFolder() + "/w/ZabCompiler.ini"};
   std::vector<uint8_t> startup = StartupImage();
   std::string path = ScratchFolder() + "/w/STARTUP.BIN";
   std::string copyPath = ScratchFolder() + "/w/COPY.BIN";
@@ -72,7 +73,6 @@ struct WriteSetup {
   WriteSetup() {
     std::filesystem::create_directories(ScratchFolder() + "/w");
     context.ui = &ui;
-    context.AllocateAddressTable();
     FillImage();
   }
   // Close to 1 MiB of program with as many jumps as the writer relocates (4096 at most): blocks
@@ -212,7 +212,7 @@ struct BackupSetup {
   std::string copyPath = folder + "/COPY.BIN";
   std::string backups = folder + "/data/ZabCompiler/backups";
   std::vector<uint8_t> startup = StartupImage();
-  CompileContext context{folder + "/ZabCompiler.ini"};
+  OutputContext context{folder + "/ZabCompiler.ini"};
 
   BackupSetup() {
     std::filesystem::create_directories(folder + "/card");
@@ -221,7 +221,6 @@ struct BackupSetup {
     // The word's area already has a header with room for the program: it goes in place.
     Put32(startup, 0x31005, 64);
     context.ui = &ui;
-    context.AllocateAddressTable();
     context.EnsureImageBuffer();
     // A memory write of four bytes and a return, 11 bytes.
     const uint8_t program[] = {0x90, 0x80, 0x0A, 0x00, 0x00, 4, 1, 2, 3, 4, 0x83};

@@ -48,7 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   CompileContext context(folder + "/ZabCompiler.ini");
   context.ui = &ui;
-  context.AllocateAddressTable();
   // A program folder that does not hold the called files makes the loader ask question 117.
   context.run.programDirectory = (bits & 0x20) ? folder : folder + "/elsewhere";
   if (!ShowIfFailed(ui, LoadMainProgram(context, folder + "/MAIN.ZM4"))) return 0;

@@ -20,11 +20,12 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "compiler/CompileContext.h"
 #include "compiler/InstructionSet.h"
 #include "output/ImageWriter.h"
+#include "output/OutputContext.h"
 #include "output/ProgramExtract.h"
 #include "output/RecognitionPicker.h"
+#include "platform/ByteOrder.h"
 #include "platform/FileContents.h"
 #include "platform/Files.h"
 
@@ -167,9 +168,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t choice = (road >> 2) % (slotsBefore.size() + 1);
   const int word = choice < slotsBefore.size() ? slotsBefore[choice].number : 0;
   WordPicker ui(ByteReader(reinterpret_cast<const uint8_t*>(answers.data()), answers.size()), word);
-  CompileContext context(folder + "/ZabCompiler.ini");
+  OutputContext context(folder + "/ZabCompiler.ini");
   context.ui = &ui;
-  context.AllocateAddressTable();
   context.EnsureImageBuffer();
   const Bytes image(imageText.begin(), imageText.end());
   std::copy(image.begin(), image.end(), context.image.bytes.get());

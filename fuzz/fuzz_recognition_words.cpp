@@ -6,7 +6,7 @@
 // Input: 2 bytes of preset number, 1 byte n and n bytes of user actions, then the file's bytes.
 
 #include "FuzzSupport.h"
-#include "compiler/CompileContext.h"
+#include "output/OutputContext.h"
 #include "output/RecognitionPicker.h"
 #include "output/RecognitionWords.h"
 
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view file = in.Rest();
 
   const std::string& folder = FreshScratchFolder();
-  CompileContext context(folder + "/ZabCompiler.ini");
+  OutputContext context(folder + "/ZabCompiler.ini");
   Check(RecognitionListPath(context) == folder + "/Ninshiki.csv", "the list sits beside the settings");
   WriteWholeFile(folder + "/Ninshiki.csv", file);
 
@@ -30,10 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                     actions.size()));
   context.ui = &ui;
   Check(LoadRecognitionWords(context), "an existing list file loads");
-  Check(context.cache.recognitionWords.has_value(), "a loaded list is present");
-  Check(context.cache.recognitionWords->size() <= static_cast<size_t>(kRecognitionWordMax),
+  Check(context.recognitionWords.has_value(), "a loaded list is present");
+  Check(context.recognitionWords->size() <= static_cast<size_t>(kRecognitionWordMax),
         "at most 324 words");
-  for (const RecognitionWord& w : *context.cache.recognitionWords) {
+  for (const RecognitionWord& w : *context.recognitionWords) {
     Check(w.word.find(',') == std::string::npos && w.word.find('\n') == std::string::npos,
           "a word is one field of one line");
     Check(w.word.size() <= 255, "a word fits in a line");
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(picker.SelectedIndex() >= -1 &&
             picker.SelectedIndex() < static_cast<int>(picker.Items().size()),
         "the selection names an item");
-  Check(picker.Items().size() == context.cache.recognitionWords->size(), "one item per word");
+  Check(picker.Items().size() == context.recognitionWords->size(), "one item per word");
   if (accepted) {
     Check(picker.recognitionNumber() >= kRecognitionNumberMin &&
               picker.recognitionNumber() <= kRecognitionNumberMax,

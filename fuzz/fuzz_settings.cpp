@@ -7,10 +7,10 @@
 #include <strings.h>
 
 #include "FuzzSupport.h"
-#include "app/WindowControls.h"
 #include "app/Settings.h"
-#include "compiler/CompileContext.h"
+#include "app/WindowControls.h"
 #include "platform/ProfileFile.h"
+#include "transfer/TransferContext.h"
 
 using namespace zab;
 using namespace zab::fuzz;
@@ -45,11 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   RandomUserInterface ui(ByteReader(nullptr, 0));
   PlainWindowControls controls;
-  CompileContext context(path);
+  TransferContext context(path);
   context.ui = &ui;
   LoadSettings(context, controls);
   CheckValue(context.run.programDirectory);
-  CheckValue(context.run.remoteDirectory);
+  CheckValue(context.remoteDirectory);
 
   const Key& written = kKeys[pick % kKeyCount];
   const Key& other = kKeys[(pick / kKeyCount) % kKeyCount];

@@ -19,7 +19,7 @@ namespace {
 
 // A compiled program that was never written is about to be replaced by a .BIN: offer to write it
 // first, as closing the window does. False when the user would rather keep things as they are.
-bool SettleUnsavedImage(CompileContext& context) {
+bool SettleUnsavedImage(TransferContext& context) {
   if (!context.image.unsaved) return true;
   const Answer answer = Ask(*context.ui, MessageId::UnsavedProgram);
   if (answer == Answer::No) return true;
@@ -50,7 +50,7 @@ bool LoadTextSource(CompileContext& context, const std::string& textPath,
   return true;
 }
 
-void LoadCommand(CompileContext& context, WindowControls& window) {
+void LoadCommand(TransferContext& context, WindowControls& window) {
   FileDialogRequest request;
   request.initialName = context.settings.Text(SettingKey::ReadPath);
   request.defaultExtension = "ZM4";
@@ -63,7 +63,7 @@ void LoadCommand(CompileContext& context, WindowControls& window) {
   LoadFile(context, window, *chosen);
 }
 
-void LoadFile(CompileContext& context, WindowControls& window, const std::string& path) {
+void LoadFile(TransferContext& context, WindowControls& window, const std::string& path) {
   const LoadKind kind = LoadKindOf(path);
 
   // Loading a .BIN overwrites the ImageBuffer, so an unwritten compiled program would be lost.

@@ -23,7 +23,7 @@ std::string FieldForSaving(const std::string& utf8) {
 
 }  // namespace
 
-void LoadSettings(CompileContext& context, WindowControls& window) {
+void LoadSettings(TransferContext& context, WindowControls& window) {
   const SettingsFile& settings = context.settings;
   CompileOptions& options = context.compile.options;
 
@@ -40,8 +40,8 @@ void LoadSettings(CompileContext& context, WindowControls& window) {
   options.servoTorque = settings.Number(SettingKey::ServoTorque);
   window.SetFieldText(kFieldServoTorque, std::to_string(options.servoTorque));
 
-  context.run.flashAir = settings.Flag(SettingKey::FlashAir);
-  if (context.run.flashAir) window.SetChecked(kCheckFlashAir, true);
+  context.flashAir = settings.Flag(SettingKey::FlashAir);
+  if (context.flashAir) window.SetChecked(kCheckFlashAir, true);
 
   options.callWait = settings.Flag(SettingKey::CallWait);
   if (options.callWait) window.SetChecked(kCheckCallWait, true);
@@ -53,22 +53,21 @@ void LoadSettings(CompileContext& context, WindowControls& window) {
   options.startWaitTime = settings.Number(SettingKey::StartWaitTime);
   window.SetFieldText(kFieldStartWaitTime, std::to_string(options.startWaitTime));
 
-  context.AllocateAddressTable();
   context.run.programDirectory = settings.Text(SettingKey::ProgramDirectory);
   // The call wait divides by this; a value that reads as 0 or below would divide by zero or
   // turn the wait negative, so it falls back to the usual 900.
   options.callRatio = settings.Number(SettingKey::CallRatio);
   if (options.callRatio <= 0) options.callRatio = kDefaultCallRatio;
 
-  context.run.remoteDirectory = settings.Text(SettingKey::RemoteDirectory);
+  context.remoteDirectory = settings.Text(SettingKey::RemoteDirectory);
 
   // FLASHAIR is an older spelling that users set by hand; it can only add the check, and the
   // context then follows it alone (the direct run reads the box afresh anyway).
-  context.run.flashAir = settings.Flag(SettingKey::FlashAirOld);
-  if (context.run.flashAir) window.SetChecked(kCheckFlashAir, true);
+  context.flashAir = settings.Flag(SettingKey::FlashAirOld);
+  if (context.flashAir) window.SetChecked(kCheckFlashAir, true);
 }
 
-void SaveSettings(CompileContext& context, const WindowControls& window) {
+void SaveSettings(TransferContext& context, const WindowControls& window) {
   SettingsFile& settings = context.settings;
   UserInterface* ui = context.ui;
   settings.WriteFlag(SettingKey::LedConvert, window.IsChecked(kCheckLedConvert), ui);

@@ -3,16 +3,16 @@
 
 #include <string>
 
-#include "compiler/CompileContext.h"
+#include "transfer/TransferContext.h"
 
 namespace zab {
 
 class WindowControls;
 
 // Reads the window options into `window` and the context's paths and numbers (once, at start).
-void LoadSettings(CompileContext& context, WindowControls& window);
+void LoadSettings(TransferContext& context, WindowControls& window);
 
 // Writes the eight control-backed options (at close).
-void SaveSettings(CompileContext& context, const WindowControls& window);
+void SaveSettings(TransferContext& context, const WindowControls& window);
 
 }  // namespace zab

@@ -16,9 +16,9 @@
 
 namespace zab {
 
-void StartWindow(CompileContext& context, WindowControls& window) { LoadSettings(context, window); }
+void StartWindow(TransferContext& context, WindowControls& window) { LoadSettings(context, window); }
 
-bool ConvertCommand(CompileContext& context, WindowControls& window) {
+bool ConvertCommand(TransferContext& context, WindowControls& window) {
   // Nothing is compiled, and the last image stays as it was, until the fields can be read.
   if (!OptionFieldsUsable(window, *context.ui)) return false;
   const CompileResult result =
@@ -37,7 +37,7 @@ bool ConvertCommand(CompileContext& context, WindowControls& window) {
   return false;
 }
 
-bool WriteCommand(CompileContext& context) {
+bool WriteCommand(TransferContext& context) {
   FileDialogRequest request;
   request.initialName = context.settings.Text(SettingKey::WritePath);
   request.defaultExtension = "BIN";
@@ -68,8 +68,8 @@ bool WriteCommand(CompileContext& context) {
   return true;
 }
 
-bool DirectRunCommand(CompileContext& context, const WindowControls& window) {
-  context.run.flashAir = window.IsChecked(kCheckFlashAir);
+bool DirectRunCommand(TransferContext& context, const WindowControls& window) {
+  context.flashAir = window.IsChecked(kCheckFlashAir);
   // Through the card folder the card's STARTUP.BIN changes: it is backed up first, and the user is
   // told where once the program is on the card.
   std::string backup;
@@ -82,7 +82,7 @@ bool DirectRunCommand(CompileContext& context, const WindowControls& window) {
   return true;
 }
 
-void FolderSettingCommand(CompileContext& context) {
+void FolderSettingCommand(TransferContext& context) {
   FileDialogRequest request;
   request.initialName = context.source.currentPath;
   request.defaultExtension = "ZM4";
@@ -98,12 +98,12 @@ void FolderSettingCommand(CompileContext& context) {
   context.settings.Write(SettingKey::ProgramDirectory, folder, context.ui);
 }
 
-void RemoteSettingCommand(CompileContext& context) {
+void RemoteSettingCommand(TransferContext& context) {
   // A cancelled dialog shows nothing.
   (void)ShowIfFailed(*context.ui, EnsureRemoteDirectory(context, true));
 }
 
-bool CloseCommand(CompileContext& context, const WindowControls& window) {
+bool CloseCommand(TransferContext& context, const WindowControls& window) {
   if (context.image.unsaved) {
     const Answer answer = Ask(*context.ui, MessageId::UnsavedProgram);
     if (answer == Answer::Yes) {
@@ -115,6 +115,7 @@ bool CloseCommand(CompileContext& context, const WindowControls& window) {
   }
   SaveSettings(context, window);
   context.ReleaseBuffers();
+  context.recognitionWords.reset();
   return true;
 }
 

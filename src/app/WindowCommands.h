@@ -1,11 +1,11 @@
 #pragma once
-// The main window's commands, free of any toolkit. Each works on the window's one CompileContext,
+// The main window's commands, free of any toolkit. Each works on the window's one TransferContext,
 // asks the person through context.ui and reads and sets the window's controls through the
 // WindowControls it is given; the Qt window only routes its buttons here.
 
 #include <string>
 
-#include "compiler/CompileContext.h"
+#include "transfer/TransferContext.h"
 
 namespace zab {
 
@@ -16,7 +16,7 @@ enum class LoadKind { Text, Binary, Source };
 LoadKind LoadKindOf(const std::string& path);
 
 // The window has been created: reads the settings file into the context and the controls.
-void StartWindow(CompileContext& context, WindowControls& window);
+void StartWindow(TransferContext& context, WindowControls& window);
 
 // Load's road for a text source: question 119, the block-name resolver, then the ZM4 file it
 // wrote as the new main program. The command line's compile takes the same road.
@@ -25,35 +25,35 @@ bool LoadTextSource(CompileContext& context, const std::string& textPath,
 
 // Load (kButtonLoad): a .ZM4 (or any other source) as the main program, a .TXT through the block-name
 // resolver, or a .BIN straight into the ImageBuffer.
-void LoadCommand(CompileContext& context, WindowControls& window);
+void LoadCommand(TransferContext& context, WindowControls& window);
 
 // Load without its dialog: the file named on the command line or dropped on the window takes
 // the road a file chosen in Load's dialog takes, questions included.
-void LoadFile(CompileContext& context, WindowControls& window, const std::string& path);
+void LoadFile(TransferContext& context, WindowControls& window, const std::string& path);
 
 // Convert (kButtonConvert): compiles the loaded main program with the options of the boxes and fields.
 // Returns whether the compile succeeded.
-bool ConvertCommand(CompileContext& context, WindowControls& window);
+bool ConvertCommand(TransferContext& context, WindowControls& window);
 
 // Write (kButtonWrite): the image into a .BIN file or the robot's STARTUP.BIN, through a save dialog that asks
 // before replacing an existing file (STARTUP.BIN has questions of its own). Returns whether it
 // was written.
-bool WriteCommand(CompileContext& context);
+bool WriteCommand(TransferContext& context);
 
 // Direct run (kButtonDirectRun): the image to the robot for an immediate run, by the road the
 // FlashAir box (kCheckFlashAir) chooses.
-bool DirectRunCommand(CompileContext& context, const WindowControls& window);
+bool DirectRunCommand(TransferContext& context, const WindowControls& window);
 
 // Folder setting (kButtonFolderSetting): the folder in which called programs are looked up.
-void FolderSettingCommand(CompileContext& context);
+void FolderSettingCommand(TransferContext& context);
 
 // Remote setting (kButtonRemoteSetting): the robot card's folder, always through the dialog.
-void RemoteSettingCommand(CompileContext& context);
+void RemoteSettingCommand(TransferContext& context);
 
 // Close (kButtonClose), the window's close box and Escape. True when the window may close: the unsaved-program
 // question was not cancelled, the settings are saved and the buffers released. False leaves
 // everything as it was.
-bool CloseCommand(CompileContext& context, const WindowControls& window);
+bool CloseCommand(TransferContext& context, const WindowControls& window);
 
 // kCheckTorqueConvert or kCheckStartWait clicked: its edit field (kFieldServoTorque,
 // kFieldStartWaitTime) follows the box's new state.

@@ -175,7 +175,6 @@ CommandSession::CommandSession(const std::string& command, const CommonOptions& 
     : context(UserFilesOf(options, quiet)) {
   ui.quiet = quiet;
   context.ui = &ui;
-  context.AllocateAddressTable();
   std::string error;
   if (!ui.SetAnswers(options.answers, error)) {
     std::cerr << "zabc " << command << ": " << error << std::endl;

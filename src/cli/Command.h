@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "compiler/CompileContext.h"
 #include "base/Diagnostic.h"
 #include "base/UserFiles.h"
 #include "base/UserInterface.h"
+#include "transfer/TransferContext.h"
 
 namespace zab::cli {
 
@@ -109,8 +109,8 @@ class TerminalUserInterface : public UserInterface {
 };
 
 // What every command works on: the terminal prompter with its --answer list, and one context
-// whose settings file and list folders are UserFilesOf(options), with the prompter attached and the AddressTable
-// allocated, as the window has them once it has started.
+// whose settings file and list folders are UserFilesOf(options), with the prompter attached, as
+// the window has them once it has started.
 class CommandSession {
  public:
   // `command` names the subcommand in the usage error printed for a malformed --answer; `quiet`
@@ -119,7 +119,7 @@ class CommandSession {
   bool ok() const { return ok_; }  // false: a usage error was printed
 
   TerminalUserInterface ui;
-  CompileContext context;
+  TransferContext context;
 
  private:
   bool ok_ = true;

@@ -44,7 +44,7 @@ void AddWordsFileOption(CLI::App& sub, std::string& wordsFile) {
       ->type_name("FILE");
 }
 
-bool LoadWordsOption(const std::string& command, const WordChoice& choice, CompileContext& context) {
+bool LoadWordsOption(const std::string& command, const WordChoice& choice, OutputContext& context) {
   if (choice.wordsFile.empty()) return true;
   const Status list = LoadWordList(choice.wordsFile, context);
   if (list.ok()) return true;
@@ -62,14 +62,14 @@ std::function<bool(RecognitionPicker&)> WordAnswer(const std::string& field, boo
   };
 }
 
-Status LoadWordList(const std::string& wordsFile, CompileContext& context) {
+Status LoadWordList(const std::string& wordsFile, OutputContext& context) {
   const std::string path = wordsFile.empty() ? RecognitionListPath(context) : wordsFile;
   const SystemResult<std::string> read = ReadWholeFile(path);
   if (!read.ok()) {
     return Diagnostic{MessageId::WordListNotRead, Icon::Error, {}, {}, FileReason(read.error())};
   }
   const std::string& contents = *read;
-  context.cache.recognitionWords = ParseRecognitionWords(contents);
+  context.recognitionWords = ParseRecognitionWords(contents);
   // Its words are read as code page 932 all the same; the warning says why they look garbled or
   // are not found.
   if (const std::string foreign = ForeignWordListText(contents); !foreign.empty()) {
@@ -109,7 +109,7 @@ WordLookup FindWordNumber(const std::vector<RecognitionWord>& words, const std::
 }
 
 bool SetWordAnswer(const std::string& command, const WordChoice& choice, CommandSession& session) {
-  CompileContext& context = session.context;
+  OutputContext& context = session.context;
   if (!LoadWordsOption(command, choice, context)) return false;
   if (!choice.word) {
     session.ui.picker = WordAnswer(std::to_string(context.settings.Number(SettingKey::BinaryDispatch)), true);
@@ -122,9 +122,9 @@ bool SetWordAnswer(const std::string& command, const WordChoice& choice, Command
 }
 
 std::optional<std::string> WordField(const std::string& command, const std::string& word,
-                                     CompileContext& context) {
+                                     OutputContext& context) {
   if (IsNumber(word)) return word;
-  if (!context.cache.recognitionWords) {
+  if (!context.recognitionWords) {
     const Status list = LoadWordList("", context);
     if (!list.ok()) {
       std::cerr << "zabc " << command << ": --word " << word
@@ -133,7 +133,7 @@ std::optional<std::string> WordField(const std::string& command, const std::stri
       return std::nullopt;
     }
   }
-  const WordLookup found = FindWordNumber(*context.cache.recognitionWords, word);
+  const WordLookup found = FindWordNumber(*context.recognitionWords, word);
   if (!found.number) {
     std::cerr << "zabc " << command << ": --word " << found.error << " (zabc words lists the words)"
               << std::endl;
@@ -144,7 +144,7 @@ std::optional<std::string> WordField(const std::string& command, const std::stri
 
 std::optional<int> RecognitionNumberOption(const std::string& command, const WordChoice& choice,
                                            const UserFiles& files) {
-  CompileContext context(files);
+  OutputContext context(files);
   if (!LoadWordsOption(command, choice, context)) return std::nullopt;
   const std::optional<std::string> field = WordField(command, *choice.word, context);
   if (!field) return std::nullopt;

@@ -27,9 +27,9 @@ void AddWordOptions(CLI::App& sub, WordChoice& choice);
 // --words alone, for a command whose --word is its own.
 void AddWordsFileOption(CLI::App& sub, std::string& wordsFile);
 
-// Reads --words, when given, into context.cache.recognitionWords; false, after saying why (naming
+// Reads --words, when given, into context.recognitionWords; false, after saying why (naming
 // `command`), when it cannot be read.
-bool LoadWordsOption(const std::string& command, const WordChoice& choice, CompileContext& context);
+bool LoadWordsOption(const std::string& command, const WordChoice& choice, OutputContext& context);
 
 // Opens the picker, types `field` into its number field and presses OK. An invalid number shows
 // the picker's own message and counts as a cancel. `keep` decides whether the number becomes the
@@ -51,16 +51,16 @@ struct WordLookup {
 WordLookup FindWordNumber(const std::vector<RecognitionWord>& words, const std::string& argument);
 
 // --word as the picker's number field takes it: a number as given (the field checks its range),
-// or the number of a word of the list (context.cache.recognitionWords, read as the window finds it
+// or the number of a word of the list (context.recognitionWords, read as the window finds it
 // when it is not there yet). Nothing, after saying why (naming `command`), when it is neither.
 std::optional<std::string> WordField(const std::string& command, const std::string& word,
-                                     CompileContext& context);
+                                     OutputContext& context);
 
 // The list the command works with: --words when given, else Ninshiki.csv as the window finds it;
-// read into context.cache.recognitionWords. A list that cannot be read fails with 107, the file
+// read into context.recognitionWords. A list that cannot be read fails with 107, the file
 // and the system's reason as its detail. A list in another encoding is read all the same, after
 // a warning (215).
-Status LoadWordList(const std::string& wordsFile, CompileContext& context);
+Status LoadWordList(const std::string& wordsFile, OutputContext& context);
 
 // The line that says, naming `command`, that the word list of `failed` could not be read.
 void SayWordListUnread(const std::string& command, const Status& failed);

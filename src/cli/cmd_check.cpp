@@ -48,7 +48,6 @@ int RunCheck(const CheckArgs& args) {
 
   CompileContext context("");  // no settings file: nothing is read or written
   context.ui = &ui;
-  context.AllocateAddressTable();
   context.run.programDirectory = ProgramDirectoryOf(args.options, args.mainProgram);
 
   Resolution resolved;

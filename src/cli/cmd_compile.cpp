@@ -46,7 +46,7 @@ bool LoadMain(CompileContext& context, const std::string& path) {
 // temporary file, relocated by START_ADDRESS when that is set), or the robot's STARTUP.BIN patched
 // for the recognition word.
 // A STARTUP.BIN is backed up before it changes; a dry run reports instead of writing.
-bool WriteOutput(CompileContext& context, const std::string& path, bool dryRun) {
+bool WriteOutput(OutputContext& context, const std::string& path, bool dryRun) {
   CommandWrite write(path, dryRun);
   if (!ShowIfFailed(*context.ui, WriteImage(path, context, 0, write.request))) return false;
   if (dryRun) {
@@ -62,7 +62,7 @@ bool WriteOutput(CompileContext& context, const std::string& path, bool dryRun) 
 int RunCompile(const CompileArgs& args) {
   CommandSession session("compile", args.common);
   if (!session.ok()) return kExitUsage;
-  CompileContext& context = session.context;
+  OutputContext& context = session.context;
   context.run.programDirectory = ProgramDirectoryOf(args.options, args.mainProgram);
   if (!SetWordAnswer("compile", args.word, session)) return kExitUsage;
 

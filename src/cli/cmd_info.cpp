@@ -31,10 +31,10 @@ struct InfoArgs {
 };
 
 // Number -> word (UTF-8) of the list read; the last entry of a number wins, as in the picker.
-std::map<int, std::string> WordsOf(const CompileContext& context) {
+std::map<int, std::string> WordsOf(const OutputContext& context) {
   std::map<int, std::string> words;
-  if (!context.cache.recognitionWords) return words;
-  for (const RecognitionWord& w : *context.cache.recognitionWords) {
+  if (!context.recognitionWords) return words;
+  for (const RecognitionWord& w : *context.recognitionWords) {
     words[w.number] = Cp932ToUtf8(w.word);
   }
   return words;
@@ -52,7 +52,7 @@ int RunInfo(const InfoArgs& args) {
   // A list named by --words that cannot be read fails as in every command that takes one. The
   // list found as the window finds it only adds the words: without it the areas are listed all
   // the same. The settings file only says where that list is.
-  CompileContext context(UserFilesOf(args.common, !args.words.empty()));
+  OutputContext context(UserFilesOf(args.common, !args.words.empty()));
   if (const Status list = LoadWordList(args.words, context); !list.ok() && !args.words.empty()) {
     SayWordListUnread("info", list);
     return kExitUsage;

@@ -55,16 +55,16 @@ int RunRun(const RunOptions& options) {
     }
   }
 
-  CompileContext& context = session.context;
+  TransferContext& context = session.context;
   if (byCard) {
     // The folder named here is the card for this run only; the remembered one stays as it is.
-    context.run.remoteDirectory = card;
-    if (!IsPathSeparator(context.run.remoteDirectory.back())) context.run.remoteDirectory += '/';
-    context.run.flashAir = false;
+    context.remoteDirectory = card;
+    if (!IsPathSeparator(context.remoteDirectory.back())) context.remoteDirectory += '/';
+    context.flashAir = false;
   }
   // What this run writes: the card's STARTUP.BIN and its command file (the file sent over Wi-Fi
   // is made new in a folder of the run's own, so it can be no other file).
-  const std::string startup = context.run.remoteDirectory + "STARTUP.BIN";
+  const std::string startup = context.remoteDirectory + "STARTUP.BIN";
   const std::vector<std::string> files =
       byCard ? std::vector<std::string>{options.binPath, startup, RemoteCommandPath(context)}
              : std::vector<std::string>{options.binPath};
@@ -98,7 +98,7 @@ int RunRun(const RunOptions& options) {
   }
   const std::string host =
       options.flashAirHost.empty() ? FlashAirHost(context) : options.flashAirHost;
-  context.run.flashAir = true;
+  context.flashAir = true;
   // TEMP.BIN goes into a folder of the run's own, named when it is made (and removed after).
   const std::string temp = TempDirectory() + "ZabCompiler-XXXXXX/TEMP.BIN";
   CommandWrite write(temp, options.dryRun);

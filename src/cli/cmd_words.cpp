@@ -16,12 +16,12 @@ struct WordsArgs {
 };
 
 int RunWords(const WordsArgs& args) {
-  CompileContext context(UserFilesOf(args.common));
+  OutputContext context(UserFilesOf(args.common));
   if (const Status list = LoadWordList(args.wordsFile, context); !list.ok()) {
     SayWordListUnread("words", list);
     return kExitFailure;
   }
-  for (const RecognitionWord& w : *context.cache.recognitionWords) {
+  for (const RecognitionWord& w : *context.recognitionWords) {
     std::cout << w.number << '\t' << Cp932ToUtf8(w.word) << '\n';
   }
   std::cout << std::flush;

@@ -26,7 +26,7 @@ struct WriteArgs {
 int RunWrite(const WriteArgs& args) {
   CommandSession session("write", args.common);
   if (!session.ok()) return kExitUsage;
-  CompileContext& context = session.context;
+  OutputContext& context = session.context;
   if (!SetWordAnswer("write", args.word, session)) return kExitUsage;
   if (!ShowIfFailed(session.ui,
                     SettingsApart(context.settings.path(), {args.input, args.destination}))) {

@@ -1,13 +1,14 @@
 #include "compiler/AddressTable.h"
 
 #include "compiler/CompileFailure.h"
+#include "platform/ByteOrder.h"
 
 namespace zab {
 
 bool AddAddressEntry(CompileContext& context, int32_t sourceOffset, int32_t imageOffset,
                      int32_t statementAt) {
-  if (!context.compile.addressTable) context.AllocateAddressTable();
-  if (context.compile.addressCount >= kAddressTableSize) {
+  // A table released at the window's close has no room left.
+  if (!context.compile.addressTable || context.compile.addressCount >= kAddressTableSize) {
     return Fail(context, MessageId::AddressTableFull, Icon::Warning);
   }
   context.compile.addressTable[context.compile.addressCount++] = {

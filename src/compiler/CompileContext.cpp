@@ -6,15 +6,7 @@ CompileContext::CompileContext(std::string settingsFilePath)
     : settings(std::move(settingsFilePath)) {}
 
 CompileContext::CompileContext(const UserFiles& files)
-    : settings(files.settingsPath, files.makeSettingsFolder) {
-  run.recognitionListFolders = files.listFolders;
-}
-
-void CompileContext::AllocateAddressTable() {
-  if (!compile.addressTable) compile.addressTable.reset(new AddressEntry[kAddressTableSize]);
-  compile.addressCount = 0;
-  compile.callTable.reset();
-}
+    : settings(files.settingsPath, files.makeSettingsFolder) {}
 
 void CompileContext::EnsureImageBuffer() {
   if (!image.bytes) image.bytes.reset(new uint8_t[kImageBufferSize]);
@@ -40,7 +32,6 @@ void CompileContext::ReleaseBuffers() {
   compile.fileStart = kNoPosition;
   image.bytes.reset();
   image.length = 0;
-  cache.recognitionWords.reset();
 }
 
 }  // namespace zab

@@ -1,7 +1,8 @@
 #pragma once
-// The one record every command works on, in parts by how long they live: the whole run (ports,
-// settings, folders, caches), the loaded source text, one compile's scratch, the compiled image.
-// The stores have fixed sizes and are allocated once.
+// The record the compiler works on, in parts by how long they live: the whole run (port, settings,
+// program folder), the loaded source text, one compile's scratch, the compiled image. The stores
+// have fixed sizes and are allocated once. What only the layers above read lives in their own
+// extensions of it (output/OutputContext.h, transfer/TransferContext.h).
 
 #include <cstdint>
 #include <memory>
@@ -23,7 +24,6 @@ constexpr int32_t kSourceBufferSize = 16 * 1024 * 1024;  // 16 MiB of source tex
 constexpr int32_t kImageBufferSize = 1024 * 1024;        // 1 MiB of binary program
 constexpr int32_t kAddressTableSize = 4096;
 constexpr int32_t kCallTableSize = 512;
-constexpr int32_t kRecognitionWordMax = 324;
 constexpr int32_t kNoPosition = -1;  // "none" for cursor and fileStart
 constexpr int32_t kMaxWarnings = 100;
 
@@ -36,11 +36,6 @@ struct AddressEntry {
 struct CallEntry {
   std::string name;  // the called file's name as written in the source (raw bytes)
   int32_t imageOffset = 0;
-};
-
-struct RecognitionWord {
-  std::string word;  // raw bytes of the list file (code page 932)
-  int16_t number = 0;
 };
 
 // The main program and every file it called, one after another in one store, as Load and the
@@ -62,7 +57,8 @@ struct CompileScratch {
   int32_t cursor = kNoPosition;
   int32_t fileStart = kNoPosition;
   int32_t lastFileSize = 0;
-  std::unique_ptr<AddressEntry[]> addressTable;  // kAddressTableSize entries
+  // kAddressTableSize entries, allocated with the context and released only at the window's close.
+  std::unique_ptr<AddressEntry[]> addressTable{new AddressEntry[kAddressTableSize]};
   int32_t addressCount = 0;
   std::optional<std::vector<CallEntry>> callTable;  // none until the first call by name
   std::vector<SourcePoint> callSites;  // the first <call> of each entry, for reports about it
@@ -96,21 +92,12 @@ struct ImageStore {
 // Read from the settings at start-up and kept for the whole run.
 struct RunFolders {
   std::string programDirectory;  // where called files are looked for first
-  std::string remoteDirectory;   // the card folder Direct run writes into
-  bool flashAir = false;         // Direct run goes over Wi-Fi to the card
-  // Where Ninshiki.csv is looked for, in order; empty: the settings file's folder.
-  std::vector<std::string> recognitionListFolders;
-};
-
-// Read once, when first wanted, and kept for the rest of the run.
-struct RunCaches {
-  std::optional<std::vector<RecognitionWord>> recognitionWords;  // none until Ninshiki.csv loads
 };
 
 struct CompileContext {
-  // Names the settings file; every other field starts empty, as at window construction.
+  // Names the settings file; all else starts empty but the AddressTable, as at window construction.
   explicit CompileContext(std::string settingsFilePath);
-  // The settings file and the list folders as LocateUserFiles found them.
+  // The settings file as LocateUserFiles found it.
   explicit CompileContext(const UserFiles& files);
   CompileContext(const CompileContext&) = delete;
   CompileContext& operator=(const CompileContext&) = delete;
@@ -119,19 +106,16 @@ struct CompileContext {
   UserInterface* ui = nullptr;
   SettingsFile settings;
   RunFolders run;
-  RunCaches cache;
 
   LoadedSource source;    // from one Load to the next
   CompileScratch compile; // one compile
   ImageStore image;       // from one compile to the next
 
-  // Start-up step: the AddressTable is allocated and the CallTable set to none.
-  void AllocateAddressTable();
   // Allocates the ImageBuffer if there is none yet (contents not cleared).
   void EnsureImageBuffer();
   // New main program: a fresh SourceBuffer, source.length 0.
   void NewSourceBuffer();
-  // Releases every store, in the order the window's close expects.
+  // Releases every store of the compile, in the order the window's close expects.
   void ReleaseBuffers();
 
   // A source byte, reading as zero at and after the fill level (and outside the buffer).
@@ -141,19 +125,5 @@ struct CompileContext {
   // An image byte, reading as zero outside [0, image.length).
   uint8_t ImageAt(int64_t pos) const { return image.At(pos); }
 };
-
-// Little-endian helpers used wherever images and start-up files are read or patched.
-inline int32_t ReadLE32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                              (static_cast<uint32_t>(p[2]) << 16) |
-                              (static_cast<uint32_t>(p[3]) << 24));
-}
-inline void WriteLE32(uint8_t* p, int32_t value) {
-  uint32_t v = static_cast<uint32_t>(value);
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-  p[2] = static_cast<uint8_t>(v >> 16);
-  p[3] = static_cast<uint8_t>(v >> 24);
-}
 
 }  // namespace zab

@@ -176,7 +176,6 @@ bool EndFile(CompileContext& context) {
 
 bool CompileStatements(CompileContext& context) {
   context.EnsureImageBuffer();
-  if (!context.compile.addressTable) context.AllocateAddressTable();
   context.compile.addressCount = 0;
   context.compile.statementStart = kNoPosition;
   int32_t statements = 0;

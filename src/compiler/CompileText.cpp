@@ -22,7 +22,6 @@ TextCompile CompileText(std::string_view text, const CompileOptions& options,
                         const std::string& name, const std::string& programDirectory) {
   TextCompile out;
   CompileContext context("");  // no settings file: nothing is read or written
-  context.AllocateAddressTable();
   if (Status loaded = LoadMainText(context, text, name); !loaded.ok()) {
     out.diagnostics = loaded.failures();
     return out;

@@ -86,7 +86,6 @@ CompileResult CompileProgram(CompileContext& context, const CompileOptions& opti
 
 bool CompileProgram(CompileContext& context) {
   context.EnsureImageBuffer();
-  if (!context.compile.addressTable) context.AllocateAddressTable();
   context.compile.callTable.reset();
   context.compile.callSites.clear();
   context.compile.lines = SourceLines();

@@ -11,6 +11,7 @@
 #include "compiler/OperandReaders.h"
 #include "compiler/SourceText.h"
 #include "compiler/TagMarkers.h"
+#include "platform/ByteOrder.h"
 
 namespace zab {
 namespace {

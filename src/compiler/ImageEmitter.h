@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "compiler/CompileContext.h"
+#include "platform/ByteOrder.h"
 
 namespace zab {
 

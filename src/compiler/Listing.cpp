@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "compiler/CompileContext.h"
 #include "compiler/Encoders.h"
 #include "compiler/InstructionSet.h"
 #include "compiler/InstructionWalk.h"
+#include "platform/ByteOrder.h"
 #include "platform/CodePage.h"
 
 namespace zab {

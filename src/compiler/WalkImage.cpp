@@ -1,6 +1,7 @@
 #include "compiler/WalkImage.h"
 
 #include "compiler/InstructionWalk.h"
+#include "platform/ByteOrder.h"
 
 namespace zab {
 namespace {

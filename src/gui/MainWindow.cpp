@@ -21,11 +21,11 @@
 
 #include "base/MessageCatalogue.h"
 #include "app/WindowCommands.h"
-#include "compiler/CompileContext.h"
 #include "gui/AboutDialog.h"
 #include "gui/AppIcon.h"
 #include "gui/DialogLayout.h"
 #include "gui/QtPrompter.h"
+#include "transfer/TransferContext.h"
 
 namespace zab::gui {
 
@@ -35,7 +35,7 @@ MainWindow::MainWindow(const std::string& settingsPath, UserInterface* ui, QWidg
 MainWindow::MainWindow(const UserFiles& files, UserInterface* ui, QWidget* parent)
     : QDialog(parent),
       prompter_(std::make_unique<QtPrompter>(this)),
-      context_(std::make_unique<CompileContext>(files)) {
+      context_(std::make_unique<TransferContext>(files)) {
   context_->ui = ui ? ui : prompter_.get();
   setWindowTitle(kWindowCaption);
   setWindowIcon(ApplicationIcon());
@@ -131,17 +131,17 @@ void MainWindow::BuildControls() {
   write->setEnabled(false);
   directRun->setEnabled(false);
 
-  connect(load, &QPushButton::clicked, this, [this] { Run([this](CompileContext& c) { LoadCommand(c, *this); }); });
-  connect(convert, &QPushButton::clicked, this, [this] { Run([this](CompileContext& c) { ConvertCommand(c, *this); }); });
+  connect(load, &QPushButton::clicked, this, [this] { Run([this](TransferContext& c) { LoadCommand(c, *this); }); });
+  connect(convert, &QPushButton::clicked, this, [this] { Run([this](TransferContext& c) { ConvertCommand(c, *this); }); });
   connect(write, &QPushButton::clicked, this, [this] { Run(WriteCommand); });
-  connect(directRun, &QPushButton::clicked, this, [this] { Run([this](CompileContext& c) { DirectRunCommand(c, *this); }); });
+  connect(directRun, &QPushButton::clicked, this, [this] { Run([this](TransferContext& c) { DirectRunCommand(c, *this); }); });
   connect(folder, &QPushButton::clicked, this, [this] { Run(FolderSettingCommand); });
   connect(remote, &QPushButton::clicked, this, [this] { Run(RemoteSettingCommand); });
   connect(close, &QPushButton::clicked, this, [this] { RunClose(); });
   for (QCheckBox* box : {torque, startWait}) {
     const int id = box->property("controlId").toInt();
     connect(box, &QCheckBox::clicked, this,
-            [this, id] { Run([this, id](CompileContext&) { OptionBoxClicked(*this, id); }); });
+            [this, id] { Run([this, id](TransferContext&) { OptionBoxClicked(*this, id); }); });
   }
 }
 
@@ -189,7 +189,7 @@ void MainWindow::ShowAbout() {
 }
 
 void MainWindow::OpenFile(const std::string& path) {
-  Run([this, &path](CompileContext& c) { LoadFile(c, *this, path); });
+  Run([this, &path](TransferContext& c) { LoadFile(c, *this, path); });
 }
 
 bool MainWindow::CanOpen(const QList<QUrl>& urls) {

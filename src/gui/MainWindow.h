@@ -1,6 +1,6 @@
 #pragma once
 // The main window (template 102): the product as its users meet it. It owns the one
-// CompileContext for its whole life, shows the controls the commands read and set through the
+// TransferContext for its whole life, shows the controls the commands read and set through the
 // WindowControls port, and routes every button to its command in app/WindowCommands.
 
 #include <QDialog>
@@ -18,7 +18,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace zab {
-struct CompileContext;
+struct TransferContext;
 class UserInterface;
 }  // namespace zab
 
@@ -60,7 +60,7 @@ class MainWindow : public QDialog, public WindowControls {
   // null if none.
   QWidget* Control(int id) const;
   // The context while the window is open; null once Close has released it.
-  CompileContext* context() const { return context_.get(); }
+  TransferContext* context() const { return context_.get(); }
   QtPrompter* prompter() const { return prompter_.get(); }
 
  public slots:
@@ -87,7 +87,7 @@ class MainWindow : public QDialog, public WindowControls {
   bool RunClose();
 
   std::unique_ptr<QtPrompter> prompter_;
-  std::unique_ptr<CompileContext> context_;
+  std::unique_ptr<TransferContext> context_;
   std::map<int, QWidget*> controls_;
   bool closed_ = false;
 };

@@ -17,6 +17,7 @@
 #include "output/ImageWriterParts.h"
 #include "output/StartupPatch.h"
 #include "platform/Ascii.h"
+#include "platform/ByteOrder.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
@@ -94,7 +95,7 @@ Status WriteAtBase(const std::string& path, CompileContext& context,
 
 }  // namespace
 
-Status WriteImage(const std::string& path, CompileContext& context, int32_t base,
+Status WriteImage(const std::string& path, OutputContext& context, int32_t base,
                   const WriteRequest& request) {
   const int32_t startAddress = context.settings.Number(SettingKey::StartAddress);
   if (Status allowed = DestinationAllowed(context, path); !allowed.ok()) return allowed;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "base/Diagnostic.h"
-#include "compiler/CompileContext.h"
 #include "output/DispatchLookup.h"
+#include "output/OutputContext.h"
 #include "output/StartupLock.h"
 
 namespace zab {
@@ -57,7 +57,7 @@ struct WriteRequest {
 // The ImageBuffer is the same afterwards. The questions (128, 129, the word picker) go to the
 // person on the way; what went wrong comes back for the caller to show. Nothing is written over a
 // file the image was made from, over a read-only file, or at a base the robot could not use.
-Status WriteImage(const std::string& path, CompileContext& context, int32_t base,
+Status WriteImage(const std::string& path, OutputContext& context, int32_t base,
                   const WriteRequest& request = {});
 
 // True when the last component of the name the system opens for `path` (platform OpenedName) is

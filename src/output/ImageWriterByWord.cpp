@@ -14,6 +14,7 @@
 #include "output/ImageWriterParts.h"
 #include "output/RecognitionPicker.h"
 #include "output/StartupPatch.h"
+#include "platform/ByteOrder.h"
 #include "platform/Files.h"
 
 namespace zab {
@@ -171,7 +172,7 @@ std::vector<Patch> InPlacePatches(const CompileContext& context,
 
 }  // namespace
 
-Status WriteByWord(const std::string& path, CompileContext& context,
+Status WriteByWord(const std::string& path, OutputContext& context,
                    const std::vector<Relocation>& relocations, const WriteRequest& request,
                    WriteReport& report) {
   std::optional<DispatchSlot> slot;

@@ -7,6 +7,7 @@
 #include "compiler/CompileContext.h"
 #include "compiler/InstructionSet.h"
 #include "compiler/InstructionWalk.h"
+#include "platform/ByteOrder.h"
 
 namespace zab {
 namespace {

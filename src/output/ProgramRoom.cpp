@@ -1,6 +1,7 @@
 #include "output/ProgramRoom.h"
 
 #include "compiler/InstructionWalk.h"
+#include "platform/ByteOrder.h"
 
 namespace zab {
 

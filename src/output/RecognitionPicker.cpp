@@ -38,7 +38,7 @@ FieldValue ParseField(const std::string& text, int32_t& value) {
 
 }  // namespace
 
-RecognitionPicker::RecognitionPicker(CompileContext& context, int32_t presetNumber)
+RecognitionPicker::RecognitionPicker(OutputContext& context, int32_t presetNumber)
     : context_(context), recognitionNumber_(presetNumber) {}
 
 void RecognitionPicker::Open() { Fill(true); }
@@ -50,7 +50,7 @@ void RecognitionPicker::Fill(bool load) {
   items_.clear();
   selected_ = -1;
   listEnabled_ = true;
-  if (!context_.cache.recognitionWords) {
+  if (!context_.recognitionWords) {
     if (!load) return;
     std::string foreignText;
     if (!LoadRecognitionWords(context_, &foreignText)) {
@@ -64,7 +64,7 @@ void RecognitionPicker::Fill(bool load) {
                   {foreignText, RecognitionListPath(context_)});
     }
   }
-  const std::vector<RecognitionWord>& words = *context_.cache.recognitionWords;
+  const std::vector<RecognitionWord>& words = *context_.recognitionWords;
   for (size_t i = 0; i < words.size(); ++i) {
     items_.push_back(Cp932ToUtf8(words[i].word));
     if (words[i].number == recognitionNumber_) selected_ = static_cast<int>(i);
@@ -77,7 +77,7 @@ void RecognitionPicker::Select(int index) {
     return;
   }
   selected_ = index;
-  const int16_t number = (*context_.cache.recognitionWords)[static_cast<size_t>(index)].number;
+  const int16_t number = (*context_.recognitionWords)[static_cast<size_t>(index)].number;
   if (number > 0) fieldText_ = std::to_string(number);
 }
 

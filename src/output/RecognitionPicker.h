@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/CompileContext.h"
+#include "output/OutputContext.h"
 
 namespace zab {
 
@@ -21,7 +21,7 @@ constexpr int32_t kRecognitionNumberMax = 472;
 
 class RecognitionPicker {
  public:
-  RecognitionPicker(CompileContext& context, int32_t presetNumber);
+  RecognitionPicker(OutputContext& context, int32_t presetNumber);
 
   // The field shows the preset; the list is loaded from Ninshiki.csv when the context has none
   // yet (message 107 and a disabled list when the file cannot be read), filled in file order, and
@@ -54,7 +54,7 @@ class RecognitionPicker {
   void KeepAsPreset(bool keep) { keptAsPreset_ = keep; }
 
  private:
-  CompileContext& context_;
+  OutputContext& context_;
   int32_t recognitionNumber_;
   std::vector<std::string> items_;
   bool listEnabled_ = true;

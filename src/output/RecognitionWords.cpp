@@ -89,15 +89,15 @@ LineResult ParseLine(std::string_view line, RecognitionWord& entry) {
 
 }  // namespace
 
-std::string RecognitionListPath(const CompileContext& context) {
-  if (context.run.recognitionListFolders.empty()) {
+std::string RecognitionListPath(const OutputContext& context) {
+  if (context.recognitionListFolders.empty()) {
     return JoinPath(FolderOf(context.settings.path()), "Ninshiki.csv");
   }
-  for (const std::string& folder : context.run.recognitionListFolders) {
+  for (const std::string& folder : context.recognitionListFolders) {
     const std::string path = JoinPath(folder, "Ninshiki.csv");
     if (FileExists(path)) return path;
   }
-  return JoinPath(context.run.recognitionListFolders.front(), "Ninshiki.csv");
+  return JoinPath(context.recognitionListFolders.front(), "Ninshiki.csv");
 }
 
 std::vector<RecognitionWord> ParseRecognitionWords(std::string_view contents) {
@@ -147,13 +147,13 @@ std::string ForeignWordListText(std::string_view contents) {
   return beyondAscii ? "UTF-8" : "";
 }
 
-bool LoadRecognitionWords(CompileContext& context, std::string* foreignText) {
+bool LoadRecognitionWords(OutputContext& context, std::string* foreignText) {
   const std::string path = RecognitionListPath(context);
   if (!FileExists(path)) return false;  // also a folder of that name
   const SystemResult<std::string> read = ReadWholeFile(path);
   if (!read.ok()) return false;
   const std::string& contents = *read;
-  context.cache.recognitionWords = ParseRecognitionWords(contents);
+  context.recognitionWords = ParseRecognitionWords(contents);
   if (foreignText) *foreignText = ForeignWordListText(contents);
   return true;
 }

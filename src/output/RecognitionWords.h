@@ -1,17 +1,17 @@
 #pragma once
-// The recognition words of Ninshiki.csv, read once per run into the context.
+// The recognition words of Ninshiki.csv, read once per run into the output context.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "compiler/CompileContext.h"
+#include "output/OutputContext.h"
 
 namespace zab {
 
 // Ninshiki.csv in the first of the context's list folders that has one (the first folder when
 // none has), or in the settings file's folder when the context names no list folders.
-std::string RecognitionListPath(const CompileContext& context);
+std::string RecognitionListPath(const OutputContext& context);
 
 // Reads the list from the file's contents (as raw bytes) into entries: the heading line is
 // skipped, lines flagged without 0x20 or with an empty seventh field before an eighth are dropped,
@@ -22,9 +22,9 @@ std::vector<RecognitionWord> ParseRecognitionWords(std::string_view contents);
 // Empty for code page 932 text, and for plain ASCII, which reads the same either way.
 std::string ForeignWordListText(std::string_view contents);
 
-// Loads the list into context.cache.recognitionWords. False when the file cannot be
+// Loads the list into context.recognitionWords. False when the file cannot be
 // read; the list then stays absent, so the next picker tries again. Shows nothing; `foreignText`
 // (when given) receives what ForeignWordListText says of the file.
-bool LoadRecognitionWords(CompileContext& context, std::string* foreignText = nullptr);
+bool LoadRecognitionWords(OutputContext& context, std::string* foreignText = nullptr);
 
 }  // namespace zab

@@ -20,8 +20,8 @@ Status FitsDirectRun(const CompileContext& context) {
 }
 
 // STARTUP.BIN on the card gets the program at 0x420000; REMOTE.LOG then tells the robot to run it.
-Status PlaceOnCard(CompileContext& context, const WriteRequest& request) {
-  const std::string startup = context.run.remoteDirectory + "STARTUP.BIN";
+Status PlaceOnCard(TransferContext& context, const WriteRequest& request) {
+  const std::string startup = context.remoteDirectory + "STARTUP.BIN";
   Status written = WriteImage(startup, context, kDirectRunBase, request);
   if (!written.ok() || request.dryRun) return written;
   return WriteRemoteCommandFile(context);
@@ -31,7 +31,7 @@ Status PlaceOnCard(CompileContext& context, const WriteRequest& request) {
 // of another user there cannot stop the upload, and two runs at once cannot send each other's
 // program. The card gets the file as TEMP.BIN all the same. The folder goes, with the file, as
 // soon as the upload has ended, however it ended.
-Status SendOverFlashAir(CompileContext& context, const std::string& host,
+Status SendOverFlashAir(TransferContext& context, const std::string& host,
                         const HttpTimeouts& timeouts, const WriteRequest& request) {
   // A dry run makes nothing, not even the folder.
   if (request.dryRun) {
@@ -49,21 +49,21 @@ Status SendOverFlashAir(CompileContext& context, const std::string& host,
 
 }  // namespace
 
-Status DirectRun(CompileContext& context, const WriteRequest& request) {
+Status DirectRun(TransferContext& context, const WriteRequest& request) {
   if (Status fits = FitsDirectRun(context); !fits.ok()) return fits;
-  if (context.run.flashAir) {
+  if (context.flashAir) {
     return SendOverFlashAir(context, FlashAirHost(context), HttpTimeouts{}, request);
   }
   if (Status card = EnsureRemoteDirectory(context, false); !card.ok()) return card;
   return PlaceOnCard(context, request);
 }
 
-Status DirectRunThroughFolder(CompileContext& context, const WriteRequest& request) {
+Status DirectRunThroughFolder(TransferContext& context, const WriteRequest& request) {
   if (Status fits = FitsDirectRun(context); !fits.ok()) return fits;
   return PlaceOnCard(context, request);
 }
 
-Status DirectRunOverFlashAir(CompileContext& context, const std::string& host,
+Status DirectRunOverFlashAir(TransferContext& context, const std::string& host,
                              const HttpTimeouts& timeouts, const WriteRequest& request) {
   if (Status fits = FitsDirectRun(context); !fits.ok()) return fits;
   return SendOverFlashAir(context, host, timeouts, request);

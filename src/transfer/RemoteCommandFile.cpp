@@ -24,11 +24,11 @@ std::string CardRootOf(const std::string& chosen) {
 
 }  // namespace
 
-std::string RemoteCommandPath(const CompileContext& context) {
-  return context.run.remoteDirectory + "ADDON/REMOTE.LOG";
+std::string RemoteCommandPath(const TransferContext& context) {
+  return context.remoteDirectory + "ADDON/REMOTE.LOG";
 }
 
-Status WriteRemoteCommandFile(CompileContext& context) {
+Status WriteRemoteCommandFile(TransferContext& context) {
   // Written whole or not at all: the robot must never find half a command record on its card.
   const SystemStatus written = ReplaceWholeFile(RemoteCommandPath(context), kRemoteCommandRecord,
                                                 sizeof kRemoteCommandRecord);
@@ -40,7 +40,7 @@ Status WriteRemoteCommandFile(CompileContext& context) {
                     std::nullopt};
 }
 
-Status EnsureRemoteDirectory(CompileContext& context, bool alwaysAsk) {
+Status EnsureRemoteDirectory(TransferContext& context, bool alwaysAsk) {
   const std::string path = RemoteCommandPath(context);
   if (!alwaysAsk && FileExists(path)) return {};
 
@@ -53,8 +53,8 @@ Status EnsureRemoteDirectory(CompileContext& context, bool alwaysAsk) {
   const std::optional<std::string> chosen = context.ui->ChooseFile(request);
   if (!chosen) return Status::Cancelled();
 
-  context.run.remoteDirectory = CardRootOf(*chosen);
-  context.settings.Write(SettingKey::RemoteDirectory, context.run.remoteDirectory, context.ui);
+  context.remoteDirectory = CardRootOf(*chosen);
+  context.settings.Write(SettingKey::RemoteDirectory, context.remoteDirectory, context.ui);
   return {};
 }
 

@@ -12,7 +12,7 @@ namespace {
 struct SettingsFixture {
   test::TempDir dir;
   test::ScriptedUserInterface ui;
-  CompileContext context{dir.File("ZabCompiler.ini")};
+  TransferContext context{dir.File("ZabCompiler.ini")};
   PlainWindowControls window;
   SettingsFixture() { context.ui = &ui; }
 };
@@ -31,9 +31,9 @@ TEST(Settings, NoFileGivesEveryDefaultAndCreatesNothing) {
   EXPECT_FALSE(f.window.IsEnabled(kFieldStartWaitTime));
   EXPECT_EQ(f.window.FieldText(kFieldStartWaitTime), "30");
   EXPECT_EQ(f.context.run.programDirectory, ".");
-  EXPECT_EQ(f.context.run.remoteDirectory, "");
+  EXPECT_EQ(f.context.remoteDirectory, "");
   EXPECT_EQ(f.context.compile.options.callRatio, 900);
-  EXPECT_FALSE(f.context.run.flashAir);
+  EXPECT_FALSE(f.context.flashAir);
   EXPECT_TRUE(f.context.compile.options.moveLedAddresses);
   EXPECT_EQ(f.context.compile.options.servoTorque, 80);
   EXPECT_EQ(f.context.compile.options.startWaitTime, 30);
@@ -72,9 +72,9 @@ TEST(Settings, HandWrittenFileWithOddCasesAndValues) {
   EXPECT_EQ(f.window.FieldText(kFieldStartWaitTime), "0");
   EXPECT_EQ(f.context.run.programDirectory, "/home/u/zabo");
   EXPECT_EQ(f.context.compile.options.callRatio, 900);
-  EXPECT_EQ(f.context.run.remoteDirectory, "/media/card/");
+  EXPECT_EQ(f.context.remoteDirectory, "/media/card/");
   EXPECT_TRUE(f.window.IsChecked(kCheckFlashAir));  // FLASHAIR alone checks it
-  EXPECT_TRUE(f.context.run.flashAir);
+  EXPECT_TRUE(f.context.flashAir);
 }
 
 TEST(Settings, CallRetioOfZeroOrLessFallsBackTo900) {
@@ -95,7 +95,7 @@ TEST(Settings, FlashAirBoxStaysCheckedWhenOnlyTheOldKeyIsOff) {
   test::WriteFile(f.context.settings.path(), "[REMOTE]\nFLASH_AIR=1\nFLASHAIR=0\n");
   LoadSettings(f.context, f.window);
   EXPECT_TRUE(f.window.IsChecked(kCheckFlashAir));
-  EXPECT_FALSE(f.context.run.flashAir);  // the context follows FLASHAIR; the box is what counts
+  EXPECT_FALSE(f.context.flashAir);  // the context follows FLASHAIR; the box is what counts
 }
 
 TEST(Settings, SaveWritesTheEightOptionsInOrderAndCutsFieldsToSevenCharacters) {
@@ -138,7 +138,7 @@ TEST(Settings, AFailingWriteIsReportedOncePerRun) {
   test::TempDir dir;
   test::ScriptedUserInterface ui;
   // A settings path inside a folder that does not exist cannot be written.
-  CompileContext context(dir.File("missing/ZabCompiler.ini"));
+  TransferContext context(dir.File("missing/ZabCompiler.ini"));
   context.ui = &ui;
   PlainWindowControls window;
   SaveSettings(context, window);

@@ -10,11 +10,12 @@
 
 #include "base/MessageCatalogue.h"
 #include "base/UserFiles.h"
-#include "compiler/CompileContext.h"
+#include "output/OutputContext.h"
 #include "output/RecognitionWords.h"
 #include "platform/ProfileFile.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestFiles.h"
+#include "transfer/TransferContext.h"
 
 namespace zab::test {
 namespace {
@@ -85,9 +86,11 @@ TEST_F(UserFilesTest, AFolderThatCannotBeMadeIsReportedOnce) {
 }
 
 TEST_F(UserFilesTest, RecognitionListBesideTheExecutableThenInTheUsersFolder) {
-  CompileContext context(LocateUserFiles("", exe, user));
+  OutputContext context(LocateUserFiles("", exe, user));
+  TransferContext window(LocateUserFiles("", exe, user));  // as the window and zabc make theirs
   // Neither has one: the first place is named (reading it fails as it always has).
   EXPECT_EQ(RecognitionListPath(context), exe + "/Ninshiki.csv");
+  EXPECT_EQ(RecognitionListPath(window), exe + "/Ninshiki.csv");
   std::filesystem::create_directories(user);
   WriteFile(user + "/Ninshiki.csv", "heading\n");
   EXPECT_EQ(RecognitionListPath(context), user + "/Ninshiki.csv");
@@ -95,7 +98,7 @@ TEST_F(UserFilesTest, RecognitionListBesideTheExecutableThenInTheUsersFolder) {
   EXPECT_EQ(RecognitionListPath(context), exe + "/Ninshiki.csv");
 
   // Beside a settings file named on purpose first.
-  CompileContext named(LocateUserFiles(dir.File("named/my.ini"), exe, user));
+  OutputContext named(LocateUserFiles(dir.File("named/my.ini"), exe, user));
   EXPECT_EQ(RecognitionListPath(named), exe + "/Ninshiki.csv");
   WriteFile(dir.File("named/Ninshiki.csv"), "heading\n");
   EXPECT_EQ(RecognitionListPath(named), dir.File("named/Ninshiki.csv"));

@@ -11,11 +11,11 @@
 #include "app/WindowCommands.h"
 #include "app/WindowControls.h"
 #include "app/WindowOptions.h"
-#include "compiler/CompileContext.h"
 #include "platform/ProfileFile.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestFiles.h"
+#include "transfer/TransferContext.h"
 
 namespace zab::test {
 namespace {
@@ -74,7 +74,7 @@ class WindowCommandsTest : public ::testing::Test {
   std::string settings = dir.File("ZabCompiler.ini");
   ScriptedUserInterface ui;
   PlainWindowControls controls;
-  CompileContext context{settings};
+  TransferContext context{settings};
 };
 
 TEST(LoadKind, ExtensionOfTheFileNameDecidesIgnoringCase) {
@@ -474,11 +474,11 @@ TEST_F(WindowCommandsTest, FolderSettingStoresTheChosenProgramsFolder) {
 TEST_F(WindowCommandsTest, RemoteSettingAsksEvenWhenTheCardIsKnown) {
   const std::string card = dir.File("card/");
   WriteFile(dir.File("card/ADDON/REMOTE.LOG"), "");
-  context.run.remoteDirectory = card;
+  context.remoteDirectory = card;
   ui.files.push_back(dir.File("other/ADDON/REMOTE.LOG"));
   RemoteSettingCommand(context);
   ASSERT_EQ(ui.fileRequests.size(), 1u);
-  EXPECT_EQ(context.run.remoteDirectory, dir.File("other/"));
+  EXPECT_EQ(context.remoteDirectory, dir.File("other/"));
   EXPECT_EQ(Setting("REMOTE", "DIRECTORY"), dir.File("other/"));
 }
 
@@ -488,7 +488,7 @@ TEST_F(WindowCommandsTest, DirectRunThroughTheCardBacksUpItsStartupBinAndSaysWhe
   std::filesystem::create_directories(dir.File("card/ADDON"));
   WriteBytes(dir.File("card/STARTUP.BIN"), Bytes(16, 0x11));
   WriteFile(dir.File("card/ADDON/REMOTE.LOG"), "");
-  context.run.remoteDirectory = dir.File("card/");
+  context.remoteDirectory = dir.File("card/");
   controls.SetChecked(kCheckFlashAir, false);
   ui.boxes.clear();
   ASSERT_TRUE(DirectRunCommand(context, controls));
@@ -505,10 +505,10 @@ TEST_F(WindowCommandsTest, DirectRunTakesTheRoadOfTheFlashAirBoxAtTheClick) {
   LoadAndCompile(kGoodSource);
   // Box off: the folder road, which first asks where the card is; cancelling writes nothing.
   controls.SetChecked(kCheckFlashAir, false);
-  context.run.flashAir = true;
+  context.flashAir = true;
   ui.files.push_back(std::nullopt);
   EXPECT_FALSE(DirectRunCommand(context, controls));
-  EXPECT_FALSE(context.run.flashAir);
+  EXPECT_FALSE(context.flashAir);
   EXPECT_EQ(ui.fileRequests.size(), 2u);
 
   // Box on: TEMP.BIN in the temporary folder, then the upload to a card that does not answer.
@@ -518,7 +518,7 @@ TEST_F(WindowCommandsTest, DirectRunTakesTheRoadOfTheFlashAirBoxAtTheClick) {
     controls.SetChecked(kCheckFlashAir, true);
     EXPECT_FALSE(DirectRunCommand(context, controls));
   }
-  EXPECT_TRUE(context.run.flashAir);
+  EXPECT_TRUE(context.flashAir);
   EXPECT_FALSE(Exists(dir.File("TEMP.BIN"))) << "the local copy is gone after the upload";
   EXPECT_EQ(ui.Numbers().back(), 111);
   EXPECT_EQ(ui.fileRequests.size(), 2u);

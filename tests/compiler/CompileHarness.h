@@ -20,7 +20,6 @@ struct CompileHarness {
 
   CompileHarness() {
     context.ui = &ui;
-    context.AllocateAddressTable();
     context.run.programDirectory = dir.path();
   }
 

@@ -19,7 +19,6 @@ struct LoaderFixture : ::testing::Test {
   CompileContext context{dir.File("ZabCompiler.ini")};
   void SetUp() override {
     context.ui = &ui;
-    context.AllocateAddressTable();
   }
 };
 

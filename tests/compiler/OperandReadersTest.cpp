@@ -19,7 +19,7 @@ struct ReaderFixture : ::testing::Test {
   CompileContext context{"/nonexistent/ZabCompiler.ini"};
   void Load(const std::string& text) {
     context.ui = &ui;
-    context.AllocateAddressTable();
+    context.compile.addressCount = 0;
     context.EnsureImageBuffer();
     context.NewSourceBuffer();
     std::memcpy(context.source.bytes.get(), text.data(), text.size());

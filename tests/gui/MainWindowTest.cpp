@@ -19,13 +19,13 @@
 
 #include "GuiTestSupport.h"
 #include "app/WindowControls.h"
-#include "compiler/CompileContext.h"
 #include "gui/AboutDialog.h"
 #include "gui/DialogLayout.h"
 #include "gui/MainWindow.h"
 #include "platform/ProfileFile.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestFiles.h"
+#include "transfer/TransferContext.h"
 
 namespace zab::test {
 namespace {

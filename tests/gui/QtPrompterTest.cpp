@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "GuiTestSupport.h"
-#include "compiler/CompileContext.h"
 #include "gui/QtPrompter.h"
 #include "gui/RecognitionDialog.h"
+#include "output/OutputContext.h"
 #include "output/RecognitionPicker.h"
 #include "platform/CodePage.h"
 #include "support/TestFiles.h"
@@ -243,7 +243,7 @@ class PickerTest : public QtPrompterTest {
     context.ui = &prompter;
   }
   TempDir dir;
-  CompileContext context{dir.File("ZabCompiler.ini")};
+  OutputContext context{dir.File("ZabCompiler.ini")};
 };
 
 TEST_F(PickerTest, OpensWithTheWordsAndThePresetAndReturnsTheChosenNumber) {

@@ -20,7 +20,7 @@ constexpr int64_t kArea = 0x31000;  // where the word's program lies, behind the
 struct LookupFixture {
   test::TempDir dir;
   test::ScriptedUserInterface ui;
-  CompileContext context{dir.File("ZabCompiler.ini")};
+  OutputContext context{dir.File("ZabCompiler.ini")};
   std::string startup = dir.File("STARTUP.BIN");
   std::string presetShown;
 

@@ -24,7 +24,7 @@ inline Bytes SmallImageAt(uint32_t base) {
 }
 
 // A write as the window's Write does it: what went wrong is shown through the context's prompter.
-inline bool WriteAndShow(const std::string& path, CompileContext& context, int32_t base,
+inline bool WriteAndShow(const std::string& path, OutputContext& context, int32_t base,
                          const WriteRequest& request = {}) {
   return ShowIfFailed(*context.ui, WriteImage(path, context, base, request));
 }
@@ -46,12 +46,11 @@ inline StartupImageBuilder WordImage(const Bytes& program) {
 struct WriterFixture {
   TempDir dir;
   ScriptedUserInterface ui;
-  CompileContext context{dir.File("ZabCompiler.ini")};
+  OutputContext context{dir.File("ZabCompiler.ini")};
   std::string startup = dir.File("STARTUP.BIN");
 
   WriterFixture() {
     context.ui = &ui;
-    context.AllocateAddressTable();
     SetImage(SmallImage());
     WriteFile(dir.File("Ninshiki.csv"), "heading\n");
     ui.picker = [](RecognitionPicker& p) {

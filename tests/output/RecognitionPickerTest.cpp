@@ -10,7 +10,7 @@ namespace {
 struct PickerFixture {
   test::TempDir dir;
   test::ScriptedUserInterface ui;
-  CompileContext context{dir.File("ZabCompiler.ini")};
+  OutputContext context{dir.File("ZabCompiler.ini")};
   PickerFixture() { context.ui = &ui; }
   void WriteList(const std::string& body) {
     test::WriteFile(dir.File("Ninshiki.csv"), "heading\r\n" + body);
@@ -94,7 +94,7 @@ TEST(RecognitionPicker, MissingListWarnsEveryTimeAndStillTakesANumber) {
     picker.Open();
     EXPECT_FALSE(picker.ListEnabled());
     EXPECT_TRUE(picker.Items().empty());
-    EXPECT_FALSE(f.context.cache.recognitionWords.has_value());
+    EXPECT_FALSE(f.context.recognitionWords.has_value());
     picker.SetFieldText("40");
     EXPECT_TRUE(picker.Accept());
     EXPECT_EQ(picker.recognitionNumber(), 40);
@@ -109,7 +109,7 @@ TEST(RecognitionPicker, MissingListWarnsEveryTimeAndStillTakesANumber) {
   picker.Open();
   EXPECT_TRUE(picker.ListEnabled());
   EXPECT_TRUE(picker.Items().empty());
-  EXPECT_TRUE(f.context.cache.recognitionWords.has_value());
+  EXPECT_TRUE(f.context.recognitionWords.has_value());
   f.WriteList("32,late,r,k,23,g,n\n");
   RecognitionPicker again(f.context, 23);
   again.Open();
@@ -165,11 +165,11 @@ TEST(RecognitionPicker, OpenedForANumberTheListIsNotLookedFor) {
   EXPECT_TRUE(picker.Accept());
   EXPECT_EQ(picker.recognitionNumber(), 5);
   EXPECT_TRUE(f.ui.boxes.empty());
-  EXPECT_FALSE(f.context.cache.recognitionWords.has_value());
+  EXPECT_FALSE(f.context.recognitionWords.has_value());
 
   // A list read before (a word named on the command line) is shown as usual.
   f.WriteList("32,walk,r,k,23,g,n\n");
-  f.context.cache.recognitionWords = std::vector<RecognitionWord>{{"walk", 23}};
+  f.context.recognitionWords = std::vector<RecognitionWord>{{"walk", 23}};
   RecognitionPicker loaded(f.context, 23);
   loaded.OpenWithoutLoading();
   EXPECT_EQ(loaded.Items(), std::vector<std::string>{"walk"});

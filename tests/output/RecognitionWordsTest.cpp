@@ -81,29 +81,29 @@ TEST(RecognitionWords, AtMost324EntriesAreKept) {
 
 TEST(RecognitionWords, LoadReadsTheFileBesideTheSettingsOnceAndKeepsRawBytes) {
   test::TempDir dir;
-  CompileContext context(dir.File("ZabCompiler.ini"));
+  OutputContext context(dir.File("ZabCompiler.ini"));
   EXPECT_FALSE(LoadRecognitionWords(context));
-  EXPECT_FALSE(context.cache.recognitionWords.has_value());
+  EXPECT_FALSE(context.recognitionWords.has_value());
 
   // "体操" in code page 932.
   const std::string word = "\x91\xCC\x91\x80";
   test::WriteFile(dir.File("Ninshiki.csv"), std::string(kHeading) + "32," + word + ",r,k,23,g,n\n");
   ASSERT_TRUE(LoadRecognitionWords(context));
-  ASSERT_TRUE(context.cache.recognitionWords.has_value());
-  ASSERT_EQ(context.cache.recognitionWords->size(), 1u);
-  EXPECT_EQ((*context.cache.recognitionWords)[0].word, word);
-  EXPECT_EQ(Cp932ToUtf8((*context.cache.recognitionWords)[0].word), "体操");
+  ASSERT_TRUE(context.recognitionWords.has_value());
+  ASSERT_EQ(context.recognitionWords->size(), 1u);
+  EXPECT_EQ((*context.recognitionWords)[0].word, word);
+  EXPECT_EQ(Cp932ToUtf8((*context.recognitionWords)[0].word), "体操");
 }
 
 TEST(RecognitionWords, TheSampleListReads) {
   test::TempDir dir;
   test::WriteBytes(dir.File("Ninshiki.csv"), test::ReadBytes(ZAB_EXAMPLES_DIR "/Ninshiki.csv"));
-  CompileContext context(dir.File("ZabCompiler.ini"));
+  OutputContext context(dir.File("ZabCompiler.ini"));
   ASSERT_TRUE(LoadRecognitionWords(context));
-  ASSERT_EQ(context.cache.recognitionWords->size(), 10u);  // the line flagged 16 is not offered
-  EXPECT_EQ(Cp932ToUtf8((*context.cache.recognitionWords)[0].word), "おはよう");
-  EXPECT_EQ((*context.cache.recognitionWords)[7].number, 23);
-  EXPECT_EQ((*context.cache.recognitionWords)[9].number, 300);
+  ASSERT_EQ(context.recognitionWords->size(), 10u);  // the line flagged 16 is not offered
+  EXPECT_EQ(Cp932ToUtf8((*context.recognitionWords)[0].word), "おはよう");
+  EXPECT_EQ((*context.recognitionWords)[7].number, 23);
+  EXPECT_EQ((*context.recognitionWords)[9].number, 300);
 }
 
 // A list saved in another encoding gives garbled words or none; it is told by what it plainly is.

@@ -119,10 +119,9 @@ TEST(WordIsolationProperty, WritingOneWordNeverChangesAnotherWordsProgram) {
       WriteBytes(startup, g.image);
       YesToAll ui;
       ui.word = word;
-      CompileContext context(dir.File("ZabCompiler.ini"));
+      OutputContext context(dir.File("ZabCompiler.ini"));
       context.ui = &ui;
-      context.AllocateAddressTable();
-      context.EnsureImageBuffer();
+        context.EnsureImageBuffer();
       const int length = std::uniform_int_distribution<int>(0, 48)(random);
       const Bytes program = Concat({Bytes(static_cast<size_t>(length), 0xD0), {0x83}});
       std::copy(program.begin(), program.end(), context.image.bytes.get());

@@ -45,13 +45,13 @@ class DirectRunTest : public ::testing::Test {
   test::DirectLoopback direct;
   test::TempDir dir;
   test::RecordingUserInterface ui;
-  CompileContext context;
+  TransferContext context;
 };
 
 TEST_F(DirectRunTest, FolderRoadPatchesStartupBinAt0x420000AndWritesRemoteLog) {
   Bytes expected = MakeCard(true, true, true);
   std::copy(test::kRunImageAt0x420000.begin(), test::kRunImageAt0x420000.end(), expected.begin() + kBase);
-  context.run.remoteDirectory = Card();
+  context.remoteDirectory = Card();
 
   ASSERT_TRUE(ShowIfFailed(*context.ui, DirectRun(context)));
   EXPECT_TRUE(ui.boxes.empty());
@@ -63,7 +63,7 @@ TEST_F(DirectRunTest, FolderRoadPatchesStartupBinAt0x420000AndWritesRemoteLog) {
 
 TEST_F(DirectRunTest, FolderRoadWithoutStartupBinStopsBeforeRemoteLog) {
   MakeCard(true, true, false);
-  context.run.remoteDirectory = Card();
+  context.remoteDirectory = Card();
   EXPECT_FALSE(ShowIfFailed(*context.ui, DirectRun(context)));
   EXPECT_EQ(ui.Numbers(), std::vector<int>{108});
   EXPECT_FALSE(test::Exists(Card() + "STARTUP.BIN"));
@@ -77,7 +77,7 @@ TEST_F(DirectRunTest, FolderRoadTellsWhenTheProgramIsPlacedButCannotBeStarted) {
   ui.files.push_back(Card() + "ADDON/REMOTE.LOG");
 
   EXPECT_FALSE(ShowIfFailed(*context.ui, DirectRun(context)));
-  EXPECT_EQ(context.run.remoteDirectory, Card());
+  EXPECT_EQ(context.remoteDirectory, Card());
   EXPECT_EQ(test::ReadBytes(Card() + "STARTUP.BIN"), expected);
   EXPECT_FALSE(test::Exists(Card() + "ADDON"));
   ASSERT_EQ(ui.Numbers(), std::vector<int>{160});
@@ -104,7 +104,7 @@ TEST_F(DirectRunTest, FolderRoadWithoutARemoteDirectoryAsksAndCancelWritesNothin
 
 TEST_F(DirectRunTest, AnImageOfUpTo0x60000BytesIsSentOneByteMoreIsRefused) {
   MakeCard(true, true, true);
-  context.run.remoteDirectory = Card();
+  context.remoteDirectory = Card();
   SetImage(Bytes(0x60001, 0x00));  // one-byte instructions only
   EXPECT_FALSE(ShowIfFailed(*context.ui, DirectRun(context)));
   ASSERT_EQ(ui.Numbers(), std::vector<int>{116});
@@ -122,7 +122,7 @@ TEST_F(DirectRunTest, AnImageOfUpTo0x60000BytesIsSentOneByteMoreIsRefused) {
 
 class FlashAirRoad : public DirectRunTest {
  protected:
-  FlashAirRoad() { context.run.flashAir = true; }
+  FlashAirRoad() { context.flashAir = true; }
   test::ScopedEnv tmpdir{test::kTempFolderVariable, dir.path()};
 };
 

@@ -32,7 +32,7 @@ std::string UploadBodyOf(const Bytes& image) {
          test::Str(image) + "\r\n--========================--\r\n";
 }
 
-void SetImage(CompileContext& context, const Bytes& image) {
+void SetImage(TransferContext& context, const Bytes& image) {
   context.EnsureImageBuffer();
   std::copy(image.begin(), image.end(), context.image.bytes.get());
   context.image.length = static_cast<int32_t>(image.size());
@@ -42,7 +42,7 @@ class PrivateTempImage : public ::testing::Test {
  protected:
   PrivateTempImage() : context(dir.File("ZabCompiler.ini")) {
     context.ui = &ui;
-    context.run.flashAir = true;
+    context.flashAir = true;
     SetImage(context, test::kRunImage);
     fs::create_directory(Temp());
   }
@@ -52,7 +52,7 @@ class PrivateTempImage : public ::testing::Test {
   test::TempDir dir;
   test::ScopedEnv tmpdir{test::kTempFolderVariable, dir.File("tmp")};
   test::RecordingUserInterface ui;
-  CompileContext context;
+  TransferContext context;
 };
 
 TEST_F(PrivateTempImage, AForeignTempBinThatCannotBeWrittenNeitherStopsTheUploadNorChanges) {
@@ -138,7 +138,7 @@ TEST_F(PrivateTempImage, TwoRunsAtOnceEachSendTheirOwnProgram) {
   LoopbackHttpServer second({LoopbackReply::Status(200, "SUCCESS"),
                              LoopbackReply::Status(200, "Success")});
   test::RecordingUserInterface otherUi;
-  CompileContext other(dir.File("Other.ini"));
+  TransferContext other(dir.File("Other.ini"));
   other.ui = &otherUi;
   SetImage(other, kOtherImage);
   bool otherSent = false;

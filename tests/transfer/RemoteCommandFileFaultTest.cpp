@@ -20,12 +20,12 @@ const Bytes kOld(100, 0x55);
 struct Card {
   TempDir dir;
   ScriptedUserInterface ui;
-  CompileContext context{dir.File("ZabCompiler.ini")};
+  TransferContext context{dir.File("ZabCompiler.ini")};
   Card() {
     std::filesystem::create_directories(dir.path() + "/card/ADDON");
     WriteBytes(Log(), kOld);
     context.ui = &ui;
-    context.run.remoteDirectory = dir.path() + "/card/";
+    context.remoteDirectory = dir.path() + "/card/";
   }
   std::string Log() const { return dir.path() + "/card/ADDON/REMOTE.LOG"; }
   size_t FilesInAddon() const {

@@ -26,12 +26,12 @@ class RemoteCommandFile : public ::testing::Test {
 
   test::TempDir dir;
   test::ScriptedUserInterface ui;
-  CompileContext context;
+  TransferContext context;
 };
 
 TEST_F(RemoteCommandFile, IsExactlyTheSixteenByteRecordWhateverItHeldBefore) {
   MakeCard(true);
-  context.run.remoteDirectory = Card();
+  context.remoteDirectory = Card();
   test::WriteBytes(Card() + "ADDON/REMOTE.LOG", test::Bytes(100, 0x55));
   ASSERT_TRUE(WriteRemoteCommandFile(context).ok());
   EXPECT_EQ(test::ReadBytes(Card() + "ADDON/REMOTE.LOG"), test::kRemoteCommandRecord);
@@ -44,7 +44,7 @@ TEST_F(RemoteCommandFile, IsExactlyTheSixteenByteRecordWhateverItHeldBefore) {
 
 TEST_F(RemoteCommandFile, WithoutTheAddonFolderNothingIsWrittenAndTheReasonIsGiven) {
   MakeCard(false);
-  context.run.remoteDirectory = Card();
+  context.remoteDirectory = Card();
   const Status written = WriteRemoteCommandFile(context);
   ASSERT_FALSE(written.ok());
   EXPECT_EQ(written.failure().id, MessageId::RemoteLogNotWritten);
@@ -56,7 +56,7 @@ TEST_F(RemoteCommandFile, WithoutTheAddonFolderNothingIsWrittenAndTheReasonIsGiv
 TEST_F(RemoteCommandFile, AnExistingRemoteLogIsEnoughUnlessTheUserAsksForTheDialog) {
   MakeCard(true);
   test::WriteBytes(Card() + "ADDON/REMOTE.LOG", test::kRemoteCommandRecord);
-  context.run.remoteDirectory = Card();
+  context.remoteDirectory = Card();
   EXPECT_TRUE(EnsureRemoteDirectory(context, false).ok());
   EXPECT_TRUE(ui.fileRequests.empty());
   EXPECT_FALSE(test::Exists(context.settings.path()));
@@ -71,7 +71,7 @@ TEST_F(RemoteCommandFile, AnExistingRemoteLogIsEnoughUnlessTheUserAsksForTheDial
   ASSERT_EQ(request.filters.size(), 1u);
   EXPECT_EQ(request.filters[0].first, "ﾘﾓｰﾄ接続ﾌｧｲﾙ");
   EXPECT_EQ(request.filters[0].second, "REMOTE.LOG");
-  EXPECT_EQ(context.run.remoteDirectory, "/media/other card/");
+  EXPECT_EQ(context.remoteDirectory, "/media/other card/");
   EXPECT_EQ(StoredDirectory(), "/media/other card/");
 }
 
@@ -85,22 +85,22 @@ TEST_F(RemoteCommandFile, TheCardRootIsTheFolderAboveTheChosenFilesFolder) {
   };
   for (const auto& [chosen, root] : cases) {
     SCOPED_TRACE(chosen);
-    context.run.remoteDirectory = "/previous/";
+    context.remoteDirectory = "/previous/";
     ui.files.push_back(chosen);
     EXPECT_TRUE(EnsureRemoteDirectory(context, true).ok());
-    EXPECT_EQ(context.run.remoteDirectory, root);
+    EXPECT_EQ(context.remoteDirectory, root);
     EXPECT_EQ(StoredDirectory(), root);
   }
 }
 
 TEST_F(RemoteCommandFile, WithoutARemoteLogTheDialogOpensAndCancelChangesNothing) {
   MakeCard(true);  // a card whose ADDON has no REMOTE.LOG yet
-  context.run.remoteDirectory = Card();
+  context.remoteDirectory = Card();
   ui.files.push_back(std::nullopt);
   EXPECT_FALSE(EnsureRemoteDirectory(context, false).ok());
   ASSERT_EQ(ui.fileRequests.size(), 1u);
   EXPECT_FALSE(ui.fileRequests[0].mustExist) << "a fresh card has no REMOTE.LOG to pick";
-  EXPECT_EQ(context.run.remoteDirectory, Card());
+  EXPECT_EQ(context.remoteDirectory, Card());
   EXPECT_FALSE(test::Exists(context.settings.path()));
 }
 

@@ -9,13 +9,13 @@
 #include <memory>
 
 #include "base/MessageCatalogue.h"
-#include "compiler/CompileContext.h"
 #include "gui/AppSetup.h"
 #include "gui/MainWindow.h"
 #include "gui/QtPrompter.h"
 #include "gui/RecognitionDialog.h"
 #include "output/RecognitionPicker.h"
 #include "platform/CodePage.h"
+#include "transfer/TransferContext.h"
 
 namespace {
 
