@@ -54,7 +54,7 @@ struct WriterFixture {
     context.AllocateAddressTable();
     SetImage(SmallImage());
     WriteFile(dir.File("Ninshiki.csv"), "heading\n");
-    ui.picker = [](RecognitionPicker& p) {
+    ui.picker = [](RecognitionWordRequest& p) {
       p.Open();
       return p.Accept();  // OK on the preset
     };
