@@ -1,8 +1,11 @@
 # make run  - install what is missing, build, start the window
 # make test - install what is missing, build, run every suite
-# make test-asan - the same suites built with AddressSanitizer + UndefinedBehaviorSanitizer (build-asan)
+# make test-asan - the same suites built with clang, AddressSanitizer + UndefinedBehaviorSanitizer
+#                  (build-asan), and in the same build the libFuzzer targets, each run once over
+#                  its corpus
 # make fuzz  - build the libFuzzer targets with clang (build-fuzz), run each FUZZ_SECONDS seconds
 # make bench - build and run the benchmarks (build-bench, optimised)
+# ZAB_BENCH=ON builds the benchmarks in $(BUILD) too (CI: so that they keep building)
 # make package - build, then the Debian package in $(BUILD) (zabcompiler_VERSION_ARCH.deb)
 # make windows      - cross-build zabc.exe and the core's tests for Windows (build-windows) and
 #                     pack the download, build-windows/ZabCompiler-windows.zip
@@ -18,9 +21,14 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
 WINDOWS_BUILD ?= build-windows
+ZAB_BENCH ?= OFF
 FUZZ_SECONDS ?= 20
 FUZZ_TARGETS = fuzz_compile fuzz_resolve fuzz_listing fuzz_settings fuzz_recognition_words \
                fuzz_dispatch_write fuzz_decompile
+
+# Line tables are all that a sanitizer's report or a failing test under Wine needs: full debug
+# information only makes their builds and links slower.
+LINE_TABLES = -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 
 # Leaks are reported for our code; only third-party libraries are suppressed (see the file).
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
@@ -35,7 +43,7 @@ deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAB_BENCH=$(ZAB_BENCH) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
@@ -49,10 +57,20 @@ package: build
 run: build
 	@if [ -x $(BUILD)/bin/ZabCompiler ]; then $(BUILD)/bin/ZabCompiler; else $(BUILD)/bin/zabc --help; fi
 
+# The fuzz targets share the sanitizer build: the core is compiled once, with both sanitizers and
+# the fuzzer's coverage feedback, for the suites and the targets alike.
 test-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAB_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	@CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZAB_SANITIZE=ON -DZAB_FUZZ=ON $(LINE_TABLES) $(CMAKE_FLAGS) >/dev/null
 	@$(SANITIZER_ENV) cmake --build $(ASAN_BUILD) -j$(JOBS)
 	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j$(JOBS)
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  name=$${t#fuzz_}; \
+	  if ! $(SANITIZER_ENV) $(ASAN_BUILD)/bin/$$t -runs=0 -artifact_prefix=$(ASAN_BUILD)/$$name- \
+	      fuzz/corpus/$$name >$(ASAN_BUILD)/$$name.log 2>&1; \
+	  then tail -n 60 $(ASAN_BUILD)/$$name.log; exit 1; fi; \
+	  echo "$$t: each of the $$(ls fuzz/corpus/$$name | wc -l) inputs of its corpus run once"; \
+	done
 
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -75,7 +93,7 @@ bench: deps
 
 windows: deps
 	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake $(CMAKE_FLAGS) >/dev/null
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake $(LINE_TABLES) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j$(JOBS)
 	@cmake --build $(WINDOWS_BUILD) --target windows-zip
 

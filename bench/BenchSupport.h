@@ -19,7 +19,7 @@ class QuietUserInterface : public UserInterface {
     return Answer::Ok;
   }
   std::optional<std::string> ChooseFile(const FileDialogRequest&) override { return std::nullopt; }
-  bool PickRecognitionWord(RecognitionPicker&) override { return false; }
+  bool PickRecognitionWord(RecognitionWordRequest&) override { return false; }
   int lastNumber = 0;
   std::string lastText;
 };

@@ -34,7 +34,7 @@ constexpr uint32_t kWord = 23;
 
 class PickingUserInterface : public QuietUserInterface {
  public:
-  bool PickRecognitionWord(RecognitionPicker& picker) override {
+  bool PickRecognitionWord(RecognitionWordRequest& picker) override {
     picker.Open();
     return picker.Accept();  // the preset word
   }

@@ -62,7 +62,7 @@ std::optional<std::string> RandomUserInterface::ChooseFile(const FileDialogReque
   return std::nullopt;  // no target reaches a file dialog on purpose; cancelling is always safe
 }
 
-bool RandomUserInterface::PickRecognitionWord(RecognitionPicker& picker) {
+bool RandomUserInterface::PickRecognitionWord(RecognitionWordRequest& picker) {
   picker.Open();
   // A few selections and typed numbers, then OK or Cancel, as a restless user would.
   for (int step = 0; step < 4; ++step) {

@@ -39,7 +39,7 @@ class RandomUserInterface : public UserInterface {
   explicit RandomUserInterface(ByteReader answers) : answers_(answers) {}
   Answer ShowMessage(int number, const std::string& text, Buttons buttons, Icon icon) override;
   std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
-  bool PickRecognitionWord(RecognitionPicker& picker) override;
+  bool PickRecognitionWord(RecognitionWordRequest& picker) override;
 
   int boxes = 0;
   int lastNumber = 0;

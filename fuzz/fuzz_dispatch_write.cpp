@@ -79,7 +79,7 @@ class Unflushed : public OutputFiles {
 class WordPicker : public RandomUserInterface {
  public:
   WordPicker(ByteReader answers, int word) : RandomUserInterface(answers), word_(word) {}
-  bool PickRecognitionWord(RecognitionPicker& picker) override {
+  bool PickRecognitionWord(RecognitionWordRequest& picker) override {
     if (word_ == 0) return RandomUserInterface::PickRecognitionWord(picker);
     picker.Open();
     picker.SetFieldText(std::to_string(word_));

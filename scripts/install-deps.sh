@@ -10,7 +10,7 @@ packages=(
   libcli11-dev
   nlohmann-json3-dev
   fonts-noto-cjk
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   xvfb xauth
   qt6-svg-dev
   help2man desktop-file-utils appstream shared-mime-info dpkg-dev man-db

@@ -11,8 +11,6 @@
 
 namespace zab {
 
-class RecognitionPicker;  // output/RecognitionPicker.h: the toolkit-free picker model
-
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Icon { Error, Warning, Information, Question };
 enum class Answer { Ok, Cancel, Yes, No };
@@ -34,6 +32,43 @@ struct FileDialogRequest {
   std::function<bool(const std::string& path)> confirmChoice;
 };
 
+// The recognition-word picker as a front end sees it: a list of words, a number field and OK.
+// The model behind it (output/RecognitionPicker.h) loads the words, preselects and validates.
+//
+// Whoever runs the picker (an implementation of UserInterface::PickRecognitionWord) calls Open()
+// once first, then reflects Items(), ListEnabled(), SelectedIndex() and FieldText(), forwards the
+// user's selection changes to Select() and typing to SetFieldText(), and on OK calls Accept():
+// true closes the picker with the number taken, false keeps it open (the message has been shown
+// already).
+class RecognitionWordRequest {
+ public:
+  virtual ~RecognitionWordRequest() = default;
+
+  // Fills the list (loading it when none is loaded yet) and the field with the preset.
+  virtual void Open() = 0;
+  // Open() for an answer that is a number already: a list loaded before is shown, but none is
+  // looked for, and nothing is said about a missing one.
+  virtual void OpenWithoutLoading() = 0;
+
+  virtual const std::vector<std::string>& Items() const = 0;  // UTF-8 display texts
+  virtual bool ListEnabled() const = 0;
+  virtual int SelectedIndex() const = 0;  // -1 when nothing is selected
+
+  // A selection change: an entry numbered above 0 puts its number into the field.
+  virtual void Select(int index) = 0;
+
+  virtual const std::string& FieldText() const = 0;
+  virtual void SetFieldText(const std::string& text) = 0;
+
+  // OK: true when the field holds a valid number, which is then taken; otherwise a message has
+  // been shown and false comes back.
+  virtual bool Accept() = 0;
+
+  // Whether the accepted number becomes the next preset. A number a person picks does; one given
+  // for a single run (zabc --word) does not.
+  virtual void KeepAsPreset(bool keep) = 0;
+};
+
 class UserInterface {
  public:
   virtual ~UserInterface() = default;
@@ -49,9 +84,9 @@ class UserInterface {
   // A file dialog; nullopt when the user cancelled.
   virtual std::optional<std::string> ChooseFile(const FileDialogRequest& request) = 0;
 
-  // The recognition-word picker, run modally over the model. True on OK, with the validated number
-  // in the model's recognitionNumber; false on Cancel or the close box.
-  virtual bool PickRecognitionWord(RecognitionPicker& picker) = 0;
+  // The recognition-word picker, run modally over the request. True on OK, with the validated
+  // number taken by the request; false on Cancel or the close box.
+  virtual bool PickRecognitionWord(RecognitionWordRequest& picker) = 0;
 
   // Progress of something slow (the FlashAir upload). Called on the same thread, repeatedly, with
   // bytes done and the total (0 when not known yet); ProgressDone when it has ended either way.

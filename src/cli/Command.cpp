@@ -316,7 +316,7 @@ void TerminalUserInterface::ProgressDone() {
   progressShown_ = false;
 }
 
-bool TerminalUserInterface::PickRecognitionWord(RecognitionPicker& p) {
+bool TerminalUserInterface::PickRecognitionWord(RecognitionWordRequest& p) {
   return picker ? picker(p) : false;
 }
 

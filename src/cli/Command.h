@@ -88,7 +88,7 @@ class TerminalUserInterface : public UserInterface {
   // The line under the block just shown (the file and the system's reason, what the card said).
   void ShowDetail(const std::string& line) override;
   std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
-  bool PickRecognitionWord(RecognitionPicker& picker) override;
+  bool PickRecognitionWord(RecognitionWordRequest& picker) override;
   // One updating line on standard error while it is a terminal (nothing otherwise, or when quiet).
   void Progress(const std::string& label, long long done, long long total) override;
   void ProgressDone() override;
@@ -97,7 +97,7 @@ class TerminalUserInterface : public UserInterface {
   bool quiet = false;
 
   // How a picker is answered (set by the commands that write STARTUP.BIN); none cancels it.
-  std::function<bool(RecognitionPicker&)> picker;
+  std::function<bool(RecognitionWordRequest&)> picker;
   // Answers for file dialogs, in order; none cancels the dialog.
   std::vector<std::string> files;
 

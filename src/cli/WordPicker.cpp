@@ -52,8 +52,8 @@ bool LoadWordsOption(const std::string& command, const WordChoice& choice, Outpu
   return false;
 }
 
-std::function<bool(RecognitionPicker&)> WordAnswer(const std::string& field, bool keep) {
-  return [field, keep](RecognitionPicker& picker) {
+std::function<bool(RecognitionWordRequest&)> WordAnswer(const std::string& field, bool keep) {
+  return [field, keep](RecognitionWordRequest& picker) {
     // The answer is a number already: the list plays no part, and a missing one is no matter.
     picker.OpenWithoutLoading();
     picker.SetFieldText(field);

@@ -34,7 +34,7 @@ bool LoadWordsOption(const std::string& command, const WordChoice& choice, Outpu
 // Opens the picker, types `field` into its number field and presses OK. An invalid number shows
 // the picker's own message and counts as a cancel. `keep` decides whether the number becomes the
 // next preset.
-std::function<bool(RecognitionPicker&)> WordAnswer(const std::string& field, bool keep);
+std::function<bool(RecognitionWordRequest&)> WordAnswer(const std::string& field, bool keep);
 
 // Sets the session's picker answer: --word for this run only (not remembered), else the number
 // the picker shows first (BINARY_DISPATCH), as OK in the window would take it. --words is read

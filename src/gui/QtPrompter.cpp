@@ -9,7 +9,6 @@
 #include <climits>
 
 #include "gui/RecognitionDialog.h"
-#include "output/RecognitionPicker.h"
 
 namespace zab::gui {
 
@@ -156,7 +155,7 @@ std::optional<std::string> QtPrompter::ChooseFile(const FileDialogRequest& reque
   return chosen;
 }
 
-bool QtPrompter::PickRecognitionWord(RecognitionPicker& picker) {
+bool QtPrompter::PickRecognitionWord(RecognitionWordRequest& picker) {
   picker.Open();
   RecognitionDialog dialog(picker, Parent());
   return dialog.exec() == QDialog::Accepted;

@@ -5,9 +5,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "base/UserInterface.h"
 #include "gui/AppIcon.h"
 #include "gui/DialogLayout.h"
-#include "output/RecognitionPicker.h"
 
 namespace zab::gui {
 namespace {
@@ -18,7 +18,7 @@ QString FromUtf8(const std::string& text) {
 
 }  // namespace
 
-RecognitionDialog::RecognitionDialog(RecognitionPicker& picker, QWidget* parent)
+RecognitionDialog::RecognitionDialog(RecognitionWordRequest& picker, QWidget* parent)
     : QDialog(parent), picker_(picker) {
   setWindowTitle(QStringLiteral("音声認識語入力"));
   setWindowIcon(ApplicationIcon());

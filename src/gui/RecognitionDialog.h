@@ -1,6 +1,7 @@
 #pragma once
 // The recognition-word picker (template 129): a word list and a number field over the
-// RecognitionPicker model, which does the loading, the preselection and the OK validation.
+// recognition-word request (the RecognitionPicker model), which does the loading, the
+// preselection and the OK validation.
 
 #include <QDialog>
 
@@ -9,7 +10,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace zab {
-class RecognitionPicker;
+class RecognitionWordRequest;
 }
 
 namespace zab::gui {
@@ -19,7 +20,7 @@ class RecognitionDialog : public QDialog {
 
  public:
   // The model has been opened already.
-  RecognitionDialog(RecognitionPicker& picker, QWidget* parent);
+  RecognitionDialog(RecognitionWordRequest& picker, QWidget* parent);
 
   QComboBox* wordList() const { return list_; }      // id 1003
   QLineEdit* numberField() const { return field_; }  // id 1004
@@ -32,7 +33,7 @@ class RecognitionDialog : public QDialog {
  private:
   void SelectionChanged(int index);
 
-  RecognitionPicker& picker_;
+  RecognitionWordRequest& picker_;
   QComboBox* list_;
   QLineEdit* field_;
   QPushButton* ok_;

@@ -277,7 +277,7 @@ TEST_F(WindowCommandsTest, StartupImageIsNotAskedAboutAsAReplacement) {
   for (const char* name : {"STARTUP.BIN", "startup.bin"}) {
     WriteFile(dir.File(name), std::string(64, '\0'));
     ui.files.push_back(dir.File(name));
-    ui.picker = [](RecognitionPicker&) { return false; };
+    ui.picker = [](RecognitionWordRequest&) { return false; };
     EXPECT_FALSE(WriteCommand(context)) << name;
   }
   EXPECT_EQ(ui.pickerCalls, 2);

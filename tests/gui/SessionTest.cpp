@@ -54,7 +54,7 @@ TEST(SessionTest, LoadConvertWriteCloseLeavesWhatTheCommandLineWrites) {
   ScopedEnv dataHome(test::kDataFolderVariable, dir.File("data"));
 
   ScriptedUserInterface ui;
-  ui.picker = [](RecognitionPicker& picker) {
+  ui.picker = [](RecognitionWordRequest& picker) {
     picker.Open();
     const auto& items = picker.Items();
     const auto it = std::find(items.begin(), items.end(), std::string("ハロー"));

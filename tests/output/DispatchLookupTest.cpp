@@ -31,7 +31,7 @@ struct LookupFixture {
   }
   // The picker answered with `word` typed into its field.
   void Answer(int word) {
-    ui.picker = [this, word](RecognitionPicker& p) {
+    ui.picker = [this, word](RecognitionWordRequest& p) {
       p.Open();
       presetShown = p.FieldText();
       p.SetFieldText(std::to_string(word));
@@ -213,7 +213,7 @@ TEST(DispatchLookup, MissingFileAndCancelledPicker) {
 
   LookupFixture g;
   OneDispatch(23).WriteTo(g.startup);
-  g.ui.picker = [](RecognitionPicker& p) {
+  g.ui.picker = [](RecognitionWordRequest& p) {
     p.Open();
     return false;
   };

@@ -53,7 +53,7 @@ struct WriterFixture {
     context.ui = &ui;
     SetImage(SmallImage());
     WriteFile(dir.File("Ninshiki.csv"), "heading\n");
-    ui.picker = [](RecognitionPicker& p) {
+    ui.picker = [](RecognitionWordRequest& p) {
       p.Open();
       return p.Accept();  // OK on the preset
     };

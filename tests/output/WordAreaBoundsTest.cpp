@@ -13,7 +13,7 @@ namespace {
 using namespace zab::test;
 
 void PickWord(WriterFixture& f, int word) {
-  f.ui.picker = [word](RecognitionPicker& p) {
+  f.ui.picker = [word](RecognitionWordRequest& p) {
     p.Open();
     p.SetFieldText(std::to_string(word));
     return p.Accept();

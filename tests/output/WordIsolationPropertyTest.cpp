@@ -25,7 +25,7 @@ class YesToAll : public UserInterface {
     return buttons == Buttons::YesNoCancel || buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
   }
   std::optional<std::string> ChooseFile(const FileDialogRequest&) override { return std::nullopt; }
-  bool PickRecognitionWord(RecognitionPicker& picker) override {
+  bool PickRecognitionWord(RecognitionWordRequest& picker) override {
     picker.Open();
     picker.SetFieldText(std::to_string(word));
     return picker.Accept();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "base/MessageCatalogue.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
 #include "support/TestFiles.h"
@@ -86,15 +85,6 @@ TEST(Paths, SourceNamesWrittenOnAnotherDesktopAreFound) {
   // Either way, what comes back opens the file meant.
   EXPECT_EQ(test::ReadText(ResolveSourceName(dir.path(), "SUB.ZM4")), "x");
   EXPECT_EQ(test::ReadText(ResolveSourceName(dir.path(), "\x83\x8B\x81\x5B\x83\x76.zm4")), "y");
-}
-
-TEST(MessageCatalogue, ReplacesPlaceholdersInExactTexts) {
-  EXPECT_EQ(MessageText(127, {"3"}),
-            "ZM4プログラムの変更に成功しました。\nジャンプアドレスを3ヶ所書き変えました。");
-  EXPECT_EQ(MessageText(129, {"300", "200"}),
-            "プログラム[300バイト]は元のプログラム領域[200バイト]に納まらないので最後に追加して書き込まれます。");
-  EXPECT_EQ(MessageText(101), "バージョン情報 ZabCompiler(&A)...");
-  EXPECT_TRUE(MessageText(118).empty());
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ std::optional<std::string> ScriptedUserInterface::ChooseFile(const FileDialogReq
   }
 }
 
-bool ScriptedUserInterface::PickRecognitionWord(RecognitionPicker& p) {
+bool ScriptedUserInterface::PickRecognitionWord(RecognitionWordRequest& p) {
   ++pickerCalls;
   if (!picker) {
     ADD_FAILURE() << "unexpected recognition-word picker";

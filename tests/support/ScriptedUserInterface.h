@@ -24,7 +24,7 @@ class ScriptedUserInterface : public UserInterface {
  public:
   Answer ShowMessage(int number, const std::string& text, Buttons buttons, Icon icon) override;
   std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
-  bool PickRecognitionWord(RecognitionPicker& picker) override;
+  bool PickRecognitionWord(RecognitionWordRequest& picker) override;
 
   // The numbers of the boxes shown so far, in order.
   std::vector<int> Numbers() const;
@@ -34,7 +34,7 @@ class ScriptedUserInterface : public UserInterface {
   // nullopt answers Cancel; a file the request's confirmChoice declines is followed by the next.
   std::deque<std::optional<std::string>> files;
   std::vector<FileDialogRequest> fileRequests;      // every file dialog asked for
-  std::function<bool(RecognitionPicker&)> picker;   // runs the picker model; unset fails
+  std::function<bool(RecognitionWordRequest&)> picker;   // runs the picker model; unset fails
   int pickerCalls = 0;
 };
 
