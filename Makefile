@@ -23,8 +23,8 @@ BENCH_BUILD ?= build-bench
 WINDOWS_BUILD ?= build-windows
 ZAB_BENCH ?= OFF
 FUZZ_SECONDS ?= 20
-FUZZ_TARGETS = fuzz_compile fuzz_resolve fuzz_listing fuzz_settings fuzz_recognition_words \
-               fuzz_dispatch_write fuzz_decompile
+# Every target that fuzz/CMakeLists.txt builds (ZAB_FUZZ_TARGETS): one per fuzz/fuzz_<name>.cpp.
+FUZZ_TARGETS = $(sort $(basename $(notdir $(wildcard fuzz/fuzz_*.cpp))))
 
 # Line tables are all that a sanitizer's report or a failing test under Wine needs: full debug
 # information only makes their builds and links slower.
