@@ -50,14 +50,15 @@ std::string BlockName(int64_t offset) {
   return "L" + digits;
 }
 
-std::string HexText(int64_t value) {
+// A number as the listing writes it.
+std::string ListingHex(int64_t value) {
   std::string out;
   AppendHex(out, static_cast<uint32_t>(value));
   return out;
 }
 
 Diagnostic Refusal(MessageId id, int64_t offset, std::vector<std::string> more = {}) {
-  std::vector<std::string> args{HexText(offset)};
+  std::vector<std::string> args{ListingHex(offset)};
   for (std::string& m : more) args.push_back(std::move(m));
   return Diagnostic{id, Icon::Error, std::move(args), std::nullopt};
 }
@@ -202,7 +203,7 @@ void Writer::Walk() {
     }
     const OpcodeInfo& info = ins.Info();
     if (info.name.empty() || info.operand == OperandKind::Raw4) {
-      Stop(o, Refusal(MessageId::DecompileUnknownOpcode, o, {HexText(ins.op)}));
+      Stop(o, Refusal(MessageId::DecompileUnknownOpcode, o, {ListingHex(ins.op)}));
       break;
     }
     // A <wait data> writes the shortest form that holds its count, and nothing for 0 or less.
@@ -245,13 +246,13 @@ void Writer::CheckTargets() {
     const int32_t target = Le32(p_ + s.offset + 1);
     if (target < 0) {
       // A negative target goes to the file's first statement.
-      Stop(s.offset, Refusal(MessageId::DecompileFixedTarget, s.offset, {HexText(target)}));
+      Stop(s.offset, Refusal(MessageId::DecompileFixedTarget, s.offset, {ListingHex(target)}));
       return;
     }
     if (target >= n_) continue;
     if (target < stop_ && !start_[static_cast<size_t>(target)]) {
       Stop(s.offset,
-           Refusal(MessageId::DecompileJumpIntoInstruction, s.offset, {HexText(target)}));
+           Refusal(MessageId::DecompileJumpIntoInstruction, s.offset, {ListingHex(target)}));
       return;
     }
     block_[static_cast<size_t>(target)] = 1;
@@ -551,7 +552,7 @@ DecompiledSource Writer::Run(const std::string& name, int64_t limit,
              "// whether they are block names (answer no: --answer 121=no).\n";
   }
   if (!terse_ && refusal_) {
-    text_ += "// Decompiling stopped at offset " + HexText(stop_) +
+    text_ += "// Decompiling stopped at offset " + ListingHex(stop_) +
              ": the program from there on is not in this source.\n";
   }
   DecompiledSource out;
@@ -567,7 +568,7 @@ DecompiledSource Writer::Run(const std::string& name, int64_t limit,
 
 }  // namespace
 
-std::string DecompileOffsetText(int64_t offset) { return HexText(offset); }
+std::string DecompileOffsetText(int64_t offset) { return ListingHex(offset); }
 
 std::string RecompileCommand(const std::string& programName) {
   return "zabc compile MAIN.ZM4 -o " + programName +
@@ -613,7 +614,7 @@ DecompiledSource DecompileToText(const uint8_t* program, int64_t length,
   // Stop before the first jump no layout keeps fixed.
   const int32_t target = Le32(program + clash + 1);
   return DecompileToText(program, length, programName, clash,
-                         Refusal(MessageId::DecompileFixedTarget, clash, {HexText(target)}));
+                         Refusal(MessageId::DecompileFixedTarget, clash, {ListingHex(target)}));
 }
 
 Decompiled DecompileProgram(const uint8_t* program, int64_t length, const std::string& programName,
@@ -653,10 +654,10 @@ Decompiled DecompileProgram(const uint8_t* program, int64_t length, const std::s
     why = "the source does not compile: message " + std::to_string(MessageNumber(first.id)) +
           (english.empty() ? std::string() : " (" + FormatMessage(english, first.args) + ")");
   } else if (differs < common) {
-    why = "the program has " + HexText(program[differs]) + ", the source gives " +
-          HexText(image[static_cast<size_t>(differs)]);
+    why = "the program has " + ListingHex(program[differs]) + ", the source gives " +
+          ListingHex(image[static_cast<size_t>(differs)]);
   }
-  Diagnostic failed{MessageId::DecompileCheckFailed, Icon::Error, {HexText(differs), why},
+  Diagnostic failed{MessageId::DecompileCheckFailed, Icon::Error, {ListingHex(differs), why},
                     std::nullopt};
   if (!keepGoing) {
     out.end = InstructionStartAt(program, length, differs);

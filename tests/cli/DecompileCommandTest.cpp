@@ -46,14 +46,14 @@ struct Decompile {
 
 // A wait, a test that jumps back to the block at 0, a jump forward to the last OP_RETURN and a
 // jump to a fixed place far outside the program.
-const Bytes kProgram = Concat({{0x88, 0x1E, 0xC8}, LE32(0x100), {0xC4}, LE32(3),
+const Bytes kJumpingProgram = Concat({{0x88, 0x1E, 0xC8}, LE32(0x100), {0xC4}, LE32(3),
                                {0xD9, 0xE0}, LE32(0), {0x81}, LE32(28), {0x81},
                                LE32(0x00FF0000), {0x83}});
 
 TEST(DecompileCommand, WritesASourceAndItsZm4ThatCompileToTheSameBytes) {
   Decompile t;
   const std::string folder = t.dir.File("out");
-  ASSERT_EQ(t.Zabc("decompile " + ShellQuote(t.Program(kProgram)) + " -o " + ShellQuote(folder)), 0)
+  ASSERT_EQ(t.Zabc("decompile " + ShellQuote(t.Program(kJumpingProgram)) + " -o " + ShellQuote(folder)), 0)
       << t.err;
   const std::string txt = ReadText(folder + "/MAIN.TXT");
   // The remark gives the command, and it is printed too.
@@ -62,10 +62,10 @@ TEST(DecompileCommand, WritesASourceAndItsZm4ThatCompileToTheSameBytes) {
       << txt;
   EXPECT_NE(t.out.find("zabc compile MAIN.ZM4 -o PROG.BIN"), std::string::npos) << t.out;
   EXPECT_NE(txt.find("<jump adr=\"L001C\">"), std::string::npos) << txt;
-  EXPECT_EQ(t.Recompile(folder + "/MAIN.ZM4"), kProgram);
+  EXPECT_EQ(t.Recompile(folder + "/MAIN.ZM4"), kJumpingProgram);
   // The text source through the resolver: its jump to a fixed place stays as written.
   std::filesystem::remove(folder + "/MAIN.ZM4");
-  EXPECT_EQ(t.Recompile(folder + "/MAIN.TXT", " --answer 119=yes --answer 121=no"), kProgram);
+  EXPECT_EQ(t.Recompile(folder + "/MAIN.TXT", " --answer 119=yes --answer 121=no"), kJumpingProgram);
 }
 
 TEST(DecompileCommand, RefusesWithTheOffsetAndReasonAndWritesNothing) {
@@ -104,13 +104,13 @@ TEST(DecompileCommand, AFolderWithFilesIsWrittenOnlyWithForce) {
   const std::string folder = t.dir.File("out");
   std::filesystem::create_directories(folder);
   WriteFile(folder + "/MAIN.TXT", "my own source");
-  const std::string program = t.Program(kProgram);
+  const std::string program = t.Program(kJumpingProgram);
   EXPECT_EQ(t.Zabc("decompile " + ShellQuote(program) + " -o " + ShellQuote(folder)), 1);
   EXPECT_NE(t.err.find("already holds files; give --force"), std::string::npos) << t.err;
   EXPECT_EQ(ReadText(folder + "/MAIN.TXT"), "my own source");
   EXPECT_EQ(t.Zabc("decompile " + ShellQuote(program) + " -o " + ShellQuote(folder) + " --force"), 0)
       << t.err;
-  EXPECT_EQ(t.Recompile(folder + "/MAIN.ZM4"), kProgram);
+  EXPECT_EQ(t.Recompile(folder + "/MAIN.ZM4"), kJumpingProgram);
 }
 
 TEST(DecompileCommand, TakesAWordsProgramOutOfTheStartupImageFirst) {

@@ -93,15 +93,13 @@ TEST(ProfileFile, TheSameValueAgainWritesNothing) {
     test::FailingFiles counting(0, false);
     {
       ScopedOutputFiles scope(counting);
-      EXPECT_TRUE(WriteProfileString(ini, "PROGRAM", c.key, c.value));
+      EXPECT_TRUE(WriteProfileString(ini, "PROGRAM", c.key, c.value).ok());
     }
     EXPECT_EQ(counting.calls, 0);
     EXPECT_EQ(test::ReadText(ini), c.text);
 
     ASSERT_EQ(::chmod(ini.c_str(), 0444), 0);
-    errno = 0;
-    EXPECT_FALSE(WriteProfileString(ini, "PROGRAM", c.key, c.value));
-    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(test::ErrorCode(WriteProfileString(ini, "PROGRAM", c.key, c.value)), EACCES);
     EXPECT_EQ(test::ReadText(ini), c.text);
   }
 }
