@@ -18,9 +18,9 @@ const std::string& ScratchFolder() {
   // folder behind).
   static const bool removedAtExit = [] {
     return std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(folder, ignored);
-    }) == 0;
+             std::error_code ignored;
+             std::filesystem::remove_all(folder, ignored);
+           }) == 0;
   }();
   (void)removedAtExit;
   return folder;

@@ -117,7 +117,8 @@ ProgramSet WriteProgramSet(const std::string& folder, const ProgramSetShape& sha
     const int misspelt = shape.misspeltTags * (i + 1) / files - shape.misspeltTags * i / files;
     const std::string text = FileText(i, shape, share, mine, misspelt);
     const std::string path = folder + "/" + (i == 0 ? std::string("MAIN.ZM4") : CalledName(i));
-    std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(text.data(), static_cast<std::streamsize>(text.size()));
     set.textBytes += text.size();
     if (i == 0) set.mainPath = path;
   }

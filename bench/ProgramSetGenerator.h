@@ -9,10 +9,10 @@
 namespace zab::bench {
 
 struct ProgramSetShape {
-  int calledFiles = 15;              // besides the main program
-  size_t textBytes = 16'000'000;     // all files together, a little under the SourceBuffer
-  int entriesPerFile = 3900;  // medit blocks and statements; forward jumps add pending entries
-  int memWriteValues = 7;            // 16-bit values per memory write (image bulk, no entry)
+  int calledFiles = 15;           // besides the main program
+  size_t textBytes = 16'000'000;  // all files together, a little under the SourceBuffer
+  int entriesPerFile = 3900;      // medit blocks and statements; forward jumps add pending entries
+  int memWriteValues = 7;         // 16-bit values per memory write (image bulk, no entry)
   // Tags one letter away from a statement's name ("<retun>"), spread evenly over all files: each
   // compiles to nothing and is reported as a warning.
   int misspeltTags = 0;

@@ -56,7 +56,10 @@ std::string LargeSource() {
       std::snprintf(item, sizeof item, "0x%04X", static_cast<unsigned>(0x100 + rng() % 0x800));
       text += "<mem_w size=\"2\" adr=\"" + std::string(item) + "\">";
       for (int v = 0; v < 64; ++v) {
-        std::snprintf(item, sizeof item, "%s0x%04X", v == 0 ? "" : v % 16 == 0 ? ",\n" : ",",
+        std::snprintf(item, sizeof item, "%s0x%04X",
+                      v == 0        ? ""
+                      : v % 16 == 0 ? ",\n"
+                                    : ",",
                       static_cast<unsigned>(rng() & 0xFFFF));
         text += item;
       }
@@ -91,8 +94,8 @@ void BM_DecompileOneMebibyte(benchmark::State& state) {
   size_t textBytes = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    const Decompiled d = DecompileProgram(bytes.data(), static_cast<int64_t>(bytes.size()),
-                                          "LARGE.BIN", false);
+    const Decompiled d =
+        DecompileProgram(bytes.data(), static_cast<int64_t>(bytes.size()), "LARGE.BIN", false);
     const double took = Seconds(start);
     decompileSeconds += took;
     if (!d.whole()) {
@@ -102,7 +105,8 @@ void BM_DecompileOneMebibyte(benchmark::State& state) {
     start = std::chrono::steady_clock::now();
     const TextCompile again = CompileText(d.zm4, CompileOptions{});
     compileSeconds += Seconds(start);
-    if (!again.ok || again.image != bytes) state.SkipWithError("its source compiles to other bytes");
+    if (!again.ok || again.image != bytes)
+      state.SkipWithError("its source compiles to other bytes");
     textBytes = d.zm4.size();
     state.SetIterationTime(took);
   }

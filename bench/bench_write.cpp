@@ -96,7 +96,8 @@ struct WriteSetup {
   }
   void Restore() const {
     std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(startup.data()), static_cast<std::streamsize>(startup.size()));
+        .write(reinterpret_cast<const char*>(startup.data()),
+               static_cast<std::streamsize>(startup.size()));
   }
 };
 

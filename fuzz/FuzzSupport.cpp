@@ -52,8 +52,8 @@ Answer RandomUserInterface::ShowMessage(int number, const std::string&, Buttons 
     case Buttons::Ok: return Answer::Ok;
     case Buttons::OkCancel: return pick & 1 ? Answer::Cancel : Answer::Ok;
     case Buttons::YesNo: return pick & 1 ? Answer::No : Answer::Yes;
-    case Buttons::YesNoCancel: return pick % 3 == 0 ? Answer::Yes : pick % 3 == 1 ? Answer::No
-                                                                                  : Answer::Cancel;
+    case Buttons::YesNoCancel:
+      return pick % 3 == 0 ? Answer::Yes : pick % 3 == 1 ? Answer::No : Answer::Cancel;
   }
   return Answer::Cancel;
 }

@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (bits & 0x80) WriteWholeFile(folder + "/A.ZM4", fileA);  // otherwise A.ZM4 is missing
   WriteWholeFile(folder + "/B.ZM4", fileB);
 
-  RandomUserInterface ui(ByteReader(reinterpret_cast<const uint8_t*>(answers.data()),
-                                    answers.size()));
+  RandomUserInterface ui(
+      ByteReader(reinterpret_cast<const uint8_t*>(answers.data()), answers.size()));
   CompileOptions options;
   options.moveLedAddresses = bits & 0x01;
   options.limitServoTorque = bits & 0x02;
@@ -67,8 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           "callCount within the CallTable");
     if (ok) {
       // Every file's code ends with OP_RETURN, so a whole compile does too.
-      Check(context.image.length >= 1 &&
-                context.image.bytes[context.image.length - 1] == OP_RETURN,
+      Check(context.image.length >= 1 && context.image.bytes[context.image.length - 1] == OP_RETURN,
             "a compiled image ends with OP_RETURN");
       Check(context.source.mainLength == static_cast<int32_t>(mainText.size()),
             "the main program keeps its length");

@@ -104,7 +104,8 @@ int64_t Usable(const DispatchSlot& slot) {
 
 // Every tool sees the same slots: all at once (info), one by one from the file in pieces (the
 // writer's lookup, extract), and extract takes the program from where the slot says.
-void ToolsAgree(const std::string& path, const Bytes& image, const std::vector<DispatchSlot>& slots) {
+void ToolsAgree(const std::string& path, const Bytes& image,
+                const std::vector<DispatchSlot>& slots) {
   FilePieces file(path);
   const ImagePieces pieces = [&file](int64_t position, int64_t size) {
     return file.Read(position, size);
@@ -158,7 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string& folder = FreshScratchFolder();
   const std::string path = folder + "/STARTUP.BIN";
-  WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(before.data()), before.size()));
+  WriteWholeFile(path,
+                 std::string_view(reinterpret_cast<const char*>(before.data()), before.size()));
   WriteWholeFile(folder + "/Ninshiki.csv", "heading\n32,word,word,x,23,0,y\n");
 
   // Road 0 (the dispatch lookup): the upper bits choose one of the words the image dispatches,
@@ -231,8 +233,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // the same area shared) and the chosen word's program went behind the file's end, which
     // frees that area; and a header that promises room behind the file's end loses that part to
     // a program appended there.
-    const int64_t withinFile = std::max<int64_t>(
-        static_cast<int64_t>(before.size()) - other.area - kAreaHeaderSize, -1);
+    const int64_t withinFile =
+        std::max<int64_t>(static_cast<int64_t>(before.size()) - other.area - kAreaHeaderSize, -1);
     Check(Usable(*now) >= std::min(Usable(other), withinFile), "another word's room never shrinks");
     if (Usable(*now) > Usable(other)) {
       Check(appended && chosen.area >= other.area, "another word's room grows only when freed");
@@ -265,7 +267,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
     bool pointed = false;
-    for (size_t i = first >= 3 ? first - 3 : 0; i <= first && i >= 1 && i + 4 <= before.size(); ++i) {
+    for (size_t i = first >= 3 ? first - 3 : 0; i <= first && i >= 1 && i + 4 <= before.size();
+         ++i) {
       pointed |= after[i - 1] == OP_CALL && ReadLE32(after.data() + i) == area && last < i + 4;
     }
     // A call that pointed at the file's end already (an area not yet there) needs no change.
@@ -280,7 +283,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int64_t area = slotArea;
   Check(ProgramLandedAt(after, area + 9, image, area + 9), "the program is whole in its area");
   for (size_t i = 0; i < before.size(); ++i) {
-    if (static_cast<int64_t>(i) < area || static_cast<int64_t>(i) >= area + 9 + context.image.length) {
+    if (static_cast<int64_t>(i) < area ||
+        static_cast<int64_t>(i) >= area + 9 + context.image.length) {
       Check(after[i] == before[i], "nothing outside the area changes");
     }
   }

@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t op = exact[offset];
     const size_t left = length - offset;
     if (LengthNeedsCount(op) && left <= 5) break;
-    const size_t step = static_cast<size_t>(InstructionLength(op, LengthNeedsCount(op) ? exact[offset + 5] : 0));
+    const size_t step =
+        static_cast<size_t>(InstructionLength(op, LengthNeedsCount(op) ? exact[offset + 5] : 0));
     if (step > left) break;
     offset += step;
   }

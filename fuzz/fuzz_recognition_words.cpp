@@ -23,11 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string& folder = FreshScratchFolder();
   OutputContext context(folder + "/ZabCompiler.ini");
-  Check(RecognitionListPath(context) == folder + "/Ninshiki.csv", "the list sits beside the settings");
+  Check(RecognitionListPath(context) == folder + "/Ninshiki.csv",
+        "the list sits beside the settings");
   WriteWholeFile(folder + "/Ninshiki.csv", file);
 
-  RandomUserInterface ui(ByteReader(reinterpret_cast<const uint8_t*>(actions.data()),
-                                    actions.size()));
+  RandomUserInterface ui(
+      ByteReader(reinterpret_cast<const uint8_t*>(actions.data()), actions.size()));
   context.ui = &ui;
   Check(LoadRecognitionWords(context), "an existing list file loads");
   Check(context.recognitionWords.has_value(), "a loaded list is present");

@@ -83,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteWholeFile(textPath, text);
   WriteWholeFile(zm4Path, oldZm4);
 
-  RandomUserInterface ui(ByteReader(reinterpret_cast<const uint8_t*>(answers.data()),
-                                    answers.size()));
+  RandomUserInterface ui(
+      ByteReader(reinterpret_cast<const uint8_t*>(answers.data()), answers.size()));
   CompileContext context(folder + "/ZabCompiler.ini");
   context.ui = &ui;
   const bool ok = ResolveBlockNames(context, textPath).ok();

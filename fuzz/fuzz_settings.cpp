@@ -22,9 +22,10 @@ struct Key {
   const char* key;
 };
 constexpr Key kKeys[] = {
-    {"PROGRAM", "DIRECTORY"},   {"PROGRAM", "CALL_RETIO"},  {"PROGRAM", "SERVO_TORQUE"},
-    {"REMOTE", "DIRECTORY"},    {"REMOTE", "FLASH_AIR"},    {"program", "directory"},
-    {"BINARY", "DISPATCH"},     {"A", "B"},
+    {"PROGRAM", "DIRECTORY"},    {"PROGRAM", "CALL_RETIO"},
+    {"PROGRAM", "SERVO_TORQUE"}, {"REMOTE", "DIRECTORY"},
+    {"REMOTE", "FLASH_AIR"},     {"program", "directory"},
+    {"BINARY", "DISPATCH"},      {"A", "B"},
 };
 constexpr size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
 

@@ -14,7 +14,8 @@ constexpr size_t kFieldSaveCharacters = 7;
 std::string FieldForSaving(const std::string& utf8) {
   const std::string text = Utf8ToCp932(utf8);
   size_t pos = 0;
-  for (size_t characters = 0; characters < kFieldSaveCharacters && pos < text.size(); ++characters) {
+  for (size_t characters = 0; characters < kFieldSaveCharacters && pos < text.size();
+       ++characters) {
     const bool pair = IsCp932LeadByte(static_cast<uint8_t>(text[pos])) && pos + 1 < text.size();
     pos += pair ? 2 : 1;
   }
@@ -34,8 +35,10 @@ void LoadSettings(TransferContext& context, WindowControls& window) {
   if (options.rewriteFaceTests) window.SetChecked(kCheckFaceConvert, true);
 
   options.limitServoTorque = settings.Flag(SettingKey::TorqueConvert);
-  if (options.limitServoTorque) window.SetChecked(kCheckTorqueConvert, true);
-  else window.SetEnabled(kFieldServoTorque, false);
+  if (options.limitServoTorque)
+    window.SetChecked(kCheckTorqueConvert, true);
+  else
+    window.SetEnabled(kFieldServoTorque, false);
 
   options.servoTorque = settings.Number(SettingKey::ServoTorque);
   window.SetFieldText(kFieldServoTorque, std::to_string(options.servoTorque));
@@ -47,8 +50,10 @@ void LoadSettings(TransferContext& context, WindowControls& window) {
   if (options.callWait) window.SetChecked(kCheckCallWait, true);
 
   options.startWaitCheck = settings.Flag(SettingKey::StartWaitCheck);
-  if (options.startWaitCheck) window.SetChecked(kCheckStartWait, true);
-  else window.SetEnabled(kFieldStartWaitTime, false);
+  if (options.startWaitCheck)
+    window.SetChecked(kCheckStartWait, true);
+  else
+    window.SetEnabled(kFieldStartWaitTime, false);
 
   options.startWaitTime = settings.Number(SettingKey::StartWaitTime);
   window.SetFieldText(kFieldStartWaitTime, std::to_string(options.startWaitTime));

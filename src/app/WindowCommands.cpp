@@ -16,7 +16,9 @@
 
 namespace zab {
 
-void StartWindow(TransferContext& context, WindowControls& window) { LoadSettings(context, window); }
+void StartWindow(TransferContext& context, WindowControls& window) {
+  LoadSettings(context, window);
+}
 
 bool ConvertCommand(TransferContext& context, WindowControls& window) {
   // Nothing is compiled, and the last image stays as it was, until the fields can be read.
@@ -62,7 +64,8 @@ bool WriteCommand(TransferContext& context) {
   if (backup.empty()) {
     ShowMessage(*context.ui, MessageId::BinaryWritten, Buttons::Ok, Icon::Warning);
   } else {
-    ShowMessage(*context.ui, MessageId::BinaryWrittenWithBackup, Buttons::Ok, Icon::Warning, {backup});
+    ShowMessage(*context.ui, MessageId::BinaryWrittenWithBackup, Buttons::Ok, Icon::Warning,
+                {backup});
   }
   context.image.unsaved = false;
   return true;

@@ -34,8 +34,12 @@ struct Diagnostic {
   Diagnostic(MessageId id_, Icon icon_ = Icon::Warning, std::vector<std::string> args_ = {},
              std::optional<SourcePoint> where_ = std::nullopt, std::string detail_ = {},
              std::optional<EditorNote> note_ = std::nullopt)
-      : id(id_), icon(icon_), args(std::move(args_)), where(std::move(where_)),
-        detail(std::move(detail_)), note(std::move(note_)) {}
+      : id(id_),
+        icon(icon_),
+        args(std::move(args_)),
+        where(std::move(where_)),
+        detail(std::move(detail_)),
+        note(std::move(note_)) {}
 
   MessageId id;
   Icon icon = Icon::Warning;

@@ -23,7 +23,9 @@ std::string SettingsFile::Text(SettingKey key) const {
   return ReadProfileString(path_, S(info.section), S(info.key), S(info.defaultText));
 }
 
-int32_t SettingsFile::Number(SettingKey key) const { return Number(key, InfoOf(key).defaultNumber); }
+int32_t SettingsFile::Number(SettingKey key) const {
+  return Number(key, InfoOf(key).defaultNumber);
+}
 
 int32_t SettingsFile::Number(SettingKey key, int32_t defaultValue) const {
   const SettingInfo& info = InfoOf(key);

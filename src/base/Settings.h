@@ -65,7 +65,9 @@ class SettingsFile {
   // silently lost; later failures of the same run stay quiet, and without a `ui` they are quiet
   // too.
   bool Write(SettingKey key, const std::string& value, UserInterface* ui);
-  bool WriteFlag(SettingKey key, bool on, UserInterface* ui) { return Write(key, on ? "1" : "0", ui); }
+  bool WriteFlag(SettingKey key, bool on, UserInterface* ui) {
+    return Write(key, on ? "1" : "0", ui);
+  }
 
  private:
   std::string path_;

@@ -34,7 +34,7 @@ void WalkColumns(std::string_view text, size_t lineEnd, size_t at, size_t& p, in
 // ends the text ends no line and is shown.
 size_t ShownEnd(std::string_view text, size_t lineStart, size_t lineEnd) {
   return (lineEnd > lineStart && text[lineEnd - 1] == '\r' && lineEnd < text.size()) ? lineEnd - 1
-                                                                                      : lineEnd;
+                                                                                     : lineEnd;
 }
 
 size_t Clamped(std::string_view text, int64_t offset) {

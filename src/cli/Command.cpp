@@ -52,9 +52,10 @@ void AddCommonOptions(CLI::App& sub, CommonOptions& options) {
 }
 
 void AddSettingsOption(CLI::App& sub, std::string& settings) {
-  sub.add_option("--settings", settings,
-                 std::string("Settings file (default: ZabCompiler.ini beside zabc if present, else ") +
-                     UserConfigFolderHint() + "/ZabCompiler.ini)");
+  sub.add_option(
+      "--settings", settings,
+      std::string("Settings file (default: ZabCompiler.ini beside zabc if present, else ") +
+          UserConfigFolderHint() + "/ZabCompiler.ini)");
 }
 
 UserFiles UserFilesOf(const CommonOptions& options, bool quiet) {
@@ -170,8 +171,7 @@ int FinishOutput(const std::string& command, int exitCode) {
   return exitCode == kExitSuccess ? kExitFailure : exitCode;
 }
 
-CommandSession::CommandSession(const std::string& command, const CommonOptions& options,
-                               bool quiet)
+CommandSession::CommandSession(const std::string& command, const CommonOptions& options, bool quiet)
     : context(UserFilesOf(options, quiet)) {
   ui.quiet = quiet;
   context.ui = &ui;
@@ -197,10 +197,14 @@ bool TerminalUserInterface::SetAnswers(const std::vector<std::string>& answers,
     }
     const std::string word = LowerAscii(a.substr(eq + 1));
     Answer answer;
-    if (word == "yes") answer = Answer::Yes;
-    else if (word == "no") answer = Answer::No;
-    else if (word == "ok") answer = Answer::Ok;
-    else if (word == "cancel") answer = Answer::Cancel;
+    if (word == "yes")
+      answer = Answer::Yes;
+    else if (word == "no")
+      answer = Answer::No;
+    else if (word == "ok")
+      answer = Answer::Ok;
+    else if (word == "cancel")
+      answer = Answer::Cancel;
     else {
       error = "--answer expects yes, no, ok or cancel, got '" + word + "'";
       return false;
@@ -261,23 +265,27 @@ Answer TerminalUserInterface::ShowMessage(int number, const std::string& text, B
       if (!std::getline(std::cin, line)) break;
       line = LowerAscii(line);
       Answer a;
-      if (line == "y" || line == "yes") a = Answer::Yes;
-      else if (line == "n" || line == "no") a = Answer::No;
-      else if (line == "o" || line == "ok") a = Answer::Ok;
-      else if (line == "c" || line == "cancel") a = Answer::Cancel;
-      else continue;
+      if (line == "y" || line == "yes")
+        a = Answer::Yes;
+      else if (line == "n" || line == "no")
+        a = Answer::No;
+      else if (line == "o" || line == "ok")
+        a = Answer::Ok;
+      else if (line == "c" || line == "cancel")
+        a = Answer::Cancel;
+      else
+        continue;
       if (Allowed(buttons, a)) return a;
     }
   }
   // Say which --answer would answer it next time.
   const Answer taken = Unanswered(buttons);
   std::cerr << "zabc: question " << number << " was not answered ("
-            << (misfit ? "the --answer given for it is not one of its answers"
+            << (misfit         ? "the --answer given for it is not one of its answers"
                 : interactive_ ? "no answer was read"
                                : "standard input is not a terminal")
-            << "), so it was answered " << (taken == Answer::No ? "no" : "cancel")
-            << "; --answer " << number << "=" << AnswerChoices(buttons) << " answers it"
-            << std::endl;
+            << "), so it was answered " << (taken == Answer::No ? "no" : "cancel") << "; --answer "
+            << number << "=" << AnswerChoices(buttons) << " answers it" << std::endl;
   return taken;
 }
 

@@ -112,7 +112,8 @@ bool SetWordAnswer(const std::string& command, const WordChoice& choice, Command
   OutputContext& context = session.context;
   if (!LoadWordsOption(command, choice, context)) return false;
   if (!choice.word) {
-    session.ui.picker = WordAnswer(std::to_string(context.settings.Number(SettingKey::BinaryDispatch)), true);
+    session.ui.picker =
+        WordAnswer(std::to_string(context.settings.Number(SettingKey::BinaryDispatch)), true);
     return true;
   }
   const std::optional<std::string> field = WordField(command, *choice.word, context);
@@ -151,9 +152,8 @@ std::optional<int> RecognitionNumberOption(const std::string& command, const Wor
   // A number too long for an int is no recognition number either.
   const int number = LeadingInt(*field).value_or(0);
   if (number < kRecognitionNumberMin || number > kRecognitionNumberMax) {
-    std::cerr << "zabc " << command << ": --word " << *field
-              << " is not a recognition number from " << kRecognitionNumberMin << " to "
-              << kRecognitionNumberMax << std::endl;
+    std::cerr << "zabc " << command << ": --word " << *field << " is not a recognition number from "
+              << kRecognitionNumberMin << " to " << kRecognitionNumberMax << std::endl;
     return std::nullopt;
   }
   return number;

@@ -23,7 +23,8 @@ CommandWrite::CommandWrite(const std::string& destination, bool dryRun) {
 }
 
 void CommandWrite::SayBackup(UserInterface& ui) const {
-  if (!backup.empty()) ShowMessage(ui, MessageId::BackupMade, Buttons::Ok, Icon::Information, {backup});
+  if (!backup.empty())
+    ShowMessage(ui, MessageId::BackupMade, Buttons::Ok, Icon::Information, {backup});
 }
 
 std::string Hex(int64_t value) {

@@ -60,7 +60,8 @@ int RunRestore(const RestoreArgs& args) {
   // The image being replaced is itself backed up first, so that a wrong restore can be undone.
   std::string made;
   const BackupHooks backup = BackupAroundChange(&made);
-  if (!ShowIfFailed(ui, RestoreBackup(args.backup, args.startup, backup.before, backup.after, &ui))) {
+  if (!ShowIfFailed(ui,
+                    RestoreBackup(args.backup, args.startup, backup.before, backup.after, &ui))) {
     return kExitFailure;
   }
   NoteDone("the restore succeeded");
@@ -76,7 +77,8 @@ void Setup(CLI::App& root, int& exitCode) {
 
   auto args = std::make_shared<RestoreArgs>();
   CLI::App* restore = root.add_subcommand(
-      "restore", "Put a backup back in place of a STARTUP.BIN (replaced whole, never half-written)");
+      "restore",
+      "Put a backup back in place of a STARTUP.BIN (replaced whole, never half-written)");
   restore->add_option("backup", args->backup, "A backup listed by zabc backups")->required();
   restore->add_option("startup", args->startup, "The STARTUP.BIN to replace")->required();
   AddCommonOptions(*restore, args->common);

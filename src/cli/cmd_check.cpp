@@ -99,8 +99,7 @@ void Setup(CLI::App& root, int& exitCode) {
   sub->add_option("--answer", args->answers,
                   "Answer to a question by message number, e.g. 121=yes (yes|no|ok|cancel)")
       ->type_name("N=ANSWER");
-  DeclareQuestions(*sub,
-                   {MessageId::ProgramNotFoundSwitchFolder, MessageId::HexTargetAsBlockName});
+  DeclareQuestions(*sub, {MessageId::ProgramNotFoundSwitchFolder, MessageId::HexTargetAsBlockName});
   sub->callback([args, &exitCode] { exitCode = RunCheck(*args); });
 }
 

@@ -100,11 +100,15 @@ int RunCompile(const CompileArgs& args) {
 
 void Setup(CLI::App& root, int& exitCode) {
   auto args = std::make_shared<CompileArgs>();
-  CLI::App* sub = root.add_subcommand("compile", "Compile a ZM4 program (or a text source with named jumps) and its called files, and "
+  CLI::App* sub = root.add_subcommand(
+      "compile",
+      "Compile a ZM4 program (or a text source with named jumps) and its called files, and "
       "write the image to a .BIN or into STARTUP.BIN");
-  sub->add_option("main", args->mainProgram, "Main ZM4 program, or a .TXT with named jumps")->required();
+  sub->add_option("main", args->mainProgram, "Main ZM4 program, or a .TXT with named jumps")
+      ->required();
   sub->add_option("-o,--output", args->output,
-                  "Binary program file to write; a file named STARTUP.BIN is patched")->required();
+                  "Binary program file to write; a file named STARTUP.BIN is patched")
+      ->required();
   AddCompileOptions(*sub, args->options);
   AddDiagnosticOptions(*sub, args->diagnostics);
   AddWordOptions(*sub, args->word);

@@ -36,7 +36,8 @@ struct DecompileArgs {
 // The English line under a numbered block, as the other commands print it.
 void SayEnglish(const Diagnostic& d) {
   const std::string_view english = EnglishText(d.id);
-  if (!english.empty()) std::cerr << kCommand << ": " << FormatMessage(english, d.args) << std::endl;
+  if (!english.empty())
+    std::cerr << kCommand << ": " << FormatMessage(english, d.args) << std::endl;
 }
 
 // The program to decompile: the file itself, or the word's program taken out of STARTUP.BIN.
@@ -115,8 +116,8 @@ int RunDecompile(const DecompileArgs& args) {
   }
   NoteDone("the decompile succeeded");
   if (!decompiled.whole()) {
-    const Diagnostic stopped{MessageId::DecompileStopped, Icon::Warning,
-                             {DecompileOffsetText(decompiled.end)}};
+    const Diagnostic stopped{
+        MessageId::DecompileStopped, Icon::Warning, {DecompileOffsetText(decompiled.end)}};
     Show(ui, stopped);
     SayEnglish(stopped);
     std::cout << txt << ": the source of " << name << " up to offset "

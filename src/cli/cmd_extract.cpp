@@ -60,8 +60,8 @@ int RunExtract(const ExtractArgs& args) {
     return kExitFailure;
   }
   NoteDone("the extract succeeded");
-  std::cout << args.output << ": word " << *word << ", " << program.bytes.size()
-            << " bytes from " << Hex(program.start) << std::endl;
+  std::cout << args.output << ": word " << *word << ", " << program.bytes.size() << " bytes from "
+            << Hex(program.start) << std::endl;
   return kExitSuccess;
 }
 

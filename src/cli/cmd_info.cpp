@@ -70,7 +70,8 @@ int RunInfo(const InfoArgs& args) {
       nlohmann::ordered_json entry;
       entry["number"] = slot.number;
       const auto w = words.find(slot.number);
-      entry["word"] = w == words.end() ? nlohmann::ordered_json() : nlohmann::ordered_json(w->second);
+      entry["word"] =
+          w == words.end() ? nlohmann::ordered_json() : nlohmann::ordered_json(w->second);
       entry["offset"] = slot.area;
       entry["size"] = slot.room;
       // Only where it applies, so that the entries of ordinary areas stay as they were.
@@ -104,8 +105,9 @@ int RunInfo(const InfoArgs& args) {
 void Setup(CLI::App& root, int& exitCode) {
   auto args = std::make_shared<InfoArgs>();
   CLI::App* sub = root.add_subcommand(
-      "info", "List the recognition words whose programs STARTUP.BIN holds, with each program "
-              "area's offset and room as a write would find them");
+      "info",
+      "List the recognition words whose programs STARTUP.BIN holds, with each program "
+      "area's offset and room as a write would find them");
   sub->add_option("startup", args->startup, "The robot's start-up image")->required();
   sub->add_flag("--json", args->json, "Print one JSON document");
   sub->add_option("--words", args->words,

@@ -36,9 +36,9 @@ int RunResolve(const ResolveOptions& options) {
 
 void Setup(CLI::App& root, int& exitCode) {
   auto options = std::make_shared<ResolveOptions>();
-  CLI::App* sub = root.add_subcommand(
-      "resolve",
-      "Turn a text source whose jumps name blocks into a ZM4 file beside it (PROG.TXT -> PROG.ZM4)");
+  CLI::App* sub = root.add_subcommand("resolve",
+                                      "Turn a text source whose jumps name blocks into a ZM4 file "
+                                      "beside it (PROG.TXT -> PROG.ZM4)");
   sub->add_option("text", options->textPath, "Text source with named jumps")->required();
   AddCommonOptions(*sub, options->common);
   DeclareQuestions(*sub, {MessageId::HexTargetAsBlockName});

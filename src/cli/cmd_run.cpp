@@ -44,8 +44,7 @@ int RunRun(const RunOptions& options) {
     switch (KindOfPath(card)) {
       case PathKind::Folder: break;
       case PathKind::Missing:
-        std::cerr << "zabc run: the card folder " << options.card << " does not exist"
-                  << std::endl;
+        std::cerr << "zabc run: the card folder " << options.card << " does not exist" << std::endl;
         return kExitUsage;
       case PathKind::RegularFile:
       case PathKind::Other:
@@ -84,9 +83,9 @@ int RunRun(const RunOptions& options) {
       return kExitFailure;
     }
     if (options.dryRun) {
-      std::cout << DescribeWrite(write.report, startup) << "card road: " << startup
-                << " at " << Hex(kDirectRunBase) << ", then " << RemoteCommandPath(context)
-                << " to start it" << std::endl;
+      std::cout << DescribeWrite(write.report, startup) << "card road: " << startup << " at "
+                << Hex(kDirectRunBase) << ", then " << RemoteCommandPath(context) << " to start it"
+                << std::endl;
       return kExitSuccess;
     }
     NoteDone("the run succeeded");

@@ -66,8 +66,9 @@ int main(int argc, char** argv) {
   for (zab::cli::SetupFn setup : zab::cli::RegisteredCommands()) setup(app, exitCode);
   AddHelpCommand(app, exitCode);
   // Set after the subcommands were added, so that they do not inherit it.
-  app.footer("Run 'zabc help SUBCOMMAND' for the options of a subcommand and the questions it may "
-             "ask.");
+  app.footer(
+      "Run 'zabc help SUBCOMMAND' for the options of a subcommand and the questions it may "
+      "ask.");
 
   // zabc alone: the usage, as a usage error.
   if (arguments.size() < 2) {

@@ -18,7 +18,8 @@ bool AddAddressEntry(CompileContext& context, int32_t sourceOffset, int32_t imag
 }
 
 bool RecordStatementAddress(CompileContext& context) {
-  return AddAddressEntry(context, context.compile.cursor - context.compile.fileStart, context.image.length);
+  return AddAddressEntry(context, context.compile.cursor - context.compile.fileStart,
+                         context.image.length);
 }
 
 // The first entry whose sourceOffset is at or above `value`. Statements are recorded in source

@@ -41,13 +41,13 @@ struct CallEntry {
 // The main program and every file it called, one after another in one store, as Load and the
 // compile leave them. Lives from one Load to the next.
 struct LoadedSource {
-  std::unique_ptr<uint8_t[]> bytes;  // kSourceBufferSize bytes, or none
-  int32_t length = 0;                // the fill level
-  int32_t mainLength = 0;            // the main program's own bytes at the start
-  std::string mainPath;              // the path recorded by Load; every compile starts from it
-  std::string currentPath;           // the file the compile is in, for messages
-  std::string currentOpened;         // that file as it was opened, for reports an editor reads
-  std::string textPath;              // the text source the main program was made from, if any
+  std::unique_ptr<uint8_t[]> bytes;      // kSourceBufferSize bytes, or none
+  int32_t length = 0;                    // the fill level
+  int32_t mainLength = 0;                // the main program's own bytes at the start
+  std::string mainPath;                  // the path recorded by Load; every compile starts from it
+  std::string currentPath;               // the file the compile is in, for messages
+  std::string currentOpened;             // that file as it was opened, for reports an editor reads
+  std::string textPath;                  // the text source the main program was made from, if any
   std::vector<std::string> calledPaths;  // the files the last compile read for its calls
 };
 
@@ -107,9 +107,9 @@ struct CompileContext {
   SettingsFile settings;
   RunFolders run;
 
-  LoadedSource source;    // from one Load to the next
-  CompileScratch compile; // one compile
-  ImageStore image;       // from one compile to the next
+  LoadedSource source;     // from one Load to the next
+  CompileScratch compile;  // one compile
+  ImageStore image;        // from one compile to the next
 
   // Allocates the ImageBuffer if there is none yet (contents not cleared).
   void EnsureImageBuffer();

@@ -19,8 +19,18 @@ namespace zab {
 namespace {
 
 enum class TagAction {
-  MeditBlock, MemoryReadOutsideCalc, MemWrite, Jump, Calc, Read, Write, Play, Call, WaitOnMemory,
-  WaitCount, Return
+  MeditBlock,
+  MemoryReadOutsideCalc,
+  MemWrite,
+  Jump,
+  Calc,
+  Read,
+  Write,
+  Play,
+  Call,
+  WaitOnMemory,
+  WaitCount,
+  Return
 };
 
 // The statement tags in the order they are tried; the first prefix that matches, letters compared
@@ -101,7 +111,8 @@ void CheckPassedTag(CompileContext& context, int32_t tag) {
 // cursor, or the tag of a statement that stopped early): only the rest of the file is looked at.
 void CheckZeroByte(CompileContext& context, int32_t fileEnd) {
   const CompileScratch& c = context.compile;
-  const int32_t from = c.statementStart >= c.fileStart ? std::min(c.cursor, c.statementStart) : c.cursor;
+  const int32_t from =
+      c.statementStart >= c.fileStart ? std::min(c.cursor, c.statementStart) : c.cursor;
   const int32_t start = std::max(c.fileStart, from);
   if (start < 0 || fileEnd <= start || !context.source.bytes) return;
   const uint8_t* text = context.source.bytes.get();
@@ -230,9 +241,12 @@ bool CompileSourceFile(CompileContext& context) {
   int32_t at = c.failureNote ? c.failureAt : c.statementStart;
   if (at < c.fileStart) at = c.cursor;
   context.compile.diagnostics.push_back(
-      {MessageId::CompileFailed, Icon::Error,
+      {MessageId::CompileFailed,
+       Icon::Error,
        {DisplayPath(context, context.source.currentPath), FormatErrorPosition(offset, line)},
-       PointAt(context, at), {}, c.failureNote});
+       PointAt(context, at),
+       {},
+       c.failureNote});
   return false;
 }
 

@@ -16,10 +16,10 @@ namespace zab {
 
 struct TextCompile {
   bool ok = false;
-  std::vector<uint8_t> image;            // the compiled program (what was emitted, on failure)
+  std::vector<uint8_t> image;  // the compiled program (what was emitted, on failure)
   // 109 on success; otherwise what went wrong, then 110 for a failure inside a statement.
   std::vector<Diagnostic> diagnostics;
-  std::vector<Warning> warnings;         // what compiles but is surely not meant
+  std::vector<Warning> warnings;  // what compiles but is surely not meant
 };
 
 // Puts `text` into the context's SourceBuffer as the main program `name`, as Load does with a

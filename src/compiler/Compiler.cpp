@@ -30,7 +30,8 @@ uint8_t CallWaitCount(const CompileOptions& options, int32_t fileSize) {
 
 // A called file that was found only under another letter case or encoding compiles, but the
 // person should know which file was taken: on another system the name may find another one.
-void WarnOtherName(CompileContext& context, const SourcePoint& calledFrom, const std::string& name) {
+void WarnOtherName(CompileContext& context, const SourcePoint& calledFrom,
+                   const std::string& name) {
   const std::string& opened = context.source.currentOpened;
   // The name as written against as many trailing parts of the opened path (the folder may be
   // another one, chosen at question 117).
@@ -52,7 +53,8 @@ void WarnOtherName(CompileContext& context, const SourcePoint& calledFrom, const
 
 std::string FormatErrorPosition(int32_t offset, int32_t line) {
   char text[32];
-  std::snprintf(text, sizeof text, "%#010lx", static_cast<unsigned long>(static_cast<uint32_t>(offset)));
+  std::snprintf(text, sizeof text, "%#010lx",
+                static_cast<unsigned long>(static_cast<uint32_t>(offset)));
   return MessageText(MessageId::SourcePosition, {text, std::to_string(line)});
 }
 
@@ -96,8 +98,8 @@ bool CompileProgram(CompileContext& context) {
 
   const CompileOptions& o = context.compile.options;
   if (o.startWaitCheck) {
-    const uint8_t count = o.startWaitTime > kLongestWait8 ? kLongestWait8
-                                                          : static_cast<uint8_t>(o.startWaitTime);
+    const uint8_t count =
+        o.startWaitTime > kLongestWait8 ? kLongestWait8 : static_cast<uint8_t>(o.startWaitTime);
     if (!EmitBytes(context, {OP_WAIT8, count})) return false;
   }
   if (o.callWait && !EmitBytes(context, {OP_WAIT8, CallWaitCount(o, context.source.mainLength)})) {
@@ -127,7 +129,8 @@ bool CompileProgram(CompileContext& context) {
       return false;
     }
     WarnOtherName(context, calledFrom, name);
-    if (o.callWait && !EmitBytes(context, {OP_WAIT8, CallWaitCount(o, context.compile.lastFileSize)})) {
+    if (o.callWait &&
+        !EmitBytes(context, {OP_WAIT8, CallWaitCount(o, context.compile.lastFileSize)})) {
       return false;
     }
     if (!CompileSourceFile(context)) return false;

@@ -98,7 +98,8 @@ const char* OperatorTag(uint8_t op) {
 
 int32_t Le32(const uint8_t* p) {
   return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+                              static_cast<uint32_t>(p[2]) << 16 |
+                              static_cast<uint32_t>(p[3]) << 24);
 }
 
 // A program name as the remark shows it: its last path part, without what could open a tag.
@@ -152,12 +153,12 @@ class Writer {
   int64_t n_;
   bool terse_;
   std::vector<Step> steps_;
-  std::vector<uint8_t> start_;   // 1 where an instruction starts (index n_: past the end)
-  std::vector<uint8_t> block_;   // 1 where a jump lands inside the program
-  int64_t stop_ = 0;             // the first offset the source cannot give
+  std::vector<uint8_t> start_;  // 1 where an instruction starts (index n_: past the end)
+  std::vector<uint8_t> block_;  // 1 where a jump lands inside the program
+  int64_t stop_ = 0;            // the first offset the source cannot give
   std::optional<Diagnostic> refusal_;
   std::string text_;
-  int64_t zm4Extra_ = 0;         // the ZM4 text's length minus the text source's
+  int64_t zm4Extra_ = 0;  // the ZM4 text's length minus the text source's
   bool calcOpen_ = false;
   int64_t places_ = 0;
   size_t named_ = 0;
@@ -173,8 +174,9 @@ class Writer {
   // Blocks are written in the order of their offsets (those past a stop last, in order too), so
   // blocks_ is sorted by offset as well as by text position.
   bool BlockWritten(int64_t offset) const {
-    const auto at = std::lower_bound(blocks_.begin(), blocks_.end(), offset,
-                                     [](const std::pair<size_t, int64_t>& b, int64_t o) { return b.second < o; });
+    const auto at = std::lower_bound(
+        blocks_.begin(), blocks_.end(), offset,
+        [](const std::pair<size_t, int64_t>& b, int64_t o) { return b.second < o; });
     return at != blocks_.end() && at->second == offset;
   }
   std::vector<std::pair<size_t, int64_t>> blocks_;  // (text position, offset), in text order
@@ -185,8 +187,10 @@ class Writer {
     text_ += "\"></medit>";
     Line();
   }
+
  public:
   std::string Zm4Text() const;
+
  private:
 };
 
@@ -268,11 +272,13 @@ FileCommand Writer::FileCommandAt(size_t i) const {
   const bool play = address == kSoundNameAddress;
   if (!play && address != kFileNameAddress) return FileCommand::None;
   const int count = at[kMemWriteCountAt];
-  if (count < 1 || at[kMemWriteHeader + count - 1] != 0 || !IsFileName(at + kMemWriteHeader, count - 1)) {
+  if (count < 1 || at[kMemWriteHeader + count - 1] != 0 ||
+      !IsFileName(at + kMemWriteHeader, count - 1)) {
     return FileCommand::None;
   }
   auto write = [&](size_t k, int32_t where, int n) -> const uint8_t* {
-    if (k >= steps_.size() || steps_[k].op != OP_MEM_WRITE || steps_[k].offset >= stop_) return nullptr;
+    if (k >= steps_.size() || steps_[k].op != OP_MEM_WRITE || steps_[k].offset >= stop_)
+      return nullptr;
     const uint8_t* w = p_ + steps_[k].offset;
     if (Le32(w + 1) != where || w[kMemWriteCountAt] != n) return nullptr;
     return w + kMemWriteHeader;
@@ -405,8 +411,7 @@ void Writer::Emit() {
             bool inside = false;
             for (size_t k = i + 1; k < i + writes; ++k) {
               if (block_[static_cast<size_t>(steps_[k].offset)]) {
-                Stop(steps_[k].offset,
-                     Refusal(MessageId::DecompileJumpNoBlock, steps_[k].offset));
+                Stop(steps_[k].offset, Refusal(MessageId::DecompileJumpNoBlock, steps_[k].offset));
                 inside = true;
                 break;
               }
@@ -422,7 +427,8 @@ void Writer::Emit() {
             text_ += "\"";
             if (command != FileCommand::Play) {
               text_ += " adr=\"";
-              AppendHex(text_, static_cast<uint32_t>(Le32(p_ + steps_[i + 1].offset + kMemWriteHeader)));
+              AppendHex(text_,
+                        static_cast<uint32_t>(Le32(p_ + steps_[i + 1].offset + kMemWriteHeader)));
               text_ += "\"";
             }
             text_ += ">";
@@ -458,8 +464,7 @@ void Writer::Emit() {
           text_ += "</mem_w>";
           break;
         }
-        default:
-          break;  // every other opcode stopped the walk
+        default: break;  // every other opcode stopped the walk
       }
       if (o < stop_) Line();
     }
@@ -527,11 +532,12 @@ DecompiledSource Writer::Run(const std::string& name, int64_t limit,
   CheckTargets();
   if (!terse_) {
     const std::string shown = RemarkName(name);
-    text_ += "// MAIN.TXT: the source of " + shown +
-             ", made by zabc decompile. Jumps name their blocks; a block is\n"
-             "// named by the program offset it stands at. MAIN.ZM4 beside it is what the resolver\n"
-             "// makes of it. Compiled with every conversion off, it gives " + shown +
-             " byte for byte:\n//   " + RecompileCommand(shown) + "\n";
+    text_ +=
+        "// MAIN.TXT: the source of " + shown +
+        ", made by zabc decompile. Jumps name their blocks; a block is\n"
+        "// named by the program offset it stands at. MAIN.ZM4 beside it is what the resolver\n"
+        "// makes of it. Compiled with every conversion off, it gives " +
+        shown + " byte for byte:\n//   " + RecompileCommand(shown) + "\n";
   }
   Emit();
   // A source that stops early still names a block for every jump it holds: those past the stop
@@ -544,12 +550,14 @@ DecompiledSource Writer::Run(const std::string& name, int64_t limit,
   missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
   for (const int64_t target : missing) WriteBlock(target);
   if (!terse_ && named_ == 0) {
-    text_ += "// It names no block, so MAIN.ZM4 is the same text; the resolver takes only a text\n"
-             "// source with named jumps (message 126): compile MAIN.ZM4.\n";
+    text_ +=
+        "// It names no block, so MAIN.ZM4 is the same text; the resolver takes only a text\n"
+        "// source with named jumps (message 126): compile MAIN.ZM4.\n";
   }
   if (!terse_ && fixed_ > 0) {
-    text_ += "// Its jumps to fixed places are written 0x...: compiling MAIN.TXT itself asks\n"
-             "// whether they are block names (answer no: --answer 121=no).\n";
+    text_ +=
+        "// Its jumps to fixed places are written 0x...: compiling MAIN.TXT itself asks\n"
+        "// whether they are block names (answer no: --answer 121=no).\n";
   }
   if (!terse_ && refusal_) {
     text_ += "// Decompiling stopped at offset " + ListingHex(stop_) +
@@ -640,8 +648,7 @@ Decompiled DecompileProgram(const uint8_t* program, int64_t length, const std::s
   const TextCompile compiled = CompileText(source.zm4, CompileOptions{});
   const std::vector<uint8_t>& image = compiled.image;
   const int64_t common = std::min<int64_t>(length, static_cast<int64_t>(image.size()));
-  const int64_t differs =
-      std::mismatch(program, program + common, image.begin()).first - program;
+  const int64_t differs = std::mismatch(program, program + common, image.begin()).first - program;
   if (compiled.ok && differs == length && static_cast<int64_t>(image.size()) == length) {
     keep(source);
     return out;
@@ -657,8 +664,8 @@ Decompiled DecompileProgram(const uint8_t* program, int64_t length, const std::s
     why = "the program has " + ListingHex(program[differs]) + ", the source gives " +
           ListingHex(image[static_cast<size_t>(differs)]);
   }
-  Diagnostic failed{MessageId::DecompileCheckFailed, Icon::Error, {ListingHex(differs), why},
-                    std::nullopt};
+  Diagnostic failed{
+      MessageId::DecompileCheckFailed, Icon::Error, {ListingHex(differs), why}, std::nullopt};
   if (!keepGoing) {
     out.end = InstructionStartAt(program, length, differs);
     out.refusal = std::move(failed);

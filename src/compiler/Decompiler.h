@@ -15,14 +15,14 @@
 namespace zab {
 
 struct DecompiledSource {
-  std::string text;          // the text source (MAIN.TXT)
+  std::string text;  // the text source (MAIN.TXT)
   // The ZM4 text the block-name resolver makes of it (MAIN.ZM4): every name replaced by the
   // offset of its block's <medit> tag, in the resolver's ten-character form.
   std::string zm4;
   int64_t zm4Length = 0;
-  int64_t end = 0;           // the program offset the source reaches: the length when whole
-  size_t namedJumps = 0;     // jumps naming a block
-  size_t fixedJumps = 0;     // jumps to a fixed place outside the program (written 0x...)
+  int64_t end = 0;        // the program offset the source reaches: the length when whole
+  size_t namedJumps = 0;  // jumps naming a block
+  size_t fixedJumps = 0;  // jumps to a fixed place outside the program (written 0x...)
   // Why the source stops before the end (the offset is its first argument), none when whole.
   std::optional<Diagnostic> refusal;
 };

@@ -9,11 +9,16 @@ bool IsValidUtf8(const std::string& text) {
   while (i < text.size()) {
     const uint8_t b = static_cast<uint8_t>(text[i]);
     int follow = 0;
-    if (b < 0x80) follow = 0;
-    else if (b >= 0xC2 && b <= 0xDF) follow = 1;
-    else if (b >= 0xE0 && b <= 0xEF) follow = 2;
-    else if (b >= 0xF0 && b <= 0xF4) follow = 3;
-    else return false;
+    if (b < 0x80)
+      follow = 0;
+    else if (b >= 0xC2 && b <= 0xDF)
+      follow = 1;
+    else if (b >= 0xE0 && b <= 0xEF)
+      follow = 2;
+    else if (b >= 0xF0 && b <= 0xF4)
+      follow = 3;
+    else
+      return false;
     if (i + static_cast<size_t>(follow) >= text.size()) return false;  // cut off
     for (int k = 1; k <= follow; ++k) {
       if ((static_cast<uint8_t>(text[i + k]) & 0xC0) != 0x80) return false;

@@ -22,11 +22,21 @@ struct OperatorRow {
   std::string_view tag;
   Opcode op;
 };
-constexpr std::array<OperatorRow, 15> kOperators = {{
-    {"<add/>", OP_ADD}, {"<sub/>", OP_SUB}, {"<mul/>", OP_MUL}, {"<div/>", OP_DIV},
-    {"<mod/>", OP_MOD}, {"<and/>", OP_AND}, {"<or/>", OP_OR},   {"<xor/>", OP_XOR},
-    {"<not/>", OP_NOT}, {"<eq/>", OP_EQ},   {"<ne/>", OP_NE},   {"<gt/>", OP_GT},
-    {"<ge/>", OP_GE},   {"<lt/>", OP_LT},   {"<le/>", OP_LE}}};
+constexpr std::array<OperatorRow, 15> kOperators = {{{"<add/>", OP_ADD},
+                                                     {"<sub/>", OP_SUB},
+                                                     {"<mul/>", OP_MUL},
+                                                     {"<div/>", OP_DIV},
+                                                     {"<mod/>", OP_MOD},
+                                                     {"<and/>", OP_AND},
+                                                     {"<or/>", OP_OR},
+                                                     {"<xor/>", OP_XOR},
+                                                     {"<not/>", OP_NOT},
+                                                     {"<eq/>", OP_EQ},
+                                                     {"<ne/>", OP_NE},
+                                                     {"<gt/>", OP_GT},
+                                                     {"<ge/>", OP_GE},
+                                                     {"<lt/>", OP_LT},
+                                                     {"<le/>", OP_LE}}};
 constexpr size_t kOperatorPrefix = 3;
 
 // Each operator is a one-byte instruction of its own, and no two rows share the three characters
@@ -86,7 +96,8 @@ constexpr std::array<SizedRow, 4> kSized = {{
 constexpr bool SizedRowsTakeAnAddress() {
   for (const SizedRow& row : kSized) {
     for (Opcode op : {row.load, row.store}) {
-      if (InfoOf(op).operand != OperandKind::MemoryAddress || InstructionLength(op) != 5) return false;
+      if (InfoOf(op).operand != OperandKind::MemoryAddress || InstructionLength(op) != 5)
+        return false;
     }
   }
   return true;
@@ -132,8 +143,10 @@ bool EncodeCalc(CompileContext& context) {
                              [](const NoCaseMarker& m) -> const NoCaseMarker& { return m; });
     if (row >= 0) {
       uint8_t op = kOperators[static_cast<size_t>(row)].op;
-      if (face != FaceState::Off && op == OP_SUB) op = OP_DIV;
-      else if (face != FaceState::Off && op == OP_EQ) op = ComparisonFor(face);
+      if (face != FaceState::Off && op == OP_SUB)
+        op = OP_DIV;
+      else if (face != FaceState::Off && op == OP_EQ)
+        op = ComparisonFor(face);
       if (!EmitByte(context, op)) return false;
       context.compile.cursor += LengthOf(kOperatorMarkers[static_cast<size_t>(row)]);
       continue;
@@ -165,9 +178,12 @@ bool EncodeCalc(CompileContext& context) {
       CheckNumber(context, context.compile.cursor, tag);
       int32_t value = ParseNumberClamped(context, context.compile.cursor);
       if (face != FaceState::Off) {
-        if (value == 0) face = FaceState::Greater;
-        else if (value == 1) face = FaceState::Equal;
-        else if (value == 2) face = FaceState::Less;
+        if (value == 0)
+          face = FaceState::Greater;
+        else if (value == 1)
+          face = FaceState::Equal;
+        else if (value == 2)
+          face = FaceState::Less;
         value = 2;
       }
       if (!EmitLE32(context, value)) return false;

@@ -41,8 +41,9 @@ bool EncodeCall(CompileContext& context) {
   if (nameEnd == kNotFound || nameEnd > tagEnd) {
     return Reject(context, EditorText::ErrorFileNameNotClosed, {"call"});
   }
-  const std::string name(reinterpret_cast<const char*>(context.source.bytes.get()) + context.compile.cursor,
-                         static_cast<size_t>(nameEnd - context.compile.cursor));
+  const std::string name(
+      reinterpret_cast<const char*>(context.source.bytes.get()) + context.compile.cursor,
+      static_cast<size_t>(nameEnd - context.compile.cursor));
 
   std::vector<CallEntry>& calls = *context.compile.callTable;
   int32_t index = 0;

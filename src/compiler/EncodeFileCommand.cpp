@@ -61,7 +61,8 @@ bool EncodeFileCommand(CompileContext& context, FileCommandKind kind) {
   }
   const int32_t nameLength = nameEnd - nameStart;
   if (nameLength > kMaxFileNameLength) {
-    return FailAt(context, MessageId::FileNameTooLong, Icon::Warning, context.compile.statementStart,
+    return FailAt(context, MessageId::FileNameTooLong, Icon::Warning,
+                  context.compile.statementStart,
                   EditorNote{EditorText::ErrorFileNameTooLong, {tag, std::to_string(nameLength)}});
   }
 

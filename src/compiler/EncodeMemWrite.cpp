@@ -115,7 +115,8 @@ bool EncodeMemWrite(CompileContext& context) {
   const int32_t closing = FindText(context, context.compile.cursor, kMemWriteEnd);
   if (closing == kNotFound) return Reject(context, EditorText::ErrorBlockNotClosed, {"mem_w"});
   if (context.SourceAt(context.compile.cursor) != '2') {  // 16-bit data only
-    return Reject(context, EditorText::ErrorMemWriteSize, {ValueAt(context, context.compile.cursor)});
+    return Reject(context, EditorText::ErrorMemWriteSize,
+                  {ValueAt(context, context.compile.cursor)});
   }
   if (!EmitByte(context, OP_MEM_WRITE)) return false;
   if (!ReadAddressOperand(context, closing)) {

@@ -10,13 +10,15 @@ namespace zab {
 enum class FileCommandKind { Read, Write, Play };
 enum class WaitKind { OnMemory, Count };
 
-[[nodiscard]] bool EncodeMemWrite(CompileContext& context);   // "<mem_w size="
-[[nodiscard]] bool EncodeJump(CompileContext& context);       // "<jump"
-[[nodiscard]] bool EncodeFileCommand(CompileContext& context, FileCommandKind kind);  // "<fread" ...
-[[nodiscard]] bool EncodeCall(CompileContext& context);       // "<call"
-[[nodiscard]] bool EncodeWait(CompileContext& context, WaitKind kind);  // "<wait size=", "<wait data="
-[[nodiscard]] bool EncodeReturn(CompileContext& context);     // "<return"
-[[nodiscard]] bool EncodeCalc(CompileContext& context);       // "<calc>" ... "</calc>"
+[[nodiscard]] bool EncodeMemWrite(CompileContext& context);  // "<mem_w size="
+[[nodiscard]] bool EncodeJump(CompileContext& context);      // "<jump"
+[[nodiscard]] bool EncodeFileCommand(CompileContext& context,
+                                     FileCommandKind kind);  // "<fread" ...
+[[nodiscard]] bool EncodeCall(CompileContext& context);      // "<call"
+[[nodiscard]] bool EncodeWait(CompileContext& context,
+                              WaitKind kind);              // "<wait size=", "<wait data="
+[[nodiscard]] bool EncodeReturn(CompileContext& context);  // "<return"
+[[nodiscard]] bool EncodeCalc(CompileContext& context);    // "<calc>" ... "</calc>"
 
 // The robot's firmware takes file commands through fixed places in its memory: the name of a file
 // to read or write, or of a sound to play; for files the address of the data; and last the command

@@ -18,7 +18,8 @@ bool EnsureImageRoom(CompileContext& context, int64_t count) {
 bool EmitBytes(CompileContext& context, const uint8_t* bytes, int64_t count) {
   if (!EnsureImageRoom(context, count)) return false;
   if (count > 0) {
-    std::memcpy(context.image.bytes.get() + context.image.length, bytes, static_cast<size_t>(count));
+    std::memcpy(context.image.bytes.get() + context.image.length, bytes,
+                static_cast<size_t>(count));
   }
   context.image.length += static_cast<int32_t>(count);
   return true;

@@ -17,7 +17,15 @@ enum Opcode : uint8_t {
 
 enum class LengthRule : uint8_t { Fixed1, Fixed2, Fixed3, Fixed5, MemWrite };
 enum class OperandKind : uint8_t {
-  None, Target, MemoryAddress, Count8, Count16, Count32, Value, MemWriteData, Raw4
+  None,
+  Target,
+  MemoryAddress,
+  Count8,
+  Count16,
+  Count32,
+  Value,
+  MemWriteData,
+  Raw4
 };
 
 struct OpcodeInfo {
@@ -31,8 +39,7 @@ namespace detail {
 constexpr std::array<OpcodeInfo, 256> BuildOpcodeTable() {
   std::array<OpcodeInfo, 256> table{};
   for (auto& info : table) info = {"", LengthRule::Fixed1, OperandKind::None};
-#define OPCODE(name, byte, rule, kind) \
-  table[byte] = {#name, LengthRule::rule, OperandKind::kind};
+#define OPCODE(name, byte, rule, kind) table[byte] = {#name, LengthRule::rule, OperandKind::kind};
 #include "compiler/Opcodes.def"
 #undef OPCODE
   return table;

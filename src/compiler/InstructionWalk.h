@@ -25,7 +25,7 @@ struct Instruction {
   int64_t end = 0;                // how many bytes the data holds
   int64_t offset = 0;             // where the instruction starts
   uint8_t op = 0;
-  int64_t length = 1;             // as the table gives it, with a missing count byte read as 0
+  int64_t length = 1;  // as the table gives it, with a missing count byte read as 0
 
   const OpcodeInfo& Info() const { return InfoOf(op); }
   // The bytes of the instruction that lie inside the data.
@@ -41,9 +41,9 @@ struct Instruction {
   }
   // The little-endian 32-bit operand behind the opcode (target, address, value, count).
   int32_t Operand32() const {
-    return static_cast<int32_t>(static_cast<uint32_t>(Byte(1)) | static_cast<uint32_t>(Byte(2)) << 8 |
-                                static_cast<uint32_t>(Byte(3)) << 16 |
-                                static_cast<uint32_t>(Byte(4)) << 24);
+    return static_cast<int32_t>(
+        static_cast<uint32_t>(Byte(1)) | static_cast<uint32_t>(Byte(2)) << 8 |
+        static_cast<uint32_t>(Byte(3)) << 16 | static_cast<uint32_t>(Byte(4)) << 24);
   }
   // The memory write's count n (its data bytes).
   int MemWriteCount() const { return Byte(kMemWriteCountAt); }
@@ -84,10 +84,8 @@ class InstructionWalk {
       current_.offset = offset;
       if (offset >= current_.end) return;
       current_.op = current_.data[offset];
-      current_.length =
-          InstructionLength(current_.op, LengthNeedsCount(current_.op)
-                                             ? current_.Byte(kMemWriteCountAt)
-                                             : 0);
+      current_.length = InstructionLength(
+          current_.op, LengthNeedsCount(current_.op) ? current_.Byte(kMemWriteCountAt) : 0);
     }
     Instruction current_;
   };

@@ -61,8 +61,7 @@ std::string Operands(const uint8_t* at) {
   const OpcodeInfo& info = InfoOf(op);
   switch (info.operand) {
     case OperandKind::Target:
-    case OperandKind::MemoryAddress:
-      return " " + Hex(static_cast<uint32_t>(ReadLE32(at + 1)));
+    case OperandKind::MemoryAddress: return " " + Hex(static_cast<uint32_t>(ReadLE32(at + 1)));
     case OperandKind::Count8: return " " + std::to_string(at[1]);
     case OperandKind::Count16: return " " + std::to_string(at[1] | (at[2] << 8));
     case OperandKind::Count32:
@@ -75,10 +74,11 @@ std::string Operands(const uint8_t* at) {
       if ((address == kFileNameAddress || address == kSoundNameAddress) && n > 0) {
         int64_t len = 0;
         while (len < n && at[kMemWriteHeader + len] != 0) ++len;
-        out += " \"" +
-               Printable(Cp932ToUtf8(std::string(
-                   reinterpret_cast<const char*>(at + kMemWriteHeader), static_cast<size_t>(len)))) +
-               "\"";
+        out +=
+            " \"" +
+            Printable(Cp932ToUtf8(std::string(reinterpret_cast<const char*>(at + kMemWriteHeader),
+                                              static_cast<size_t>(len)))) +
+            "\"";
       }
       return out;
     }
@@ -101,8 +101,9 @@ std::string ListImage(const uint8_t* image, int64_t length) {
       break;
     }
     if (ins.CutOff()) {
-      out += Line(ins.offset, ins.Bytes(), left, name + " (cut off: " + std::to_string(left) +
-                                                     " of " + std::to_string(ins.length) + " bytes)");
+      out += Line(ins.offset, ins.Bytes(), left,
+                  name + " (cut off: " + std::to_string(left) + " of " +
+                      std::to_string(ins.length) + " bytes)");
       break;
     }
     out += Line(ins.offset, ins.Bytes(), LengthNeedsCount(ins.op) ? kMemWriteHeader : ins.length,

@@ -98,10 +98,10 @@ int32_t ParseNumberClamped(const CompileContext& context, int64_t pos) {
   if (negative) {
     magnitude = -magnitude;
     return magnitude < std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::min()
-                                                            : static_cast<int32_t>(magnitude);
+                                                           : static_cast<int32_t>(magnitude);
   }
   return magnitude > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
-                                                          : static_cast<int32_t>(magnitude);
+                                                         : static_cast<int32_t>(magnitude);
 }
 
 void CheckNumber(CompileContext& context, int64_t pos, int32_t tagAt, int bits) {

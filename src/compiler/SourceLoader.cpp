@@ -31,7 +31,10 @@ Status LoadSourceFile(CompileContext& context, const std::string* fallbackName,
     }
   }
   if (!file->IsOpen()) {
-    return Diagnostic{MessageId::ProgramNotFound, Icon::Error, {DisplayPath(context, path)}, {},
+    return Diagnostic{MessageId::ProgramNotFound,
+                      Icon::Error,
+                      {DisplayPath(context, path)},
+                      {},
                       FileReason(file->Error())};
   }
 

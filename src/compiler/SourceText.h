@@ -33,7 +33,8 @@ inline bool StartsWithNoCase(const CompileContext& context, int64_t pos, std::st
     // Wholly inside the text (the common case): no bound checks.
     const uint8_t* at = context.source.bytes.get() + pos;
     for (int64_t i = 0; i < size; ++i) {
-      if (at[i] == 0 || AsciiLower(at[i]) != AsciiLower(static_cast<uint8_t>(marker[i]))) return false;
+      if (at[i] == 0 || AsciiLower(at[i]) != AsciiLower(static_cast<uint8_t>(marker[i])))
+        return false;
     }
     return true;
   }

@@ -12,7 +12,7 @@ namespace zab {
 
 // Statement tags, matched at a "<" with letters compared without case.
 inline constexpr NoCaseMarker kMeditTag("<medit>");
-inline constexpr NoCaseMarker kMemReadTag("<mem_r size=");  // also a load inside <calc>
+inline constexpr NoCaseMarker kMemReadTag("<mem_r size=");   // also a load inside <calc>
 inline constexpr NoCaseMarker kMemWriteTag("<mem_w size=");  // also a store inside <calc>
 inline constexpr NoCaseMarker kJumpTag("<jump");  // also the conditional jump inside <calc>
 inline constexpr NoCaseMarker kCalcTag("<calc>");

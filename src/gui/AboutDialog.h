@@ -10,7 +10,8 @@ class QPushButton;
 
 namespace zab::gui {
 
-inline const QString kProductLine = QStringLiteral("ザボプログラムコンパイラー Version " ZAB_VERSION);
+inline const QString kProductLine =
+    QStringLiteral("ザボプログラムコンパイラー Version " ZAB_VERSION);
 
 class AboutDialog : public QDialog {
   Q_OBJECT

@@ -111,19 +111,23 @@ void MainWindow::BuildControls() {
   QLineEdit* servo = AddField(kFieldServoTorque, 170, 32, 21, 14);
   auto* percent = new QLabel(QStringLiteral("%"), this);
   percent->setGeometry(du.Rect(195, 35, 8, 11));
-  QCheckBox* face = AddBox(kCheckFaceConvert, QStringLiteral("顔の向き判定変更"), 27, 55, 68, 13, 105);
-  QCheckBox* startWait = AddBox(kCheckStartWait, QStringLiteral("開始時間調整"), 105, 54, 58, 13, 170);
+  QCheckBox* face =
+      AddBox(kCheckFaceConvert, QStringLiteral("顔の向き判定変更"), 27, 55, 68, 13, 105);
+  QCheckBox* startWait =
+      AddBox(kCheckStartWait, QStringLiteral("開始時間調整"), 105, 54, 58, 13, 170);
   QLineEdit* startTime = AddField(kFieldStartWaitTime, 170, 55, 21, 14);
   QCheckBox* flashAir = AddBox(kCheckFlashAir, QStringLiteral("FlashAir"), 27, 83, 42, 13, 105);
-  QCheckBox* callWait = AddBox(kCheckCallWait, QStringLiteral("CALL時間調整"), 105, 83, 59, 13, 271);
+  QCheckBox* callWait =
+      AddBox(kCheckCallWait, QStringLiteral("CALL時間調整"), 105, 83, 59, 13, 271);
   QPushButton* directRun = AddButton(kButtonDirectRun, QStringLiteral("直接実行"), 16, 113, 50, 14);
   QPushButton* folder =
       AddButton(kButtonFolderSetting, QStringLiteral("フォルダー設定"), 138, 113, 50, 14);
   QPushButton* remote =
       AddButton(kButtonRemoteSetting, QStringLiteral("リモート設定"), 77, 113, 50, 14);
 
-  const QList<QWidget*> order{load, close, convert, write, led, torque, servo, face,
-                              startWait, startTime, flashAir, callWait, directRun, folder, remote};
+  const QList<QWidget*> order{load,     close,    convert,   write,     led,
+                              torque,   servo,    face,      startWait, startTime,
+                              flashAir, callWait, directRun, folder,    remote};
   for (qsizetype i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
 
   load->setDefault(true);
@@ -131,10 +135,13 @@ void MainWindow::BuildControls() {
   write->setEnabled(false);
   directRun->setEnabled(false);
 
-  connect(load, &QPushButton::clicked, this, [this] { Run([this](TransferContext& c) { LoadCommand(c, *this); }); });
-  connect(convert, &QPushButton::clicked, this, [this] { Run([this](TransferContext& c) { ConvertCommand(c, *this); }); });
+  connect(load, &QPushButton::clicked, this,
+          [this] { Run([this](TransferContext& c) { LoadCommand(c, *this); }); });
+  connect(convert, &QPushButton::clicked, this,
+          [this] { Run([this](TransferContext& c) { ConvertCommand(c, *this); }); });
   connect(write, &QPushButton::clicked, this, [this] { Run(WriteCommand); });
-  connect(directRun, &QPushButton::clicked, this, [this] { Run([this](TransferContext& c) { DirectRunCommand(c, *this); }); });
+  connect(directRun, &QPushButton::clicked, this,
+          [this] { Run([this](TransferContext& c) { DirectRunCommand(c, *this); }); });
   connect(folder, &QPushButton::clicked, this, [this] { Run(FolderSettingCommand); });
   connect(remote, &QPushButton::clicked, this, [this] { Run(RemoteSettingCommand); });
   connect(close, &QPushButton::clicked, this, [this] { RunClose(); });
@@ -174,8 +181,8 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
   const std::string_view entry = MessageText(MessageId::AboutMenu);
   if (!entry.empty()) {
-    QAction* about = menu.addAction(
-        QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size())));
+    QAction* about =
+        menu.addAction(QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size())));
     about->setShortcut(QKeySequence(Qt::Key_F1));
     connect(about, &QAction::triggered, this, &MainWindow::ShowAbout);
   }
@@ -214,7 +221,8 @@ void MainWindow::dropEvent(QDropEvent* event) {
   // dragged from should not wait for their answers.
   const std::string path =
       QFile::encodeName(event->mimeData()->urls().first().toLocalFile()).toStdString();
-  QMetaObject::invokeMethod(this, [this, path] { OpenFile(path); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, path] { OpenFile(path); }, Qt::QueuedConnection);
 }
 
 void MainWindow::ShowLoadedFile(const std::string& path) {

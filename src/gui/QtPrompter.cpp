@@ -100,8 +100,8 @@ QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogRequest& request) {
   }
   dialog->setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   dialog->setNameFilters(QtNameFilters(request));
-  dialog->setDefaultSuffix(QString::fromUtf8(request.defaultExtension.data(),
-                                             static_cast<qsizetype>(request.defaultExtension.size())));
+  dialog->setDefaultSuffix(QString::fromUtf8(
+      request.defaultExtension.data(), static_cast<qsizetype>(request.defaultExtension.size())));
   if (!request.initialName.empty()) {
     // The core's paths are UTF-8 on every system (QFile::decodeName would read them in the
     // ANSI code page on Windows).

@@ -22,9 +22,9 @@ class RecognitionDialog : public QDialog {
   // The model has been opened already.
   RecognitionDialog(RecognitionWordRequest& picker, QWidget* parent);
 
-  QComboBox* wordList() const { return list_; }      // id 1003
-  QLineEdit* numberField() const { return field_; }  // id 1004
-  QPushButton* okButton() const { return ok_; }      // id 1
+  QComboBox* wordList() const { return list_; }          // id 1003
+  QLineEdit* numberField() const { return field_; }      // id 1004
+  QPushButton* okButton() const { return ok_; }          // id 1
   QPushButton* cancelButton() const { return cancel_; }  // id 2
 
  public slots:

@@ -20,9 +20,8 @@ int main(int argc, char* argv[]) {
   parser.setApplicationDescription(QStringLiteral("Compiles ZM4 programs for the robot."));
   parser.addHelpOption();
   parser.addVersionOption();
-  const QCommandLineOption settingsOption(QStringLiteral("settings"),
-                                          QStringLiteral("Settings file to use."),
-                                          QStringLiteral("FILE"));
+  const QCommandLineOption settingsOption(
+      QStringLiteral("settings"), QStringLiteral("Settings file to use."), QStringLiteral("FILE"));
   parser.addOption(settingsOption);
   parser.addPositionalArgument(QStringLiteral("FILE"),
                                QStringLiteral("A .ZM4, .TXT or .BIN file to load."),

@@ -25,8 +25,8 @@ bool IsSourceOfImage(const CompileContext& context, const std::string& path) {
 
 Status DestinationAllowed(const CompileContext& context, const std::string& path) {
   if (IsSourceOfImage(context, path)) {
-    return Diagnostic{MessageId::DestinationIsSource, Icon::Error, {DisplayPath(context, path)},
-                      std::nullopt};
+    return Diagnostic{
+        MessageId::DestinationIsSource, Icon::Error, {DisplayPath(context, path)}, std::nullopt};
   }
   if (SystemStatus writable = CheckWritable(path); !writable.ok()) {
     return WriteFailure(writable.error());

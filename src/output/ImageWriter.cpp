@@ -118,10 +118,10 @@ Status WriteImage(const std::string& path, OutputContext& context, int32_t base,
   }
   WriteReport report;
   report.length = context.image.length;
-  Status status =
-      !startup   ? WriteStandAlone(path, context, relocations, standAloneBase, request, report)
-      : base > 0 ? WriteAtBase(path, context, relocations, base, request, report)
-                 : WriteByWord(path, context, relocations, request, report);
+  Status status = !startup
+                      ? WriteStandAlone(path, context, relocations, standAloneBase, request, report)
+                  : base > 0 ? WriteAtBase(path, context, relocations, base, request, report)
+                             : WriteByWord(path, context, relocations, request, report);
   if (status.ok() && request.report) *request.report = report;
   return status;
 }

@@ -85,7 +85,8 @@ bool SettlePlacement(CompileContext& context, const DispatchSlot& slot, Placemen
 // (a short image's appended program, or an area inside the window, could form a new dispatch
 // pattern or change a chain), or whose area lies where an appended program lands behind the
 // file's end. `chosen` itself must afterwards still be found at its call, calling `newArea`.
-std::optional<int32_t> ChangedDispatch(std::vector<uint8_t> window, const std::vector<Patch>& patches,
+std::optional<int32_t> ChangedDispatch(std::vector<uint8_t> window,
+                                       const std::vector<Patch>& patches,
                                        const DispatchSlot& chosen, int64_t newArea,
                                        int64_t fileEnd) {
   const std::vector<DispatchCall> before = FindDispatchCalls(window);
@@ -210,8 +211,8 @@ Status WriteByWord(const std::string& path, OutputContext& context,
   // Only this word's program may change: no other number's dispatch call or area.
   if (const auto changed = ChangedDispatch(std::move(window), patches, *slot,
                                            report.position - kAreaHeaderSize, fileEnd)) {
-    return Diagnostic{MessageId::OtherDispatchChanged, Icon::Warning, {std::to_string(*changed)},
-                      std::nullopt};
+    return Diagnostic{
+        MessageId::OtherDispatchChanged, Icon::Warning, {std::to_string(*changed)}, std::nullopt};
   }
   return FinishStartupPatch(path, std::move(file), patches, request, report);
 }

@@ -19,7 +19,8 @@ constexpr int64_t kReadPiece = 1 << 20;
 // zero bytes follow. Zero is a one-byte instruction, so inside such a run every byte is a start;
 // zeros inside an instruction's operand are kept.
 int64_t WithoutPadding(const std::vector<uint8_t>& bytes) {
-  const auto lastNonZero = std::find_if(bytes.rbegin(), bytes.rend(), [](uint8_t b) { return b != 0; });
+  const auto lastNonZero =
+      std::find_if(bytes.rbegin(), bytes.rend(), [](uint8_t b) { return b != 0; });
   if (lastNonZero == bytes.rend()) return 0;
   const int64_t firstZero = bytes.rend() - lastNonZero;  // just after the last non-zero byte
   const int64_t length = static_cast<int64_t>(bytes.size());
@@ -45,9 +46,10 @@ std::vector<Diagnostic> TargetWarnings(const ExtractedProgram& program) {
     MessageId id = MessageId::TargetBeforeProgramLost;
     if (t.kind == TargetBeforeProgram::Kind::Fixed) id = MessageId::TargetBeforeProgramFixed;
     if (t.kind == TargetBeforeProgram::Kind::Moves) id = MessageId::TargetBeforeProgramMoves;
-    const std::string where = Hex(static_cast<uint32_t>(t.offset)) + " " + std::string(InfoOf(t.opcode).name);
-    warnings.push_back(Diagnostic{id, Icon::Warning, {where, Hex(static_cast<uint32_t>(t.stored))},
-                                  std::nullopt});
+    const std::string where =
+        Hex(static_cast<uint32_t>(t.offset)) + " " + std::string(InfoOf(t.opcode).name);
+    warnings.push_back(
+        Diagnostic{id, Icon::Warning, {where, Hex(static_cast<uint32_t>(t.stored))}, std::nullopt});
   }
   return warnings;
 }
@@ -84,8 +86,7 @@ Extraction ExtractProgram(const ImagePieces& image, const DispatchSlot& slot) {
     at += size;
   }
   if (lastNonZero >= kImageBufferSize) {
-    return {Diagnostic{MessageId::ExtractTooLarge, Icon::Error, {std::to_string(slot.number)}},
-            {}};
+    return {Diagnostic{MessageId::ExtractTooLarge, Icon::Error, {std::to_string(slot.number)}}, {}};
   }
   // The instruction that holds the last byte that is not zero may take a few zero bytes behind
   // it: an OP_MEM_WRITE is at most 6 + 255 bytes long.
@@ -96,7 +97,8 @@ Extraction ExtractProgram(const ImagePieces& image, const DispatchSlot& slot) {
   const int64_t n = static_cast<int64_t>(program.bytes.size());
   if (n == 0 || n > kImageBufferSize) {
     return {Diagnostic{n == 0 ? MessageId::NoProgramInArea : MessageId::ExtractTooLarge,
-                       Icon::Error, {std::to_string(slot.number)}},
+                       Icon::Error,
+                       {std::to_string(slot.number)}},
             {}};
   }
 
@@ -112,7 +114,7 @@ Extraction ExtractProgram(const ImagePieces& image, const DispatchSlot& slot) {
     uint8_t* operand = program.bytes.data() + offset + 1;
     const int64_t stored = ReadLE32(operand);
     if (stored == kNoTarget) continue;
-    int64_t value = stored;                                        // past the end: as it is
+    int64_t value = stored;                                          // past the end: as it is
     if (stored >= base && stored < base + n) value = stored - base;  // into the program
     if (stored < base) {
       TargetBeforeProgram before{static_cast<int32_t>(offset), op, static_cast<int32_t>(stored)};
@@ -120,8 +122,8 @@ Extraction ExtractProgram(const ImagePieces& image, const DispatchSlot& slot) {
         before.kind = TargetBeforeProgram::Kind::Fixed;  // the writer never moves it
       } else {
         value = stored - base;  // moved by the base, it comes back as it was
-        before.kind = value == kNoTarget ? TargetBeforeProgram::Kind::Lost
-                                         : TargetBeforeProgram::Kind::Moves;
+        before.kind =
+            value == kNoTarget ? TargetBeforeProgram::Kind::Lost : TargetBeforeProgram::Kind::Moves;
       }
       program.before.push_back(before);
     }

@@ -21,8 +21,7 @@ int32_t MeasureProgramRoom(const uint8_t* data, int64_t size, int64_t areaStart)
     if (endedWithoutReach) return static_cast<int32_t>(f - kAreaHeaderSize);
     // The firmware's own programs end in a jump back or a return once no jump reaches further.
     // The raw-byte test is how these programs have always been measured.
-    if (f > 4 && (at(f - 5) == OP_JUMP || at(f - 1) == OP_RETURN) && farthest > 0 &&
-        f > farthest) {
+    if (f > 4 && (at(f - 5) == OP_JUMP || at(f - 1) == OP_RETURN) && farthest > 0 && f > farthest) {
       return static_cast<int32_t>(f - kAreaHeaderSize);
     }
     const uint8_t op = ins.op;

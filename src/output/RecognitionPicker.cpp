@@ -55,7 +55,8 @@ void RecognitionPicker::Fill(bool load) {
     std::string foreignText;
     if (!LoadRecognitionWords(context_, &foreignText)) {
       listEnabled_ = false;
-      if (context_.ui) ShowMessage(*context_.ui, MessageId::WordListNotRead, Buttons::Ok, Icon::Warning);
+      if (context_.ui)
+        ShowMessage(*context_.ui, MessageId::WordListNotRead, Buttons::Ok, Icon::Warning);
       return;
     }
     // The words it shows would be garbled: say why, once, as the list is read.
@@ -85,7 +86,8 @@ bool RecognitionPicker::Accept() {
   int32_t value = 0;
   switch (ParseField(fieldText_, value)) {
     case FieldValue::NotInteger:
-      if (context_.ui) ShowMessage(*context_.ui, MessageId::EnterInteger, Buttons::Ok, Icon::Warning);
+      if (context_.ui)
+        ShowMessage(*context_.ui, MessageId::EnterInteger, Buttons::Ok, Icon::Warning);
       return false;
     case FieldValue::OutOfRange:
       if (context_.ui) {
@@ -93,8 +95,7 @@ bool RecognitionPicker::Accept() {
                     {std::to_string(kRecognitionNumberMin), std::to_string(kRecognitionNumberMax)});
       }
       return false;
-    case FieldValue::Valid:
-      break;
+    case FieldValue::Valid: break;
   }
   recognitionNumber_ = value;
   return true;

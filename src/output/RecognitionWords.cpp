@@ -60,7 +60,8 @@ LineResult ParseLine(std::string_view line, RecognitionWord& entry) {
 
   size_t comma = line.find(',');
   const std::string_view flags = line.substr(0, comma);
-  if (!flags.empty() && (LeadingNumberWrapping(flags) & kWantedFlag) == 0) return LineResult::Dropped;
+  if (!flags.empty() && (LeadingNumberWrapping(flags) & kWantedFlag) == 0)
+    return LineResult::Dropped;
 
   // Finds the comma that ends the field starting at `from`.
   auto endOfField = [&line](size_t from) { return line.find(',', from); };
@@ -76,8 +77,8 @@ LineResult ParseLine(std::string_view line, RecognitionWord& entry) {
     if (fieldEnd == std::string_view::npos) return LineResult::Stop;
   }
   const size_t numberStart = fieldEnd + 1;
-  entry.number = static_cast<int16_t>(
-      static_cast<uint16_t>(static_cast<uint32_t>(LeadingNumberWrapping(line.substr(numberStart)))));
+  entry.number = static_cast<int16_t>(static_cast<uint16_t>(
+      static_cast<uint32_t>(LeadingNumberWrapping(line.substr(numberStart)))));
   for (int field = 5; field <= 6; ++field) {
     fieldEnd = endOfField(fieldEnd + 1);
     if (fieldEnd == std::string_view::npos) return LineResult::Stop;

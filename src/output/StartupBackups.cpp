@@ -87,13 +87,15 @@ std::string WrittenStamp(const std::filesystem::path& file) {
   const auto written = std::filesystem::last_write_time(file, ec);
   if (ec) return {};
   const auto moment = std::chrono::file_clock::to_sys(written);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(moment.time_since_epoch()).count();
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(moment.time_since_epoch()).count();
   const std::time_t seconds = static_cast<std::time_t>(ms / 1000 - (ms % 1000 < 0 ? 1 : 0));
   std::tm local{};
   if (!LocalTime(seconds, local)) return {};
   char text[32];
   const size_t used = std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  std::snprintf(text + used, sizeof text - used, "-%03d", static_cast<int>(((ms % 1000) + 1000) % 1000));
+  std::snprintf(text + used, sizeof text - used, "-%03d",
+                static_cast<int>(((ms % 1000) + 1000) % 1000));
   return IsStamp(text) ? text : std::string();
 }
 
@@ -284,7 +286,8 @@ Status BackupFolderReadable() {
       const auto type = std::filesystem::status(above, aboveEc).type();
       if (type == std::filesystem::file_type::not_found) continue;
       if (!aboveEc && type != std::filesystem::file_type::directory) {
-        return Diagnostic{MessageId::BackupFolderNotFolder, Icon::Error, {FsText(above)}, std::nullopt};
+        return Diagnostic{
+            MessageId::BackupFolderNotFolder, Icon::Error, {FsText(above)}, std::nullopt};
       }
       break;
     }
@@ -298,8 +301,10 @@ Status BackupFolderReadable() {
     for (std::filesystem::directory_iterator end; !ec && it != end;) it.increment(ec);
   }
   if (ec) {
-    return Diagnostic{MessageId::BackupFolderNotRead, Icon::Error,
-                      {folder + " (" + ec.message() + ")"}, std::nullopt};
+    return Diagnostic{MessageId::BackupFolderNotRead,
+                      Icon::Error,
+                      {folder + " (" + ec.message() + ")"},
+                      std::nullopt};
   }
   return {};
 }

@@ -24,8 +24,8 @@ constexpr int kBackupsKeptPerCard = 20;
 
 struct StartupBackup {
   std::string path;
-  std::string card;    // the name of the folder the STARTUP.BIN was in
-  uint64_t number = 0; // its place in the order backups were taken; 0 for the older name form
+  std::string card;     // the name of the folder the STARTUP.BIN was in
+  uint64_t number = 0;  // its place in the order backups were taken; 0 for the older name form
   // Local time of the backup, YYYYMMDD-HHMMSS-mmm: from the name in the older form, from the
   // time its file was written for a numbered one. Shown only; it never orders backups.
   std::string stamp;

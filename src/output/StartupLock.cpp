@@ -41,8 +41,7 @@ Status LockStartupImage(const std::string& path, UserInterface* ui, ImageLock& l
         RemoveStaleTemporaries(path);
         if (const std::string real = FollowLinks(path); real != path) RemoveStaleTemporaries(real);
         return {};
-      case ImageLock::Result::Busy:
-        break;
+      case ImageLock::Result::Busy: break;
     }
     const Clock::time_point now = Clock::now();
     if (ui) {

@@ -30,8 +30,8 @@ SystemStatus ApplyPatches(FileHandle& file, const std::vector<Patch>& patches) {
   for (const Patch& patch : patches) {
     Patch old{patch.position, {}};
     if (patch.position < oldSize) {
-      const int64_t keep = std::min<int64_t>(static_cast<int64_t>(patch.bytes.size()),
-                                             oldSize - patch.position);
+      const int64_t keep =
+          std::min<int64_t>(static_cast<int64_t>(patch.bytes.size()), oldSize - patch.position);
       old.bytes.resize(static_cast<size_t>(keep));
       const SystemResult<int64_t> got =
           file.ReadAt(old.position, old.bytes.data(), old.bytes.size());
@@ -43,8 +43,8 @@ SystemStatus ApplyPatches(FileHandle& file, const std::vector<Patch>& patches) {
       }
     }
     saved.push_back(std::move(old));
-    if (SystemStatus written = file.WriteVerified(patch.position, patch.bytes.data(),
-                                                  patch.bytes.size());
+    if (SystemStatus written =
+            file.WriteVerified(patch.position, patch.bytes.data(), patch.bytes.size());
         !written.ok()) {
       PutBack(file, saved, oldSize);
       return written;
@@ -69,8 +69,8 @@ Diagnostic WriteFailure(const SystemError& error) {
   if (error.unopened) {
     return {MessageId::BinaryNotWritten, Icon::Warning, {}, std::nullopt, FileReason(error)};
   }
-  return {MessageId::BinaryNotWrittenReason, Icon::Warning, {FileReasonInMessage(error)},
-          std::nullopt};
+  return {
+      MessageId::BinaryNotWrittenReason, Icon::Warning, {FileReasonInMessage(error)}, std::nullopt};
 }
 
 Status FinishStartupPatch(const std::string& path, FileHandle file,

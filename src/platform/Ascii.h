@@ -14,9 +14,7 @@ constexpr uint8_t AsciiLower(uint8_t b) {
   return (b >= 'A' && b <= 'Z') ? static_cast<uint8_t>(b + ('a' - 'A')) : b;
 }
 
-constexpr char AsciiLower(char c) {
-  return static_cast<char>(AsciiLower(static_cast<uint8_t>(c)));
-}
+constexpr char AsciiLower(char c) { return static_cast<char>(AsciiLower(static_cast<uint8_t>(c))); }
 
 constexpr bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

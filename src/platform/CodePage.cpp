@@ -11,10 +11,20 @@ size_t Utf8SequenceLength(std::string_view text, size_t at, uint32_t* codePoint)
     if (codePoint) *codePoint = b;
     return 1;
   }
-  if (b >= 0xC2 && b <= 0xDF) { length = 2; least = 0x80; value = b & 0x1F; }
-  else if (b >= 0xE0 && b <= 0xEF) { length = 3; least = 0x800; value = b & 0x0F; }
-  else if (b >= 0xF0 && b <= 0xF4) { length = 4; least = 0x10000; value = b & 0x07; }
-  else return 0;
+  if (b >= 0xC2 && b <= 0xDF) {
+    length = 2;
+    least = 0x80;
+    value = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    length = 3;
+    least = 0x800;
+    value = b & 0x0F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    length = 4;
+    least = 0x10000;
+    value = b & 0x07;
+  } else
+    return 0;
   if (at + length > text.size()) return 0;
   for (size_t k = 1; k < length; ++k) {
     const uint8_t c = static_cast<uint8_t>(text[at + k]);

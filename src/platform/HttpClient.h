@@ -15,11 +15,11 @@ namespace zab {
 // How long a request may take. A card that is out of reach must not freeze the tool, and one that
 // accepts a connection but never answers must not either.
 struct HttpTimeouts {
-  long connectMs = 10000;   // no connection within this time: failure
+  long connectMs = 10000;  // no connection within this time: failure
   // Nothing moved for this long: failure. Sent bytes count once the peer has taken them, not
   // when they went into this side's socket buffer, so a slow link that keeps moving is not cut.
   long stallMs = 15000;
-  long totalMs = 300000;    // upper bound for the whole exchange
+  long totalMs = 300000;  // upper bound for the whole exchange
   // Once the peer has taken the whole request, the whole answer must have arrived within this
   // time: the card's answer is a few hundred bytes, and one that trickles in is given up.
   long answerMs = 30000;
@@ -35,10 +35,10 @@ struct HttpRequest {
 };
 
 struct HttpResult {
-  long status = 0;     // the answer's status code, 0 when none arrived
-  std::string location;  // where a redirect answer points (it is not followed); else empty
-  std::string answer;  // the first answerLimit bytes of the answer body
-  std::string error;   // the client's description of a failure (when Perform returned false)
+  long status = 0;         // the answer's status code, 0 when none arrived
+  std::string location;    // where a redirect answer points (it is not followed); else empty
+  std::string answer;      // the first answerLimit bytes of the answer body
+  std::string error;       // the client's description of a failure (when Perform returned false)
   bool cancelled = false;  // the exchange was ended because the caller asked for it
 };
 

@@ -46,7 +46,6 @@ std::string NativeSeparators(const std::string& name) {
   return out;
 }
 
-
 }  // namespace
 
 std::string ResolveSourceName(const std::string& folder, const std::string& name) {

@@ -29,7 +29,8 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines, bool& c
   size_t start = 0;
   while (start < data.size()) {
     size_t end = data.find('\n', start);
-    std::string line = data.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string line =
+        data.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(line);
     if (end == std::string::npos) break;

@@ -34,8 +34,8 @@ SystemError LastSystemError(std::string path = {});
 template <class T>
 class [[nodiscard]] SystemResult {
  public:
-  SystemResult(T value) : value_(std::move(value)) {}                  // NOLINT: implicit
-  SystemResult(SystemError error) : error_(std::move(error)) {}        // NOLINT: implicit
+  SystemResult(T value) : value_(std::move(value)) {}            // NOLINT: implicit
+  SystemResult(SystemError error) : error_(std::move(error)) {}  // NOLINT: implicit
 
   bool ok() const { return value_.has_value(); }
   const SystemError& error() const {

@@ -24,8 +24,7 @@ SourcePoint AtName(const NamedJump& jump) { return {"", int64_t(jump.source)}; }
 
 // Looks `jump.name` up over every "<block name=" of the text; `found` tells whether a block of
 // that name was met before the look ended.
-Look LookUp(std::string& output, size_t end, const NamedJump& jump, bool& found,
-            Status& status) {
+Look LookUp(std::string& output, size_t end, const NamedJump& jump, bool& found, Status& status) {
   found = false;
   const std::string_view text(output);
   for (size_t tag = FindBefore(text, end, 0, kBlockName); tag != std::string_view::npos;
@@ -42,8 +41,8 @@ Look LookUp(std::string& output, size_t end, const NamedJump& jump, bool& found,
     if (text.substr(name, jump.name.size()) != jump.name) continue;
 
     if (found) {
-      status = Diagnostic{MessageId::BlockNameDuplicated, Icon::Error, {Cp932ToUtf8(jump.name)},
-                          AtName(jump)};
+      status = Diagnostic{
+          MessageId::BlockNameDuplicated, Icon::Error, {Cp932ToUtf8(jump.name)}, AtName(jump)};
       return Look::Failed;
     }
     const std::string target = FormatTarget(block);
@@ -64,8 +63,8 @@ Status FillPlaceholders(std::string& output, const std::vector<NamedJump>& jumps
     const Look look = LookUp(output, end, jump, found, status);
     const Diagnostic wrong{MessageId::TextProgramWrong, Icon::Error, {}, AtName(jump)};
     if (!found) {
-      Status missing(Diagnostic{MessageId::BlockNameMissing, Icon::Error,
-                                {Cp932ToUtf8(jump.name)}, AtName(jump)});
+      Status missing(Diagnostic{
+          MessageId::BlockNameMissing, Icon::Error, {Cp932ToUtf8(jump.name)}, AtName(jump)});
       missing.Then(wrong);
       return missing;
     }

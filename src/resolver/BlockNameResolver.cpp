@@ -69,8 +69,10 @@ Resolution ResolveText(UserInterface& ui, const std::string& textPath, ResolveIn
   }
   // The ZM4 file is either the old one or the whole new one, never half of it.
   if (SystemStatus written = ReplaceWholeFile(r.zm4Path, output); !written.ok()) {
-    r.status = Diagnostic{MessageId::BinaryNotWrittenAt, Icon::Error,
-                          {r.zm4Path, written.error().Text()}, std::nullopt};
+    r.status = Diagnostic{MessageId::BinaryNotWrittenAt,
+                          Icon::Error,
+                          {r.zm4Path, written.error().Text()},
+                          std::nullopt};
     return r;
   }
   r.jumps = jumps.size();

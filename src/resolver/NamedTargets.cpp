@@ -27,9 +27,9 @@ Status ReplaceNamedTargets(UserInterface& ui, std::string_view source, std::stri
   output.clear();
   jumps.clear();
   const size_t end = SearchEnd(source);
-  size_t copied = 0;          // source up to here is in the output already
-  size_t from = 0;            // the next jump is looked for from here
-  bool hexAsNames = false;    // after one Yes, hexadecimal targets are names too
+  size_t copied = 0;        // source up to here is in the output already
+  size_t from = 0;          // the next jump is looked for from here
+  bool hexAsNames = false;  // after one Yes, hexadecimal targets are names too
 
   for (;;) {
     const size_t jump = FindBefore(source, end, from, kJumpTarget);
@@ -54,8 +54,8 @@ Status ReplaceNamedTargets(UserInterface& ui, std::string_view source, std::stri
     }
 
     if (jumps.size() >= kNamedJumpMax) {
-      Status tooMany(Diagnostic{MessageId::TooManyJumpFixes, Icon::Warning, {},
-                                SourcePoint{"", int64_t(target)}});
+      Status tooMany(Diagnostic{
+          MessageId::TooManyJumpFixes, Icon::Warning, {}, SourcePoint{"", int64_t(target)}});
       tooMany.Then(WrongProgram(target));
       return tooMany;
     }

@@ -38,7 +38,6 @@ size_t FindBefore(std::string_view text, size_t end, size_t from, std::string_vi
 // for offsets below 2^32.
 std::string FormatTarget(size_t offset);
 
-
 // First pass: copies `source` into `output` with every named jump target replaced by a
 // placeholder and lists those jumps. Asks message 121 for hexadecimal targets until one Yes makes
 // every later target a name. Fails with 125, or 122 and 125, pointing at the jump.
@@ -49,6 +48,5 @@ Status ReplaceNamedTargets(UserInterface& ui, std::string_view source, std::stri
 // that name. Fails with 123 or 124, then 125, pointing at the jump's name in the text source
 // (125 alone when a "<block name=" stands outside any block after the name was found).
 Status FillPlaceholders(std::string& output, const std::vector<NamedJump>& jumps);
-
 
 }  // namespace zab::resolver

@@ -19,7 +19,8 @@ constexpr char kBoundary[] = "========================";  // 24 equals signs
 constexpr size_t kErrorTextLimit = 259;
 
 Diagnostic CommunicationFailure(const std::string& error) {
-  return {MessageId::FlashAirFailure, Icon::Warning, {CommunicationFailureDetail(error)}, std::nullopt};
+  return {
+      MessageId::FlashAirFailure, Icon::Warning, {CommunicationFailureDetail(error)}, std::nullopt};
 }
 
 // The card answers a good upload with a page that says Success; an error status, a redirect

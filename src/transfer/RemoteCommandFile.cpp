@@ -34,10 +34,11 @@ Status WriteRemoteCommandFile(TransferContext& context) {
                                                 sizeof kRemoteCommandRecord);
   if (written.ok()) return {};
   // The card already holds the new program; the user must know it will not start by itself.
-  return Diagnostic{MessageId::RemoteLogNotWritten, Icon::Warning,
-                    {FileReasonInMessage(SystemError{written.error().code,
-                                                     RemoteCommandPath(context)})},
-                    std::nullopt};
+  return Diagnostic{
+      MessageId::RemoteLogNotWritten,
+      Icon::Warning,
+      {FileReasonInMessage(SystemError{written.error().code, RemoteCommandPath(context)})},
+      std::nullopt};
 }
 
 Status EnsureRemoteDirectory(TransferContext& context, bool alwaysAsk) {

@@ -17,9 +17,8 @@ Status SendTempImage(UserInterface& ui, const std::string& path, const std::stri
   const SystemResult<std::string> read = ReadWholeFile(path);
   if (!read.ok()) return Diagnostic{MessageId::TempBinNotRead, Icon::Warning, {}, std::nullopt};
   const std::string& data = *read;
-  const Upload upload = UploadToFlashAir(ui, host, "TEMP.BIN",
-                                         reinterpret_cast<const uint8_t*>(data.data()), data.size(),
-                                         timeouts);
+  const Upload upload = UploadToFlashAir(
+      ui, host, "TEMP.BIN", reinterpret_cast<const uint8_t*>(data.data()), data.size(), timeouts);
   if (upload.outcome == UploadOutcome::Sent) return {};
   Status status;
   for (const Diagnostic& d : upload.said) status.Then(d);

@@ -47,7 +47,7 @@ TEST(Settings, HandWrittenFileWithOddCasesAndValues) {
   SettingsFixture f;
   test::WriteFile(f.context.settings.path(),
                   "[program]\r\n"
-                  "Led_Convert=2\r\n"           // only 1 is on
+                  "Led_Convert=2\r\n"  // only 1 is on
                   "face_convert=0\r\n"
                   "TORQUE_CONVERT=0\r\n"
                   "servo_torque=75abc\r\n"
@@ -55,7 +55,7 @@ TEST(Settings, HandWrittenFileWithOddCasesAndValues) {
                   "START_WAIT_CHECK=1\r\n"
                   "START_WAIT_TIME=abc\r\n"
                   "Directory=/home/u/zabo\r\n"
-                  "CALL_RATIO=50\r\n"           // the right spelling is not the key
+                  "CALL_RATIO=50\r\n"  // the right spelling is not the key
                   "[Remote]\r\n"
                   "directory=/media/card/\r\n"
                   "FLASH_AIR=0\r\n"
@@ -84,7 +84,8 @@ TEST(Settings, CallRetioOfZeroOrLessFallsBackTo900) {
   } cases[] = {{"450", 450}, {"0", 900}, {"-5", 900}, {"x", 900}, {"1", 1}};
   for (const auto& c : cases) {
     SettingsFixture f;
-    test::WriteFile(f.context.settings.path(), std::string("[PROGRAM]\nCALL_RETIO=") + c.value + "\n");
+    test::WriteFile(f.context.settings.path(),
+                    std::string("[PROGRAM]\nCALL_RETIO=") + c.value + "\n");
     LoadSettings(f.context, f.window);
     EXPECT_EQ(f.context.compile.options.callRatio, c.expected) << c.value;
   }
@@ -104,11 +105,11 @@ TEST(Settings, SaveWritesTheEightOptionsInOrderAndCutsFieldsToSevenCharacters) {
   f.window.SetChecked(kCheckFlashAir, true);
   f.window.SetChecked(kCheckStartWait, true);
   f.window.SetFieldText(kFieldServoTorque, "12345678");
-  f.window.SetFieldText(kFieldStartWaitTime, "あいうえおかきく");  // 8 characters, 16 bytes in cp932
+  f.window.SetFieldText(kFieldStartWaitTime,
+                        "あいうえおかきく");  // 8 characters, 16 bytes in cp932
   SaveSettings(f.context, f.window);
   // "あいうえおかき" in code page 932.
-  const std::string sevenKana =
-      "\x82\xA0\x82\xA2\x82\xA4\x82\xA6\x82\xA8\x82\xA9\x82\xAB";
+  const std::string sevenKana = "\x82\xA0\x82\xA2\x82\xA4\x82\xA6\x82\xA8\x82\xA9\x82\xAB";
   EXPECT_EQ(test::ReadText(f.context.settings.path()),
             "[PROGRAM]\nLED_CONVERT=1\nFACE_CONVERT=0\nTORQUE_CONVERT=0\nCALL_WAIT=0\n"
             "SERVO_TORQUE=1234567\nSTART_WAIT_CHECK=1\nSTART_WAIT_TIME=" +

@@ -82,7 +82,8 @@ TEST_F(UserFilesTest, AFolderThatCannotBeMadeIsReportedOnce) {
   EXPECT_FALSE(context.settings.Write(SettingKey::ReadPath, "/p/MAIN.ZM4", &ui));
   EXPECT_FALSE(context.settings.Write(SettingKey::WritePath, "/p/OUT.BIN", &ui));
   ASSERT_EQ(ui.Numbers(), std::vector<int>{140});
-  EXPECT_NE(ui.boxes[0].text.find(user + "/ZabCompiler.ini ("), std::string::npos) << ui.boxes[0].text;
+  EXPECT_NE(ui.boxes[0].text.find(user + "/ZabCompiler.ini ("), std::string::npos)
+      << ui.boxes[0].text;
 }
 
 TEST_F(UserFilesTest, RecognitionListBesideTheExecutableThenInTheUsersFolder) {

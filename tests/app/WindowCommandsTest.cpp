@@ -82,12 +82,12 @@ TEST(LoadKind, ExtensionOfTheFileNameDecidesIgnoringCase) {
     const char* path;
     LoadKind kind;
   } cases[] = {
-      {"/p/prog.TXT", LoadKind::Text},     {"/p/prog.txt", LoadKind::Text},
-      {"/p/prog.Txt", LoadKind::Text},     {"/p/prog.zm4.txt", LoadKind::Text},
-      {"/p/prog.BIN", LoadKind::Binary},   {"/p/prog.bin", LoadKind::Binary},
-      {"/p/prog.ZM4", LoadKind::Source},   {"/p/prog", LoadKind::Source},
+      {"/p/prog.TXT", LoadKind::Text},       {"/p/prog.txt", LoadKind::Text},
+      {"/p/prog.Txt", LoadKind::Text},       {"/p/prog.zm4.txt", LoadKind::Text},
+      {"/p/prog.BIN", LoadKind::Binary},     {"/p/prog.bin", LoadKind::Binary},
+      {"/p/prog.ZM4", LoadKind::Source},     {"/p/prog", LoadKind::Source},
       {"/p/prog.TXT.ZM4", LoadKind::Source}, {"/p/old.txt/prog", LoadKind::Source},
-      {"/p/prog.TXTX", LoadKind::Source},  {"/p/.bin", LoadKind::Binary},
+      {"/p/prog.TXTX", LoadKind::Source},    {"/p/.bin", LoadKind::Binary},
   };
   for (const auto& c : cases) EXPECT_EQ(LoadKindOf(c.path), c.kind) << c.path;
 }
@@ -323,8 +323,9 @@ TEST_F(WindowCommandsTest, WriteNeverReplacesAFileTheProgramWasMadeFrom) {
   context.run.programDirectory = dir.path();
   WriteFile(dir.File("SUB.ZM4"), kGoodSource);
   const std::string text = dir.File("walk.TXT");
-  WriteFile(text, "<medit><block name=\"top\"></medit>\n<call filename=\"sub.zm4\">\n"
-                  "<jump adr=\"top\">\n");
+  WriteFile(text,
+            "<medit><block name=\"top\"></medit>\n<call filename=\"sub.zm4\">\n"
+            "<jump adr=\"top\">\n");
   Load(text, {Answer::Yes});
   ASSERT_TRUE(ConvertCommand(context, controls));
   // The text source, the ZM4 made from it, and the called file found in another letter case.
@@ -350,8 +351,8 @@ TEST_F(WindowCommandsTest, ConvertTakesOnlyCountsFromTheFieldsOfCheckedBoxes) {
   const struct {
     const char* text;
     bool usable;
-  } cases[] = {{"-7", false},         {"abc-999", false},   {"", false},      {"+5", false},
-               {"2147483648", false}, {"0", true},          {" 30 ", true},   {"2147483647", true}};
+  } cases[] = {{"-7", false},         {"abc-999", false}, {"", false},    {"+5", false},
+               {"2147483648", false}, {"0", true},        {" 30 ", true}, {"2147483647", true}};
   for (const int box : {kCheckTorqueConvert, kCheckStartWait}) {
     const int field = box == kCheckTorqueConvert ? kFieldServoTorque : kFieldStartWaitTime;
     controls.SetChecked(kCheckTorqueConvert, false);
@@ -366,9 +367,9 @@ TEST_F(WindowCommandsTest, ConvertTakesOnlyCountsFromTheFieldsOfCheckedBoxes) {
       EXPECT_EQ(ConvertCommand(context, controls), c.usable) << c.text;
       if (!c.usable) {
         ASSERT_EQ(ui.Numbers(), std::vector<int>{176}) << c.text;
-        EXPECT_EQ(ui.boxes[0].text, std::string(box == kCheckTorqueConvert ? "サーボトルク変更"
-                                                                           : "開始時間調整") +
-                                        "の値[" + c.text + "]は使えません。\n0以上の整数を入力してください。");
+        EXPECT_EQ(ui.boxes[0].text,
+                  std::string(box == kCheckTorqueConvert ? "サーボトルク変更" : "開始時間調整") +
+                      "の値[" + c.text + "]は使えません。\n0以上の整数を入力してください。");
       }
       controls.SetChecked(box, false);
     }
@@ -494,9 +495,11 @@ TEST_F(WindowCommandsTest, DirectRunThroughTheCardBacksUpItsStartupBinAndSaysWhe
   ASSERT_TRUE(DirectRunCommand(context, controls));
   ASSERT_EQ(ui.Numbers(), std::vector<int>{192});
   EXPECT_EQ(ui.boxes[0].icon, Icon::Information);
-  const std::string said = "書き込み前のSTARTUP.BINのバックアップ: " + dir.File("data/ZabCompiler/backups/");
+  const std::string said =
+      "書き込み前のSTARTUP.BINのバックアップ: " + dir.File("data/ZabCompiler/backups/");
   ASSERT_EQ(ui.boxes[0].text.substr(0, said.size()), said);
-  EXPECT_EQ(ReadBytes(ui.boxes[0].text.substr(said.size() - dir.File("data/ZabCompiler/backups/").size())),
+  EXPECT_EQ(ReadBytes(ui.boxes[0].text.substr(said.size() -
+                                              dir.File("data/ZabCompiler/backups/").size())),
             Bytes(16, 0x11));
   EXPECT_EQ(ReadBytes(dir.File("card/STARTUP.BIN")).size(), 0x420000u + 1);
 }
@@ -539,10 +542,18 @@ TEST(WindowOptions, FieldNumberOrZeroReadsOnlyWholeNumbers) {
   const struct {
     const char* text;
     int32_t value;
-  } cases[] = {{"80", 80},        {" 30 ", 30},      {"-2", -2},          {"+7", 7},
-               {"abc", 0},        {"", 0},           {"12abc", 0},        {"abc-9999", 0},
-               {"2147483647", 2147483647},            {"-2147483648", INT32_MIN},
-               {"2147483648", 0}, {"99999999999", 0}};
+  } cases[] = {{"80", 80},
+               {" 30 ", 30},
+               {"-2", -2},
+               {"+7", 7},
+               {"abc", 0},
+               {"", 0},
+               {"12abc", 0},
+               {"abc-9999", 0},
+               {"2147483647", 2147483647},
+               {"-2147483648", INT32_MIN},
+               {"2147483648", 0},
+               {"99999999999", 0}};
   for (const auto& c : cases) EXPECT_EQ(FieldNumberOrZero(c.text), c.value) << c.text;
 }
 

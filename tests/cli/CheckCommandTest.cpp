@@ -31,7 +31,8 @@ struct EditorLines : ::testing::Test {
     return RunCommandIn(dir.path(), ShellQuote(ZABC_PATH) + " check " + arguments, &out, &err);
   }
   bool ErrEndsWith(const std::string& tail) const {
-    return err.size() >= tail.size() && err.compare(err.size() - tail.size(), tail.size(), tail) == 0;
+    return err.size() >= tail.size() &&
+           err.compare(err.size() - tail.size(), tail.size(), tail) == 0;
   }
 
   // Every file of the folder with its size and time of change.
@@ -54,7 +55,7 @@ TEST_F(EditorLines, CheckWritesNothingAndTellsByItsExitStatus) {
   const auto before = Snapshot();
 
   EXPECT_EQ(Check("MAIN.ZM4"), 0) << err;
-  EXPECT_EQ(out + err, "");  // a check that passes says nothing
+  EXPECT_EQ(out + err, "");             // a check that passes says nothing
   EXPECT_EQ(Check("P.TXT"), 0) << err;  // resolved in memory: no question 119, no P.ZM4
   EXPECT_EQ(out + err, "");
   EXPECT_EQ(Check("BAD.ZM4"), 1);
@@ -75,7 +76,8 @@ TEST_F(EditorLines, ErrorLineNamesTheFileLineAndColumnOfTheFailingTag) {
     std::string lines;  // what ends standard error
   } cases[] = {
       {"CR LF line ends and a double-byte character before the tag",
-       {{"BAD.ZM4", "\x82\xa0\x82\xa2\r\n  \x82\xa0<wait size=\"2\" adr=\"1\">"}}, "BAD.ZM4",
+       {{"BAD.ZM4", "\x82\xa0\x82\xa2\r\n  \x82\xa0<wait size=\"2\" adr=\"1\">"}},
+       "BAD.ZM4",
        "BAD.ZM4:2:4: error: unknown size \"2\" in <wait>; the only size is 1\n"
        "  \xe3\x81\x82<wait size=\"2\" adr=\"1\">\n"
        "    ^\n"},
@@ -87,15 +89,19 @@ TEST_F(EditorLines, ErrorLineNamesTheFileLineAndColumnOfTheFailingTag) {
        "<calc><foo/></calc>\n"
        "      ^\n"},
       {"a called file that is not there: the call",
-       {{"MAIN.ZM4", "<return>\n<call filename=\"NONE.ZM4\">"}}, "MAIN.ZM4",
+       {{"MAIN.ZM4", "<return>\n<call filename=\"NONE.ZM4\">"}},
+       "MAIN.ZM4",
        "MAIN.ZM4:2:1: error: cannot open \"./NONE.ZM4\"\n"
        "<call filename=\"NONE.ZM4\">\n"
        "^\n"},
       {"a pending jump with no statement after its target: the jump",
-       {{"J.ZM4", "<return>\n\t<jump adr=\"30\">" + std::string(20, ' ')}}, "J.ZM4",
+       {{"J.ZM4", "<return>\n\t<jump adr=\"30\">" + std::string(20, ' ')}},
+       "J.ZM4",
        "J.ZM4:2:2: error: target 0x1e of this jump lies past the last statement of the file\n"
-       "\t<jump adr=\"30\">" + std::string(20, ' ') + "\n"
-       "\t^\n"},
+       "\t<jump adr=\"30\">" +
+           std::string(20, ' ') +
+           "\n"
+           "\t^\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -117,17 +123,19 @@ TEST_F(EditorLines, TextSourcePlacesAreInTheTextSource) {
             "<jump adr=\"loop\"><mem_w size=\"1\" adr=\"0\">1</mem_w>\n"
             "<medit><block name=\"loop\"></medit>");
   EXPECT_EQ(Check("P.TXT"), 1);
-  EXPECT_TRUE(ErrEndsWith("P.TXT:1:18: error: unknown size \"1\" in <mem_w>; the only size is 2\n"
-                          "<jump adr=\"loop\"><mem_w size=\"1\" adr=\"0\">1</mem_w>\n"
-                          "                 ^\n"))
+  EXPECT_TRUE(
+      ErrEndsWith("P.TXT:1:18: error: unknown size \"1\" in <mem_w>; the only size is 2\n"
+                  "<jump adr=\"loop\"><mem_w size=\"1\" adr=\"0\">1</mem_w>\n"
+                  "                 ^\n"))
       << err;
   EXPECT_FALSE(Exists(dir.File("P.ZM4")));
 
   // The resolver's failures point at the name, in check and in resolve alike.
   WriteFile(dir.File("Q.TXT"), "<jump adr=\"nowhere\">\n<medit><block name=\"loop\"></medit>");
-  const std::string lines = "Q.TXT:1:12: error: no block is named \"nowhere\"\n"
-                            "<jump adr=\"nowhere\">\n"
-                            "           ^\n";
+  const std::string lines =
+      "Q.TXT:1:12: error: no block is named \"nowhere\"\n"
+      "<jump adr=\"nowhere\">\n"
+      "           ^\n";
   EXPECT_EQ(Check("Q.TXT"), 1);
   EXPECT_NE(err.find("[124] "), std::string::npos) << err;
   EXPECT_TRUE(ErrEndsWith(lines)) << err;

@@ -26,8 +26,8 @@ struct ZabcCompile : ::testing::Test {
                             &out, &err);
   }
   std::string Compile(const std::string& extra = "") {
-    return "compile " + ShellQuote(dir.File("MAIN.ZM4")) + " -o " + ShellQuote(dir.File("OUT.BIN")) +
-           " " + extra;
+    return "compile " + ShellQuote(dir.File("MAIN.ZM4")) + " -o " +
+           ShellQuote(dir.File("OUT.BIN")) + " " + extra;
   }
 };
 
@@ -43,11 +43,15 @@ TEST_F(ZabcCompile, DefaultsConvertLedAndCompileCalledFilesFromTheMainProgramsFo
           ? ""
           : dir.File("MAIN.ZM4") + ":2:1: warning: \"sub.zm4\" was not found as written; \"" +
                 dir.File("SUB.ZM4") + "\" was taken\n<call filename=\"sub.zm4\">\n^\n";
-  EXPECT_EQ(err,
-            "[109] バイナリプログラムの変更に成功しました。\nバイナリファイルに書き出してください。\n" +
-                caseWarning + "[105] バイナリープログラムの書き込みに成功しました\n");
+  EXPECT_EQ(
+      err,
+      "[109] バイナリプログラムの変更に成功しました。\nバイナリファイルに書き出してください。\n" +
+          caseWarning + "[105] バイナリープログラムの書き込みに成功しました\n");
   EXPECT_EQ(test::ReadBytes(dir.File("OUT.BIN")),
-            Concat({{0x90, 0x70, 0x0A, 0x00, 0x00, 0x02, 0x01, 0x00}, {0x82}, LE32(14), {0x83},
+            Concat({{0x90, 0x70, 0x0A, 0x00, 0x00, 0x02, 0x01, 0x00},
+                    {0x82},
+                    LE32(14),
+                    {0x83},
                     {0x90, 0x00, 0x04, 0x00, 0x00, 0x02, 'S', 0x00},
                     {0x90, 0xE0, 0x01, 0x00, 0x00, 0x01, 0x01, 0x83}}));
 }
@@ -65,11 +69,13 @@ TEST_F(ZabcCompile, FailedCompileShows110AndWritesNothing) {
   test::WriteFile(dir.File("OUT.BIN"), "old");
   EXPECT_EQ(Run(Compile()), 1);
   // The numbered block as it always was, then the line an editor jumps to, at the failing tag.
-  EXPECT_EQ(err, "[110] バイナリプログラムの変更に失敗しました。\n以下のプログラムでエラーになりました。\n" +
-                     dir.File("MAIN.ZM4") + "\nバイトアドレス:0x00000002(4行)\n" +
-                     dir.File("MAIN.ZM4") + ":3:1: error: <mem_r> belongs inside <calc>...</calc>\n"
-                     "<mem_r size=\"1\" adr=\"1\">\n"
-                     "^\n");
+  EXPECT_EQ(
+      err,
+      "[110] バイナリプログラムの変更に失敗しました。\n以下のプログラムでエラーになりました。\n" +
+          dir.File("MAIN.ZM4") + "\nバイトアドレス:0x00000002(4行)\n" + dir.File("MAIN.ZM4") +
+          ":3:1: error: <mem_r> belongs inside <calc>...</calc>\n"
+          "<mem_r size=\"1\" adr=\"1\">\n"
+          "^\n");
   EXPECT_EQ(test::ReadText(dir.File("OUT.BIN")), "old");
 }
 
@@ -126,8 +132,8 @@ TEST_F(ZabcCompile, StartupImageIsPatchedForTheGivenWord) {
   // 6 + 256 bytes of room, its jump relocated to L + 9, the dispatch call pointed at L.
   Bytes expected = startup;
   std::copy_n(LE32(0x2B000).begin(), 4, expected.begin() + 0x2900B);
-  expected = Concat({expected, {0x81}, LE32(0x2B009), LE32(262), {0x81}, LE32(0x2B009), {0x83},
-                     Bytes(256, 0)});
+  expected = Concat(
+      {expected, {0x81}, LE32(0x2B009), LE32(262), {0x81}, LE32(0x2B009), {0x83}, Bytes(256, 0)});
   EXPECT_EQ(test::ReadBytes(dir.File("STARTUP.BIN")), expected);
   EXPECT_NE(err.find("[129] プログラム[6バイト]は元のプログラム領域[4バイト]に"), std::string::npos)
       << err;

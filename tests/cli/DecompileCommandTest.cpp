@@ -23,9 +23,9 @@ struct Decompile {
   int Zabc(const std::string& arguments) {
     out.clear();
     err.clear();
-    return RunCommand(std::string(ZABC_PATH) + " " + arguments + " --settings " +
-                          ShellQuote(settings),
-                      &out, &err);
+    return RunCommand(
+        std::string(ZABC_PATH) + " " + arguments + " --settings " + ShellQuote(settings), &out,
+        &err);
   }
   std::string Program(const Bytes& bytes) {
     const std::string path = dir.File("PROG.BIN");
@@ -36,8 +36,8 @@ struct Decompile {
   Bytes Recompile(const std::string& source, const std::string& answers = "") {
     const std::string again = dir.File("AGAIN.BIN");
     std::filesystem::remove(again);
-    EXPECT_EQ(Zabc("compile " + ShellQuote(source) + " -o " + ShellQuote(again) +
-                   kConversionsOff + answers),
+    EXPECT_EQ(Zabc("compile " + ShellQuote(source) + " -o " + ShellQuote(again) + kConversionsOff +
+                   answers),
               0)
         << err;
     return ReadBytes(again);
@@ -46,14 +46,24 @@ struct Decompile {
 
 // A wait, a test that jumps back to the block at 0, a jump forward to the last OP_RETURN and a
 // jump to a fixed place far outside the program.
-const Bytes kJumpingProgram = Concat({{0x88, 0x1E, 0xC8}, LE32(0x100), {0xC4}, LE32(3),
-                               {0xD9, 0xE0}, LE32(0), {0x81}, LE32(28), {0x81},
-                               LE32(0x00FF0000), {0x83}});
+const Bytes kJumpingProgram = Concat({{0x88, 0x1E, 0xC8},
+                                      LE32(0x100),
+                                      {0xC4},
+                                      LE32(3),
+                                      {0xD9, 0xE0},
+                                      LE32(0),
+                                      {0x81},
+                                      LE32(28),
+                                      {0x81},
+                                      LE32(0x00FF0000),
+                                      {0x83}});
 
 TEST(DecompileCommand, WritesASourceAndItsZm4ThatCompileToTheSameBytes) {
   Decompile t;
   const std::string folder = t.dir.File("out");
-  ASSERT_EQ(t.Zabc("decompile " + ShellQuote(t.Program(kJumpingProgram)) + " -o " + ShellQuote(folder)), 0)
+  ASSERT_EQ(
+      t.Zabc("decompile " + ShellQuote(t.Program(kJumpingProgram)) + " -o " + ShellQuote(folder)),
+      0)
       << t.err;
   const std::string txt = ReadText(folder + "/MAIN.TXT");
   // The remark gives the command, and it is printed too.
@@ -65,7 +75,8 @@ TEST(DecompileCommand, WritesASourceAndItsZm4ThatCompileToTheSameBytes) {
   EXPECT_EQ(t.Recompile(folder + "/MAIN.ZM4"), kJumpingProgram);
   // The text source through the resolver: its jump to a fixed place stays as written.
   std::filesystem::remove(folder + "/MAIN.ZM4");
-  EXPECT_EQ(t.Recompile(folder + "/MAIN.TXT", " --answer 119=yes --answer 121=no"), kJumpingProgram);
+  EXPECT_EQ(t.Recompile(folder + "/MAIN.TXT", " --answer 119=yes --answer 121=no"),
+            kJumpingProgram);
 }
 
 TEST(DecompileCommand, RefusesWithTheOffsetAndReasonAndWritesNothing) {
@@ -82,7 +93,8 @@ TEST(DecompileCommand, RefusesWithTheOffsetAndReasonAndWritesNothing) {
   for (const Case& c : cases) {
     Decompile t;
     const std::string folder = t.dir.File("out");
-    EXPECT_EQ(t.Zabc("decompile " + ShellQuote(t.Program(c.program)) + " -o " + ShellQuote(folder)), 1);
+    EXPECT_EQ(t.Zabc("decompile " + ShellQuote(t.Program(c.program)) + " -o " + ShellQuote(folder)),
+              1);
     EXPECT_NE(t.err.find(c.said), std::string::npos) << t.err;
     EXPECT_FALSE(std::filesystem::exists(folder)) << c.said;
   }
@@ -108,7 +120,8 @@ TEST(DecompileCommand, AFolderWithFilesIsWrittenOnlyWithForce) {
   EXPECT_EQ(t.Zabc("decompile " + ShellQuote(program) + " -o " + ShellQuote(folder)), 1);
   EXPECT_NE(t.err.find("already holds files; give --force"), std::string::npos) << t.err;
   EXPECT_EQ(ReadText(folder + "/MAIN.TXT"), "my own source");
-  EXPECT_EQ(t.Zabc("decompile " + ShellQuote(program) + " -o " + ShellQuote(folder) + " --force"), 0)
+  EXPECT_EQ(t.Zabc("decompile " + ShellQuote(program) + " -o " + ShellQuote(folder) + " --force"),
+            0)
       << t.err;
   EXPECT_EQ(t.Recompile(folder + "/MAIN.ZM4"), kJumpingProgram);
 }

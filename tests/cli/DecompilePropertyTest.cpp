@@ -111,7 +111,9 @@ class SourceGenerator {
               text_ += std::string("<mem_w size=\"") + kSizes[Pick(4)] + "\" adr=\"" +
                        Hex8(Pick(0x10000)) + "\"/>";
               break;
-            case 3: text_ += "<const data=\"" + std::to_string(static_cast<int32_t>(rng_())) + "\"/>"; break;
+            case 3:
+              text_ += "<const data=\"" + std::to_string(static_cast<int32_t>(rng_())) + "\"/>";
+              break;
             default: Target("\"/>"); break;
           }
         }
@@ -173,10 +175,11 @@ TEST(DecompileProperty, CompiledProgramsComeBackByteForByte) {
     const TextCompile first = CompileText(source, CompileOptions{}, "MAIN.ZM4", dir.path());
     if (!first.ok) continue;  // e.g. a jump into a called file's own text past its end
     ++compiled;
-    const Decompiled d =
-        DecompileProgram(first.image.data(), static_cast<int64_t>(first.image.size()), "P.BIN", false);
+    const Decompiled d = DecompileProgram(first.image.data(),
+                                          static_cast<int64_t>(first.image.size()), "P.BIN", false);
     ASSERT_TRUE(d.whole()) << "seed " << seed << ": " << MessageText(d.refusal->id, d.refusal->args)
-                           << "\n" << source;
+                           << "\n"
+                           << source;
     const TextCompile again = CompileText(d.zm4, CompileOptions{});
     ASSERT_TRUE(again.ok) << "seed " << seed;
     ASSERT_EQ(again.image, first.image) << "seed " << seed << "\n" << d.text;
@@ -189,7 +192,8 @@ TEST(DecompileProperty, CompiledProgramsComeBackByteForByte) {
 
 // The writer's relocation by hand: every target below the program's length moves by the base.
 Bytes Relocated(Bytes program, uint32_t base) {
-  for (const Instruction& ins : WalkInstructions(program.data(), static_cast<int64_t>(program.size()))) {
+  for (const Instruction& ins :
+       WalkInstructions(program.data(), static_cast<int64_t>(program.size()))) {
     if (ins.CutOff()) break;
     if (!HasTarget(ins.op)) continue;
     const int32_t target = ins.Operand32();
@@ -221,14 +225,17 @@ TEST(DecompileProperty, StartupImageProgramsComeBackOrAreRefusedWithAReason) {
     }
     const uint32_t area = 0x31000;
     StartupImageBuilder b(0x31000 + 9 + program.size() + 64);
-    b.Pattern(0x28100, 300, 0x28200).Call(0x28200, area).Header(area, static_cast<uint32_t>(program.size() + 32));
+    b.Pattern(0x28100, 300, 0x28200)
+        .Call(0x28200, area)
+        .Header(area, static_cast<uint32_t>(program.size() + 32));
     b.Put(area + 9, Relocated(program, area + 9));
     const std::optional<DispatchSlot> slot = FindDispatchSlot(b.bytes(), 300);
     ASSERT_TRUE(slot) << seed;
     const Extraction extracted = ExtractProgram(b.bytes(), *slot);
     if (!extracted.status.ok()) continue;  // nothing but zeros
     const Bytes& bytes = extracted.program.bytes;
-    const Decompiled d = DecompileProgram(bytes.data(), static_cast<int64_t>(bytes.size()), "W.BIN", false);
+    const Decompiled d =
+        DecompileProgram(bytes.data(), static_cast<int64_t>(bytes.size()), "W.BIN", false);
     if (!d.whole()) {
       EXPECT_FALSE(d.refusal->args.empty()) << seed;
       EXPECT_FALSE(d.HasSource()) << seed;

@@ -84,9 +84,13 @@ TEST_F(OperationFiles, NoCommandWritesItsOutputOverItsOwnInput) {
            "run card/STARTUP.BIN --card card --settings none.ini --dry-run",
        }) {
     EXPECT_EQ(Zabc(arguments), 1) << arguments << "\n" << err;
-    EXPECT_NE(err.find("[170] 書き込み先がプログラムのソースファイルと同じファイルになるため書き込めません。\n"),
-              std::string::npos)
-        << arguments << "\n" << err;
+    EXPECT_NE(
+        err.find(
+            "[170] "
+            "書き込み先がプログラムのソースファイルと同じファイルになるため書き込めません。\n"),
+        std::string::npos)
+        << arguments << "\n"
+        << err;
     EXPECT_EQ(out, "") << arguments;
     ExpectNothingChanged(arguments);
   }
@@ -138,8 +142,8 @@ TEST_F(OperationFiles, RangeErrorsNameTheRangeAUserCanType) {
         "compile MAIN.ZM4 -o OUT.BIN --servo-torque -5",
         "compile MAIN.ZM4 -o OUT.BIN --start-wait-time -7"}) {
     EXPECT_EQ(Zabc(arguments + " --settings none.ini"), 2) << arguments << "\n" << err;
-    EXPECT_NE(err.find(" not in range 0 to 2147483647\n"), std::string::npos)
-        << arguments << "\n" << err;
+    EXPECT_NE(err.find(" not in range 0 to 2147483647\n"), std::string::npos) << arguments << "\n"
+                                                                              << err;
     EXPECT_EQ(err.find("179769"), std::string::npos) << arguments << "\n" << err;
     ExpectNothingChanged(arguments);
   }

@@ -23,8 +23,7 @@ TEST(ResolveCommand, WritesTheZm4FileAndReportsTheCount) {
   const std::string text = dir.File("walk.TXT");
   WriteFile(text, kSource);
   std::string out, err;
-  ASSERT_EQ(RunCommand(kZabc + " resolve " + ShellQuote(text) + " --answer 121=yes", &out, &err),
-            0)
+  ASSERT_EQ(RunCommand(kZabc + " resolve " + ShellQuote(text) + " --answer 121=yes", &out, &err), 0)
       << err;
   EXPECT_EQ(ReadText(dir.File("walk.ZM4")),
             "<jump adr=\"0x00000030\">\n"
@@ -33,8 +32,10 @@ TEST(ResolveCommand, WritesTheZm4FileAndReportsTheCount) {
             "<medit><block name=\"loop\"></medit>\n");
   EXPECT_EQ(out, dir.File("walk.ZM4") + "\n");
   EXPECT_NE(err.find("[121] ジャンプアドレス[0x1A\">\n<ju]"), std::string::npos) << err;
-  EXPECT_NE(err.find("[127] ZM4プログラムの変更に成功しました。\nジャンプアドレスを2ヶ所書き変えました。"),
-            std::string::npos)
+  EXPECT_NE(
+      err.find(
+          "[127] ZM4プログラムの変更に成功しました。\nジャンプアドレスを2ヶ所書き変えました。"),
+      std::string::npos)
       << err;
 }
 

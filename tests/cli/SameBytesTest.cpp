@@ -36,21 +36,21 @@ TEST(SameBytes, ExamplesAndGeneratedProgramsCompileToTheImagesTheLinuxBuildWrote
     const char* program;
     const char* image;
   } cases[] = {
-      {"wave.ZM4", "wave.BIN"},      {"walk_named.ZM4", "walk_named.BIN"},
-      {"GEN1.ZM4", "GEN1.BIN"},      {"GEN2.ZM4", "GEN2.BIN"},
-      {"GEN3.ZM4", "GEN3.BIN"},      {"GEN4.ZM4", "GEN4.BIN"},
-      {"GEN5.ZM4", "GEN5.BIN"},      {"GEN6.ZM4", "GEN6.BIN"},
+      {"wave.ZM4", "wave.BIN"}, {"walk_named.ZM4", "walk_named.BIN"},
+      {"GEN1.ZM4", "GEN1.BIN"}, {"GEN2.ZM4", "GEN2.BIN"},
+      {"GEN3.ZM4", "GEN3.BIN"}, {"GEN4.ZM4", "GEN4.BIN"},
+      {"GEN5.ZM4", "GEN5.BIN"}, {"GEN6.ZM4", "GEN6.BIN"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.program);
     const std::string image = JoinPath(folder, std::string("OUT-") + c.image);
     std::string err;
-    ASSERT_EQ(test::RunCommand(std::string(ZABC_PATH) + " compile " +
-                                   ShellQuote(JoinPath(folder, c.program)) + " -o " +
-                                   ShellQuote(image) + " --settings " +
-                                   ShellQuote(dir.File("ZabCompiler.ini")),
-                               nullptr, &err),
-              0)
+    ASSERT_EQ(
+        test::RunCommand(std::string(ZABC_PATH) + " compile " +
+                             ShellQuote(JoinPath(folder, c.program)) + " -o " + ShellQuote(image) +
+                             " --settings " + ShellQuote(dir.File("ZabCompiler.ini")),
+                         nullptr, &err),
+        0)
         << err;
     const test::Bytes expected = test::ReadBytes(kFixtures + "/expected/" + c.image);
     ASSERT_FALSE(expected.empty());

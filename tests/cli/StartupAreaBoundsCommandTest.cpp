@@ -43,29 +43,39 @@ TEST(AreaBoundsCommands, InfoShowsTheRoomsAWriteWouldOffer) {
   BoundsTools t;
   // A list of no words: every word shows as unknown.
   WriteFile(t.dir.File("none.csv"), "heading\n");
-  ASSERT_EQ(t.Zabc("info " + ShellQuote(t.startup) + " --words " + ShellQuote(t.dir.File("none.csv"))), 0) << t.err;
-  EXPECT_EQ(t.out, t.startup + ": 199168 bytes, 5 recognition words with a program\n"
-                   "   1  -  offset 0x288F8  size 0  (measured)  no room in place\n"
-                   "   5  -  offset 0x30800  size 12  (measured)\n"
-                   "   6  -  offset 0x30815  size 27  (measured)\n"
-                   "   7  -  offset 0x30900  size 32  (measured)  shared with 8\n"
-                   "   8  -  offset 0x30900  size 32  (measured)  shared with 7\n");
-  ASSERT_EQ(t.Zabc("info --json " + ShellQuote(t.startup) + " --words " + ShellQuote(t.dir.File("none.csv"))), 0) << t.err;
+  ASSERT_EQ(
+      t.Zabc("info " + ShellQuote(t.startup) + " --words " + ShellQuote(t.dir.File("none.csv"))), 0)
+      << t.err;
+  EXPECT_EQ(t.out, t.startup +
+                       ": 199168 bytes, 5 recognition words with a program\n"
+                       "   1  -  offset 0x288F8  size 0  (measured)  no room in place\n"
+                       "   5  -  offset 0x30800  size 12  (measured)\n"
+                       "   6  -  offset 0x30815  size 27  (measured)\n"
+                       "   7  -  offset 0x30900  size 32  (measured)  shared with 8\n"
+                       "   8  -  offset 0x30900  size 32  (measured)  shared with 7\n");
+  ASSERT_EQ(t.Zabc("info --json " + ShellQuote(t.startup) + " --words " +
+                   ShellQuote(t.dir.File("none.csv"))),
+            0)
+      << t.err;
   const nlohmann::json doc = nlohmann::json::parse(t.out);
-  EXPECT_EQ(doc["words"][0], nlohmann::json::parse(
-                                 R"({"number": 1, "word": null, "offset": 166136, "size": 0, "inPlace": false})"));
-  EXPECT_EQ(doc["words"][1], nlohmann::json::parse(
-                                 R"({"number": 5, "word": null, "offset": 198656, "size": 12})"));
+  EXPECT_EQ(doc["words"][0],
+            nlohmann::json::parse(
+                R"({"number": 1, "word": null, "offset": 166136, "size": 0, "inPlace": false})"));
+  EXPECT_EQ(doc["words"][1],
+            nlohmann::json::parse(R"({"number": 5, "word": null, "offset": 198656, "size": 12})"));
   EXPECT_EQ(doc["words"][3]["sharedWith"], nlohmann::json::parse("[8]"));
 }
 
 TEST(AreaBoundsCommands, ExtractTakesTheBoundedProgram) {
   BoundsTools t;
   const std::string prog = t.dir.File("P.BIN");
-  ASSERT_EQ(t.Zabc("extract " + ShellQuote(t.startup) + " --word 5 -o " + ShellQuote(prog)), 0) << t.err;
+  ASSERT_EQ(t.Zabc("extract " + ShellQuote(t.startup) + " --word 5 -o " + ShellQuote(prog)), 0)
+      << t.err;
   EXPECT_EQ(ReadBytes(prog), Concat({Bytes(20, 0xD0), {0x83}}));
   for (const char* word : {"7", "8"}) {
-    ASSERT_EQ(t.Zabc("extract " + ShellQuote(t.startup) + " --word " + word + " -o " + ShellQuote(prog)), 0)
+    ASSERT_EQ(
+        t.Zabc("extract " + ShellQuote(t.startup) + " --word " + word + " -o " + ShellQuote(prog)),
+        0)
         << t.err;
     EXPECT_EQ(ReadBytes(prog), Concat({Bytes(40, 0xD0), {0x83}})) << word;
   }

@@ -59,7 +59,8 @@ struct Tools {
 
 TEST(InfoCommand, ListsTheWordsTheWriterFindsWithItsOffsetsAndRooms) {
   Tools t;
-  ASSERT_EQ(t.Zabc("info " + ShellQuote(t.startup) + " --json --settings " + ShellQuote(t.settings)), 0)
+  ASSERT_EQ(
+      t.Zabc("info " + ShellQuote(t.startup) + " --json --settings " + ShellQuote(t.settings)), 0)
       << t.err;
   EXPECT_EQ(nlohmann::json::parse(t.out), nlohmann::json::parse(R"({"length": 203008, "words": [
       {"number": 23, "word": null, "offset": 202752, "size": 4},
@@ -67,10 +68,13 @@ TEST(InfoCommand, ListsTheWordsTheWriterFindsWithItsOffsetsAndRooms) {
 
   // With a list of no words no word is known; the text form says the same.
   WriteFile(t.dir.File("none.csv"), "heading\n");
-  ASSERT_EQ(t.Zabc("info " + ShellQuote(t.startup) + " --words " + ShellQuote(t.dir.File("none.csv"))), 0);
-  EXPECT_EQ(t.out, t.startup + ": 203008 bytes, 2 recognition words with a program\n"
-                   "  23  -  offset 0x31800  size 4  (measured)\n"
-                   " 300  -  offset 0x31000  size 32  (area header)\n");
+  ASSERT_EQ(
+      t.Zabc("info " + ShellQuote(t.startup) + " --words " + ShellQuote(t.dir.File("none.csv"))),
+      0);
+  EXPECT_EQ(t.out, t.startup +
+                       ": 203008 bytes, 2 recognition words with a program\n"
+                       "  23  -  offset 0x31800  size 4  (measured)\n"
+                       " 300  -  offset 0x31000  size 32  (area header)\n");
 
   EXPECT_EQ(t.Zabc("info " + ShellQuote(t.dir.File("missing.BIN"))), 1);
 }
@@ -78,15 +82,17 @@ TEST(InfoCommand, ListsTheWordsTheWriterFindsWithItsOffsetsAndRooms) {
 TEST(ExtractCommand, TakesAProgramOutThatDumpListsAndWritePutsBackUnchanged) {
   Tools t;
   const std::string prog = t.dir.File("P300.BIN");
-  ASSERT_EQ(t.Zabc("extract " + ShellQuote(t.startup) + " --word 300 -o " + ShellQuote(prog)), 0) << t.err;
+  ASSERT_EQ(t.Zabc("extract " + ShellQuote(t.startup) + " --word 300 -o " + ShellQuote(prog)), 0)
+      << t.err;
   EXPECT_EQ(ReadBytes(prog), Concat({{0xE0}, LE32(10), {0x82}, LE32(0x1000), {0x83}}));
-  EXPECT_NE(t.err.find("[193] 0x5 OP_CALLのジャンプ先0x1000はプログラムの前を指しています。"), std::string::npos)
+  EXPECT_NE(t.err.find("[193] 0x5 OP_CALLのジャンプ先0x1000はプログラムの前を指しています。"),
+            std::string::npos)
       << t.err;
   ASSERT_EQ(t.Zabc("dump " + ShellQuote(prog)), 0);
   EXPECT_NE(t.out.find("OP_JUMP_IF 0xA"), std::string::npos) << t.out;
 
-  ASSERT_EQ(t.Zabc("write " + ShellQuote(prog) + " " + ShellQuote(t.startup) + " --word 300 --settings " +
-                   ShellQuote(t.settings)),
+  ASSERT_EQ(t.Zabc("write " + ShellQuote(prog) + " " + ShellQuote(t.startup) +
+                   " --word 300 --settings " + ShellQuote(t.settings)),
             0)
       << t.err;
   EXPECT_EQ(ReadBytes(t.startup), Image().bytes());
@@ -95,7 +101,9 @@ TEST(ExtractCommand, TakesAProgramOutThatDumpListsAndWritePutsBackUnchanged) {
   EXPECT_EQ(t.Zabc("extract " + ShellQuote(t.startup) + " --word 7 -o " + ShellQuote(prog)), 1);
   EXPECT_NE(t.err.find("[106]"), std::string::npos) << t.err;
   EXPECT_EQ(t.Zabc("extract " + ShellQuote(t.startup) + " --word 473 -o " + ShellQuote(prog)), 2);
-  EXPECT_EQ(t.Zabc("extract " + ShellQuote(t.startup) + " --word 300 -o " + ShellQuote(t.dir.File("startup.bin"))), 2);
+  EXPECT_EQ(t.Zabc("extract " + ShellQuote(t.startup) + " --word 300 -o " +
+                   ShellQuote(t.dir.File("startup.bin"))),
+            2);
   EXPECT_FALSE(Exists(t.dir.File("startup.bin")));
 }
 
@@ -133,7 +141,8 @@ TEST(BackupCommands, AWriteKeepsTheOldImageWhichRestoreBringsBack) {
   const std::string said = "[192] 書き込み前のSTARTUP.BINのバックアップ: ";
   const size_t at = t.err.find(said);
   ASSERT_NE(at, std::string::npos) << t.err;
-  const std::string backup = t.err.substr(at + said.size(), t.err.find('\n', at) - at - said.size());
+  const std::string backup =
+      t.err.substr(at + said.size(), t.err.find('\n', at) - at - said.size());
   EXPECT_EQ(std::filesystem::path(backup).parent_path().string(), t.Backups());
   EXPECT_EQ(ReadBytes(backup), Image().bytes());
   EXPECT_FALSE(Exists(t.dir.File("card/ADDON"))) << "nothing new on the card";
@@ -183,14 +192,13 @@ TEST(BackupCommands, ARestoreIntoTheBackupsOrOfAnUnlistedFileIsRefusedOrAskedFir
   for (const std::string& from : {empty, claimed, prog, backup}) {
     const std::string to = from == backup ? t.dir.File("other/STARTUP.BIN") : t.startup;
     const Bytes was = ReadBytes(to);
-    EXPECT_EQ(t.Zabc("restore " + ShellQuote(from) + " " + ShellQuote(to)),
-              1)
-        << from;
+    EXPECT_EQ(t.Zabc("restore " + ShellQuote(from) + " " + ShellQuote(to)), 1) << from;
     EXPECT_NE(t.err.find("[205]"), std::string::npos) << t.err;
     EXPECT_NE(t.err.find("--answer 205="), std::string::npos) << t.err;
     EXPECT_EQ(ReadBytes(to), was) << from;
   }
-  ASSERT_EQ(t.Zabc("restore " + ShellQuote(prog) + " " + ShellQuote(t.startup) + " --answer 205=yes"), 0)
+  ASSERT_EQ(
+      t.Zabc("restore " + ShellQuote(prog) + " " + ShellQuote(t.startup) + " --answer 205=yes"), 0)
       << t.err;
   EXPECT_EQ(ReadBytes(t.startup), ReadBytes(prog));
   EXPECT_NE(t.err.find("[205]"), std::string::npos) << t.err;
@@ -208,7 +216,8 @@ TEST(BackupCommands, ATimeNamedBackupIsListedFirstAndRestoredWithoutAQuestion) {
   EXPECT_EQ(ReadBytes(t.startup), (Bytes{1, 2, 3}));
   ASSERT_EQ(t.Zabc("backups"), 0);
   EXPECT_EQ(t.out.rfind("2024-01-01 12:00:00  card  3 bytes  " + old + "\n", 0), 0u) << t.out;
-  EXPECT_NE(t.out.find("  card  203008 bytes  " + t.Backups() + "/backup-000000000001_card_STARTUP.BIN\n"),
+  EXPECT_NE(t.out.find("  card  203008 bytes  " + t.Backups() +
+                       "/backup-000000000001_card_STARTUP.BIN\n"),
             std::string::npos)
       << t.out;
 }
@@ -260,8 +269,9 @@ TEST(BackupCommands, WritersAtTheSameTimeTakeNumbersOfTheirOwn) {
     numbers.insert(name.substr(7, 12));
     EXPECT_EQ(ReadBytes(t.Backups() + "/" + name), Image().bytes()) << name;
   }
-  EXPECT_EQ(numbers, (std::set<std::string>{"000000000001", "000000000002", "000000000003",
-                                            "000000000004"})) << t.err;
+  EXPECT_EQ(numbers,
+            (std::set<std::string>{"000000000001", "000000000002", "000000000003", "000000000004"}))
+      << t.err;
 }
 #endif
 
@@ -276,12 +286,16 @@ TEST(DryRun, WriteCompileAndRunLeaveEveryFileAsItWas) {
     std::string expected;  // a line of the report
   } cases[] = {
       {"write " + ShellQuote(prog) + " " + ShellQuote(t.startup) + " --word 300",
-       "would write " + t.startup + ": 6 bytes in place at 0x31009 (room 32 bytes, area header kept)\n"},
+       "would write " + t.startup +
+           ": 6 bytes in place at 0x31009 (room 32 bytes, area header kept)\n"},
       {"write " + ShellQuote(prog) + " " + ShellQuote(t.startup) + " --word 23 --answer 129=ok",
-       "would write " + t.startup + ": 6 bytes appended at 0x31909 behind an area header at 0x31900 "
-       "(room 262 bytes); the dispatch call would call 0x31900\n"},
-      {"compile " + ShellQuote(t.dir.File("MAIN.ZM4")) + " -o " + ShellQuote(t.startup) + " --word 300",
-       "would write " + t.startup + ": 1 bytes in place at 0x31009 (room 32 bytes, area header kept)\n"},
+       "would write " + t.startup +
+           ": 6 bytes appended at 0x31909 behind an area header at 0x31900 "
+           "(room 262 bytes); the dispatch call would call 0x31900\n"},
+      {"compile " + ShellQuote(t.dir.File("MAIN.ZM4")) + " -o " + ShellQuote(t.startup) +
+           " --word 300",
+       "would write " + t.startup +
+           ": 1 bytes in place at 0x31009 (room 32 bytes, area header kept)\n"},
       {"run " + ShellQuote(prog) + " --card " + ShellQuote(t.dir.File("card")),
        "would write " + t.dir.File("card") + "/STARTUP.BIN: 6 bytes at 0x420000\n"},
       {"write " + ShellQuote(prog) + " " + ShellQuote(t.dir.File("OUT.BIN")),
@@ -289,7 +303,8 @@ TEST(DryRun, WriteCompileAndRunLeaveEveryFileAsItWas) {
   };
   for (const auto& c : cases) {
     ASSERT_EQ(t.Zabc(c.arguments + " --dry-run --settings " + ShellQuote(t.settings)), 0)
-        << c.arguments << "\n" << t.err;
+        << c.arguments << "\n"
+        << t.err;
     EXPECT_NE(t.out.find(c.expected), std::string::npos) << t.out;
     EXPECT_EQ(ReadBytes(t.startup), Image().bytes()) << c.arguments;
     EXPECT_FALSE(Exists(t.settings)) << c.arguments;

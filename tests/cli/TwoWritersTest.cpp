@@ -38,8 +38,8 @@ constexpr size_t kOperand301 = 0x28300 + 11;
 // program: header {0x81, L + 9, 16 + 256}, the program moved to L + 9, 256 zero bytes.
 ::testing::AssertionResult ReachesItsProgram(const Bytes& file, size_t operand, uint32_t jump) {
   const uint32_t area = Le32At(file, operand);
-  const Bytes expected = Concat({{0x81}, LE32(area + 9), LE32(16 + 256), Program(jump, area + 9),
-                                 Bytes(256, 0)});
+  const Bytes expected =
+      Concat({{0x81}, LE32(area + 9), LE32(16 + 256), Program(jump, area + 9), Bytes(256, 0)});
   if (area < 0x32000 || area + expected.size() > file.size()) {
     return ::testing::AssertionFailure() << "the call at " << operand << " reaches " << area
                                          << " in a file of " << file.size() << " bytes";

@@ -33,7 +33,8 @@ TEST(ZabcUsage, AloneOrWithAWordThatIsNoSubcommandItIsAUsageError) {
 
   for (const char* arguments : {"compil MAIN.ZM4", "help compil"}) {
     EXPECT_EQ(z.Run(arguments), 2) << arguments;
-    EXPECT_EQ(z.err, "zabc: unknown subcommand 'compil'\nRun 'zabc help' for the list of subcommands.\n")
+    EXPECT_EQ(z.err,
+              "zabc: unknown subcommand 'compil'\nRun 'zabc help' for the list of subcommands.\n")
         << arguments;
   }
 }
@@ -74,7 +75,8 @@ TEST(ZabcUsage, EachSubcommandsHelpListsItsQuestions) {
     ASSERT_EQ(z.Run(c.command + " --help"), 0) << c.command;
     for (const std::string& q : all) {
       const bool asked = std::find(c.asked.begin(), c.asked.end(), q) != c.asked.end();
-      EXPECT_EQ(z.out.find(q) != std::string::npos, asked) << c.command << ":" << q << "\n" << z.out;
+      EXPECT_EQ(z.out.find(q) != std::string::npos, asked) << c.command << ":" << q << "\n"
+                                                           << z.out;
     }
     EXPECT_EQ(z.out.find("It asks no questions.") != std::string::npos, c.asked.empty()) << z.out;
   }
@@ -91,7 +93,8 @@ TEST(ZabcUsage, OptionsSayTheirDefaultsAndSettingsIsOneOption) {
       "\n  --call-wait INT:{0,1}       Wait before each file's code (default 0)\n",
       "\n                              Wait at the start (default 0)\n",
       "\n                              Count of the start wait (default 30)\n",
-      "\n  --program-dir TEXT          Folder of called files (default: the main program's folder)\n",
+      "\n  --program-dir TEXT          Folder of called files (default: the main program's "
+      "folder)\n",
       "\n  --call-retio INT            Source bytes per unit of call wait (default 900; 0 or less "
       "means 900)\n",
   };
@@ -103,8 +106,8 @@ TEST(ZabcUsage, OptionsSayTheirDefaultsAndSettingsIsOneOption) {
     }
   }
   std::string settingsLine;
-  for (const char* command : {"compile", "write", "run", "resolve", "restore", "extract", "info",
-                              "words"}) {
+  for (const char* command :
+       {"compile", "write", "run", "resolve", "restore", "extract", "info", "words"}) {
     ASSERT_EQ(z.Run(std::string("help ") + command), 0) << command;
     const size_t at = z.out.find("\n  --settings TEXT ");
     ASSERT_NE(at, std::string::npos) << command << "\n" << z.out;
@@ -149,10 +152,9 @@ TEST(ZabcUsage, AnAnswerWithoutAMessageNumberIsAUsageError) {
   Zabc z;
   for (const std::string answer : {"=yes", "x=yes", "99999999999=yes", "-=no"}) {
     EXPECT_EQ(z.Run(resolve + ShellQuote(answer)), 2) << answer;
-    const std::string said = answer[0] == '='
-                                 ? "--answer expects N=yes|no|ok|cancel, got '" + answer + "'"
-                                 : "--answer expects a message number before '=', got '" + answer +
-                                       "'";
+    const std::string said =
+        answer[0] == '=' ? "--answer expects N=yes|no|ok|cancel, got '" + answer + "'"
+                         : "--answer expects a message number before '=', got '" + answer + "'";
     EXPECT_EQ(z.err, "zabc resolve: " + said + "\n") << answer;
     EXPECT_FALSE(Exists(dir.File("P.ZM4"))) << answer;
   }

@@ -40,18 +40,16 @@ struct Words {
     image.WriteTo(startup);
   }
   int Zabc(const std::string& arguments) {
-    return RunCommand(std::string(ZABC_PATH) + " " + arguments + " --settings " +
-                          ShellQuote(settings),
-                      &out, &err);
+    return RunCommand(
+        std::string(ZABC_PATH) + " " + arguments + " --settings " + ShellQuote(settings), &out,
+        &err);
   }
   int Write(const std::string& word) {
     return Zabc("write " + ShellQuote(dir.File("IN.BIN")) + " " + ShellQuote(startup) +
                 " --answer 128=yes --word " + ShellQuote(word));
   }
   // The word whose area got the program (its header's first byte is followed by the program).
-  bool WrittenInto(uint32_t area) const {
-    return ReadBytes(startup)[area + 9] == 0x83;
-  }
+  bool WrittenInto(uint32_t area) const { return ReadBytes(startup)[area + 9] == 0x83; }
 };
 
 TEST(WordByName, NumberOrWordOfTheListForThisRunOnly) {
@@ -73,15 +71,20 @@ TEST(WordByName, AWordThatNamesNoSingleNumberIsAUsageError) {
     std::string word;
     std::string said;
   } cases[] = {
-      {"ハロ", "zabc write: --word 'ハロ' is not a word of the list (zabc words lists the words)\n"},
-      {"Walk", "zabc write: --word 'Walk' is not a word of the list (zabc words lists the words)\n"},
-      {"twice", "zabc write: --word 'twice' stands in the list with several numbers (5, 6); give "
-                "the number (zabc words lists the words)\n"},
-      {"none", "zabc write: --word 'none' has the number 0 in the list, which cannot be chosen "
-               "(zabc words lists the words)\n"},
+      {"ハロ",
+       "zabc write: --word 'ハロ' is not a word of the list (zabc words lists the words)\n"},
+      {"Walk",
+       "zabc write: --word 'Walk' is not a word of the list (zabc words lists the words)\n"},
+      {"twice",
+       "zabc write: --word 'twice' stands in the list with several numbers (5, 6); give "
+       "the number (zabc words lists the words)\n"},
+      {"none",
+       "zabc write: --word 'none' has the number 0 in the list, which cannot be chosen "
+       "(zabc words lists the words)\n"},
       // No code-page-932 form at all.
-      {"\xF0\x9F\x98\x80", "zabc write: --word '\xF0\x9F\x98\x80' cannot be a word of the list "
-                           "(zabc words lists the words)\n"},
+      {"\xF0\x9F\x98\x80",
+       "zabc write: --word '\xF0\x9F\x98\x80' cannot be a word of the list "
+       "(zabc words lists the words)\n"},
   };
   for (const auto& c : cases) {
     Words w;
@@ -113,7 +116,8 @@ TEST(WordByName, AWordsListThatCannotBeReadFailsAlikeInEveryCommand) {
   const struct {
     std::string list;
     std::string reason;
-  } lists[] = {{"none.csv", "No such file or directory"}, {"", "Is a directory"}};  // "": the folder
+  } lists[] = {{"none.csv", "No such file or directory"},
+               {"", "Is a directory"}};  // "": the folder
   const struct {
     std::string name;
     std::string arguments;  // the command line up to --words
@@ -126,8 +130,9 @@ TEST(WordByName, AWordsListThatCannotBeReadFailsAlikeInEveryCommand) {
     for (const auto& c : commands) {
       Words w;
       std::string arguments = c.arguments;
-      for (const auto& [place, file] : {std::pair{"{startup}", "STARTUP.BIN"},
-                                         std::pair{"{in}", "IN.BIN"}, std::pair{"{prog}", "P.BIN"}}) {
+      for (const auto& [place, file] :
+           {std::pair{"{startup}", "STARTUP.BIN"}, std::pair{"{in}", "IN.BIN"},
+            std::pair{"{prog}", "P.BIN"}}) {
         const size_t at = arguments.find(place);
         if (at != std::string::npos) {
           arguments.replace(at, std::strlen(place), ShellQuote(w.dir.File(file)));
@@ -136,8 +141,8 @@ TEST(WordByName, AWordsListThatCannotBeReadFailsAlikeInEveryCommand) {
       const std::string list = l.list.empty() ? w.dir.path() : w.dir.File(l.list);
       EXPECT_EQ(w.Zabc(arguments + " --words " + ShellQuote(list)), 2) << c.name << " " << l.list;
       EXPECT_EQ(w.out, "") << c.name;
-      EXPECT_EQ(w.err, "zabc " + c.name + ": cannot read the word list: " + list + ": " + l.reason +
-                           "\n")
+      EXPECT_EQ(w.err,
+                "zabc " + c.name + ": cannot read the word list: " + list + ": " + l.reason + "\n")
           << c.name;
       EXPECT_EQ(ReadBytes(w.startup), w.image.bytes()) << c.name;
       EXPECT_FALSE(Exists(w.dir.File("P.BIN"))) << c.name;

@@ -11,7 +11,8 @@ namespace {
 
 using namespace zab::test;
 
-const char kWarning[] = "[215] 認識語データファイルがコードページ932(シフトJIS)のテキストではありません[";
+const char kWarning[] =
+    "[215] 認識語データファイルがコードページ932(シフトJIS)のテキストではありません[";
 
 struct WordList {
   TempDir dir;
@@ -28,9 +29,9 @@ struct WordList {
     image.WriteTo(startup);
   }
   int Zabc(const std::string& arguments) {
-    return RunCommand(std::string(ZABC_PATH) + " " + arguments + " --settings " +
-                          ShellQuote(settings),
-                      &out, &err);
+    return RunCommand(
+        std::string(ZABC_PATH) + " " + arguments + " --settings " + ShellQuote(settings), &out,
+        &err);
   }
 };
 
@@ -43,7 +44,9 @@ TEST(WordListEncoding, ZabcWordsSaysWhenTheListIsNotCodePage932Text) {
       {"heading\r\n32,\x82\xA0" + line, ""},
       {"heading\r\n32,\xE3\x81\x82" + line, "UTF-8"},
       {"\xEF\xBB\xBFheading\r\n32,\xE3\x81\x82" + line, "UTF-8 (BOM)"},
-      {std::string("\xFF\xFEh\0e\0\n\0", 8) + "3\0" "2\0,\0w\0", "UTF-16"},
+      {std::string("\xFF\xFEh\0e\0\n\0", 8) + "3\0"
+                                              "2\0,\0w\0",
+       "UTF-16"},
   };
   for (const auto& c : cases) {
     WordList w;
@@ -54,9 +57,10 @@ TEST(WordListEncoding, ZabcWordsSaysWhenTheListIsNotCodePage932Text) {
       EXPECT_EQ(w.out, "23\tあ\n");
       continue;
     }
-    EXPECT_EQ(w.err, kWarning + c.text +
-                         "]。\n認識語は正しく表示されません。コードページ932で保存し直してください。\n" +
-                         w.dir.File("Ninshiki.csv") + "\n");
+    EXPECT_EQ(w.err,
+              kWarning + c.text +
+                  "]。\n認識語は正しく表示されません。コードページ932で保存し直してください。\n" +
+                  w.dir.File("Ninshiki.csv") + "\n");
   }
 }
 
@@ -87,7 +91,8 @@ TEST(WordListEncoding, ANumberGivenNeedsNoListAndNoneIsReported) {
     ASSERT_EQ(w.Zabc("write " + ShellQuote(w.dir.File("IN.BIN")) + " " + ShellQuote(w.startup) +
                      " --answer 128=yes" + arguments),
               0)
-        << arguments << "\n" << w.err;
+        << arguments << "\n"
+        << w.err;
     EXPECT_EQ(w.err.find("[107]"), std::string::npos) << arguments << "\n" << w.err;
     EXPECT_EQ(ReadBytes(w.startup)[0x31800 + 9], 0x83) << arguments;
   }

@@ -12,7 +12,8 @@ using namespace zab::test;
 
 // A jump to 10, a call of -1, a conditional jump to 256 and a return; and the same placed at a
 // base by hand (only the jump to 10 moves).
-const Bytes kImage = Concat({{0x81}, LE32(10), {0x82}, LE32(0xFFFFFFFFu), {0xE0}, LE32(256), {0x83}});
+const Bytes kImage =
+    Concat({{0x81}, LE32(10), {0x82}, LE32(0xFFFFFFFFu), {0xE0}, LE32(256), {0x83}});
 Bytes ImageAt(uint32_t base) {
   return Concat({{0x81}, LE32(10 + base), {0x82}, LE32(0xFFFFFFFFu), {0xE0}, LE32(256), {0x83}});
 }
@@ -70,7 +71,8 @@ TEST(WriteCommand, StartupImageByWordWithAnswers) {
   Bytes expected = image.bytes();
   const Bytes call = LE32(0x32000);
   std::copy(call.begin(), call.end(), expected.begin() + 0x2820B);
-  expected = Concat({expected, {0x81}, LE32(0x32009), LE32(16 + 256), ImageAt(0x32009), Bytes(256, 0)});
+  expected =
+      Concat({expected, {0x81}, LE32(0x32009), LE32(16 + 256), ImageAt(0x32009), Bytes(256, 0)});
   EXPECT_EQ(ReadBytes(startup), expected);
 }
 

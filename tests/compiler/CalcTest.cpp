@@ -26,15 +26,27 @@ TEST(CalcEncoder, CompilesEachTagIntoOneInstruction) {
        "<calc><add/><sub/><mul/><div/><mod/><and/><or/><xor/><not/><eq/><ne/><gt/><ge/><lt/>"
        "<le/></calc>",
        false,
-       {0xD0, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD7, 0xD8, 0xD9, 0xDA, 0xDB, 0xDC, 0xDD,
-        0xDE, 0x83}},
+       {0xD0, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD7, 0xD8, 0xD9, 0xDA, 0xDB, 0xDC, 0xDD, 0xDE,
+        0x83}},
       {"three characters decide", "<calc><ADDITION/><Eqx></calc>", false, {0xD0, 0xD9, 0x83}},
       {"loads and stores by size",
        "<calc><mem_r size=\"1\" adr=\"1\"><mem_r size=\"2\" adr=\"2\"><mem_r size=\"4\" adr=\"3\">"
-       "<mem_r size=\"8\" adr=\"4\"><mem_w size=\"1\" adr=\"5\"><MEM_W SIZE=\"8\" adr=\"6\"></calc>",
+       "<mem_r size=\"8\" adr=\"4\"><mem_w size=\"1\" adr=\"5\"><MEM_W SIZE=\"8\" "
+       "adr=\"6\"></calc>",
        false,
-       Concat({{0xC8}, LE32(1), {0xC9}, LE32(2), {0xCA}, LE32(3), {0xCB}, LE32(4), {0xCC},
-               LE32(5), {0xCF}, LE32(6), {0x83}})},
+       Concat({{0xC8},
+               LE32(1),
+               {0xC9},
+               LE32(2),
+               {0xCA},
+               LE32(3),
+               {0xCB},
+               LE32(4),
+               {0xCC},
+               LE32(5),
+               {0xCF},
+               LE32(6),
+               {0x83}})},
       {"constants", "<calc><const data=\"0x10\"><const data=\"-2\"></calc>", false,
        Concat({{0xC4}, LE32(0x10), {0xC4}, LE32(0xFFFFFFFE), {0x83}})},
       {"conditional jump back to the block", "<calc><jump adr=\"0\"></calc>", false,
@@ -44,9 +56,11 @@ TEST(CalcEncoder, CompilesEachTagIntoOneInstruction) {
       {"a load without adr= takes the next one, passing over the tags between",
        "<calc><mem_r size=\"2\"><add/><const data=\"1\" adr=\"7\"><sub/></calc>", false,
        Concat({{0xC9}, LE32(7), {0xD1}, {0x83}})},
-      {"face test for equal", "<calc>" + kFaceLoad + "<const data=\"1\"><eq/><jump adr=\"0x1000\">"
-       "</calc>", true,
-       Concat({kFaceLoadBytes, {0xC4}, LE32(2), {0xD9}, {0xE0}, LE32(0x1000), {0x83}})},
+      {"face test for equal",
+       "<calc>" + kFaceLoad +
+           "<const data=\"1\"><eq/><jump adr=\"0x1000\">"
+           "</calc>",
+       true, Concat({kFaceLoadBytes, {0xC4}, LE32(2), {0xD9}, {0xE0}, LE32(0x1000), {0x83}})},
       {"face test for 0 becomes greater", "<calc>" + kFaceLoad + "<const data=\"0\"><eq/></calc>",
        true, Concat({kFaceLoadBytes, {0xC4}, LE32(2), {0xDB}, {0x83}})},
       {"face test for 2 becomes less", "<calc>" + kFaceLoad + "<const data=\"2\"><eq/></calc>",
@@ -62,9 +76,8 @@ TEST(CalcEncoder, CompilesEachTagIntoOneInstruction) {
       {"a second load arms again and forgets the comparison",
        "<calc>" + kFaceLoad + "<const data=\"0\">" + kFaceLoad + "<eq/></calc>", true,
        Concat({kFaceLoadBytes, {0xC4}, LE32(2), kFaceLoadBytes, {0xD9}, {0x83}})},
-      {"switch off changes nothing",
-       "<calc>" + kFaceLoad + "<const data=\"0\"><sub/><eq/></calc>", false,
-       Concat({kFaceLoadBytes, {0xC4}, LE32(0), {0xD1}, {0xD9}, {0x83}})},
+      {"switch off changes nothing", "<calc>" + kFaceLoad + "<const data=\"0\"><sub/><eq/></calc>",
+       false, Concat({kFaceLoadBytes, {0xC4}, LE32(0), {0xD1}, {0xD9}, {0x83}})},
       {"a store to 0xF83 does not arm",
        "<calc><mem_w size=\"1\" adr=\"0xF83\"><const data=\"0\"><eq/></calc>", true,
        Concat({{0xCC, 0x83, 0x0F, 0x00, 0x00}, {0xC4}, LE32(0), {0xD9}, {0x83}})},
@@ -88,15 +101,18 @@ TEST(CalcEncoder, LedConversionReachesLoads) {
 }
 
 TEST(CalcEncoder, FailuresStopTheCompileAtTheTag) {
-  struct Case { const char* name; std::string source; const char* position; };
+  struct Case {
+    const char* name;
+    std::string source;
+    const char* position;
+  };
   const Case cases[] = {
       {"no end of block", "<calc><add/>", "0x00000006(2行)"},
       {"an unknown tag", "<calc><add/><foo/></calc>", "0x0000000c(2行)"},
       {"a closing tag", "<calc></add></calc>", "0x00000006(2行)"},
       {"load of three bytes", "<calc><mem_r size=\"3\" adr=\"1\"></calc>", "0x00000013(2行)"},
       {"store of zero bytes", "<calc><mem_w size=\"0\" adr=\"1\"></calc>", "0x00000013(2行)"},
-      {"no adr= before the block's end", "<calc><jump></calc><jump adr=\"0\">",
-       "0x0000000c(2行)"},
+      {"no adr= before the block's end", "<calc><jump></calc><jump adr=\"0\">", "0x0000000c(2行)"},
   };
   for (const Case& c : cases) {
     test::CompileHarness h;

@@ -19,7 +19,10 @@ std::string Repeat(const std::string& text, int times) {
 }
 
 TEST(CompilerDriver, StartWaitCountIsCappedAt255AndKeepsLowBitsOfNegatives) {
-  struct Case { int32_t time; uint8_t count; };
+  struct Case {
+    int32_t time;
+    uint8_t count;
+  };
   const Case cases[] = {{30, 0x1E}, {0, 0x00}, {255, 0xFF}, {300, 0xFF}, {-2, 0xFE}};
   for (const Case& c : cases) {
     test::CompileHarness h;
@@ -58,7 +61,11 @@ TEST(CompilerDriver, CalledFileGetsItsOwnCallWait) {
 }
 
 TEST(CompilerDriver, JumpsResolveWithinTheirFile) {
-  struct Case { const char* name; std::string source; Bytes image; };
+  struct Case {
+    const char* name;
+    std::string source;
+    Bytes image;
+  };
   const Case cases[] = {
       {"backward to a medit block and forward to a later one",
        "<medit>A</medit><jump adr=\"0\"><jump adr=\"45\"><medit>B</medit>",
@@ -98,7 +105,8 @@ TEST(CompilerDriver, AddressTableHolds4096EntriesPerFile) {
   test::CompileHarness full;
   EXPECT_FALSE(full.Compile(Repeat("<medit></medit>", 4097)));
   EXPECT_EQ(full.ui.Numbers(), (std::vector<int>{114, 110}));
-  EXPECT_EQ(full.ui.boxes[0].text, "アドレステーブルがオーバーしました。\nプログラムが大きすぎます。");
+  EXPECT_EQ(full.ui.boxes[0].text,
+            "アドレステーブルがオーバーしました。\nプログラムが大きすぎます。");
   EXPECT_NE(full.BoxText(110).find("0x0000f000(2行)"), std::string::npos);
 
   // The count starts again in every file.
@@ -113,10 +121,23 @@ TEST(CompilerDriver, CalledFilesAreCompiledOnceInCallTableOrderAndLinked) {
   test::WriteFile(h.dir.File("B.ZM4"), "<call filename=\"D.ZM4\">");
   test::WriteFile(h.dir.File("C.ZM4"), "<call filename=\"B.ZM4\">");
   test::WriteFile(h.dir.File("D.ZM4"), "");
-  ASSERT_TRUE(h.Compile("<call filename=\"B.ZM4\"><call filename=\"b.zm4\"><call filename=\"C.ZM4\">"));
+  ASSERT_TRUE(
+      h.Compile("<call filename=\"B.ZM4\"><call filename=\"b.zm4\"><call filename=\"C.ZM4\">"));
   // main at 0, B at 16, C at 22, D at 28
-  EXPECT_EQ(h.Image(), Concat({{0x82}, LE32(16), {0x82}, LE32(16), {0x82}, LE32(22), {0x83},
-                               {0x82}, LE32(28), {0x83}, {0x82}, LE32(16), {0x83}, {0x83}}));
+  EXPECT_EQ(h.Image(), Concat({{0x82},
+                               LE32(16),
+                               {0x82},
+                               LE32(16),
+                               {0x82},
+                               LE32(22),
+                               {0x83},
+                               {0x82},
+                               LE32(28),
+                               {0x83},
+                               {0x82},
+                               LE32(16),
+                               {0x83},
+                               {0x83}}));
   ASSERT_EQ(h.context.compile.CallCount(), 3);
   EXPECT_EQ((*h.context.compile.callTable)[2].name, "D.ZM4");
 }
@@ -195,7 +216,8 @@ TEST(CompilerDriver, MissingCalledFileOffersTheLoadedProgramsFolder) {
 TEST(CompilerDriver, SourceSetOver16MiBIsRefusedWithTheFilesPath) {
   test::CompileHarness tooBig;
   test::WriteFile(tooBig.dir.File("MAIN.ZM4"), std::string(kSourceBufferSize + 1, ' '));
-  EXPECT_FALSE(ShowIfFailed(tooBig.ui, LoadMainProgram(tooBig.context, tooBig.dir.File("MAIN.ZM4"))));
+  EXPECT_FALSE(
+      ShowIfFailed(tooBig.ui, LoadMainProgram(tooBig.context, tooBig.dir.File("MAIN.ZM4"))));
   EXPECT_EQ(tooBig.ui.Numbers(), std::vector<int>{130});
   EXPECT_EQ(tooBig.ui.boxes[0].text, "ソースファイルの合計が16MBを超えるため読み込めません。\n" +
                                          tooBig.dir.File("MAIN.ZM4"));
@@ -242,8 +264,8 @@ TEST(CompilerDriver, ImageOver1MiBStopsTheCompileWith131) {
 TEST(CompilerDriver, FileNameThatDoesNotFitStopsTheCompileWith131) {
   // 26 bytes are left: a play's first write takes 5, its name 2 more than its length.
   test::CompileHarness fits;
-  ASSERT_TRUE(fits.Compile(NearlyFullImageSource(0) + "<play filename=\"" + std::string(4, 'N') +
-                           "\">"));
+  ASSERT_TRUE(
+      fits.Compile(NearlyFullImageSource(0) + "<play filename=\"" + std::string(4, 'N') + "\">"));
   EXPECT_EQ(fits.context.image.length, 1048550 + 5 + 2 + 4 + 7 + 1);
 
   test::CompileHarness nameDoesNotFit;

@@ -24,34 +24,42 @@ TEST(StatementEncoders, CompileToTheirBytes) {
   const EncodeCase cases[] = {
       {"empty file", "", {0x83}},
       {"text outside tags", "hello world\r\n", {0x83}},
-      {"single hex value", "<mem_w size=\"2\" adr=\"0x0100\">0x0123</mem_w>",
+      {"single hex value",
+       "<mem_w size=\"2\" adr=\"0x0100\">0x0123</mem_w>",
        {0x90, 0x00, 0x01, 0x00, 0x00, 0x02, 0x23, 0x01, 0x83}},
-      {"single decimal value", "<mem_w size=\"2\" adr=\"0x0100\">300</mem_w>",
+      {"single decimal value",
+       "<mem_w size=\"2\" adr=\"0x0100\">300</mem_w>",
        {0x90, 0x00, 0x01, 0x00, 0x00, 0x02, 0x2C, 0x01, 0x83}},
-      {"three-digit decimals read as one value", "<mem_w size=\"2\" adr=\"16\">100,200,300</mem_w>",
+      {"three-digit decimals read as one value",
+       "<mem_w size=\"2\" adr=\"16\">100,200,300</mem_w>",
        {0x90, 0x10, 0x00, 0x00, 0x00, 0x02, 0x64, 0x00, 0x83}},
-      {"hex list", "<mem_w size=\"2\" adr=\"0x0100\">0x0001,0x0002,0x0003</mem_w>",
+      {"hex list",
+       "<mem_w size=\"2\" adr=\"0x0100\">0x0001,0x0002,0x0003</mem_w>",
        {0x90, 0x00, 0x01, 0x00, 0x00, 0x06, 0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0x83}},
-      {"short item hides the next", "<mem_w size=\"2\" adr=\"0\">0x0001,0x02,0x0003</mem_w>",
+      {"short item hides the next",
+       "<mem_w size=\"2\" adr=\"0\">0x0001,0x02,0x0003</mem_w>",
        {0x90, 0x00, 0x00, 0x00, 0x00, 0x04, 0x01, 0x00, 0x02, 0x00, 0x83}},
-      {"upper-case X items are not found", "<mem_w size=\"2\" adr=\"0\">0X0001,0X0002</mem_w>",
+      {"upper-case X items are not found",
+       "<mem_w size=\"2\" adr=\"0\">0X0001,0X0002</mem_w>",
        {0x90, 0x00, 0x00, 0x00, 0x00, 0x00, 0x83}},
-      {"no data", "<mem_w size=\"2\" adr=\"0\">abc</mem_w>",
+      {"no data",
+       "<mem_w size=\"2\" adr=\"0\">abc</mem_w>",
        {0x90, 0x00, 0x00, 0x00, 0x00, 0x00, 0x83}},
       {"jump to itself", "<jump adr=\"0\">", Concat({{0x81}, LE32(0), ret})},
       {"fixed-address call", "<call adr=\"3\">", Concat({{0x82}, LE32(3), ret})},
-      {"read A.DAT", "<fread filename=\"A.DAT\" adr=\"0x800\">",
-       {0x90, 0x00, 0x06, 0x00, 0x00, 0x06, 0x41, 0x2E, 0x44, 0x41, 0x54, 0x00,
-        0x90, 0xD8, 0x01, 0x00, 0x00, 0x04, 0x00, 0x08, 0x00, 0x00,
-        0x90, 0xD0, 0x01, 0x00, 0x00, 0x01, 0x01, 0x83}},
-      {"write A.DAT", "<fwrite filename=\"A.DAT\" adr=\"0x800\">",
-       {0x90, 0x00, 0x06, 0x00, 0x00, 0x06, 0x41, 0x2E, 0x44, 0x41, 0x54, 0x00,
-        0x90, 0xD8, 0x01, 0x00, 0x00, 0x04, 0x00, 0x08, 0x00, 0x00,
-        0x90, 0xD0, 0x01, 0x00, 0x00, 0x01, 0x02, 0x83}},
-      {"play A.DAT", "<play filename=\"A.DAT\">",
-       {0x90, 0x00, 0x04, 0x00, 0x00, 0x06, 0x41, 0x2E, 0x44, 0x41, 0x54, 0x00,
-        0x90, 0xE0, 0x01, 0x00, 0x00, 0x01, 0x01, 0x83}},
-      {"wait on memory", "<wait size=\"1\" x=\"0\" adr=\"0x0A80\">",
+      {"read A.DAT",
+       "<fread filename=\"A.DAT\" adr=\"0x800\">",
+       {0x90, 0x00, 0x06, 0x00, 0x00, 0x06, 0x41, 0x2E, 0x44, 0x41, 0x54, 0x00, 0x90, 0xD8, 0x01,
+        0x00, 0x00, 0x04, 0x00, 0x08, 0x00, 0x00, 0x90, 0xD0, 0x01, 0x00, 0x00, 0x01, 0x01, 0x83}},
+      {"write A.DAT",
+       "<fwrite filename=\"A.DAT\" adr=\"0x800\">",
+       {0x90, 0x00, 0x06, 0x00, 0x00, 0x06, 0x41, 0x2E, 0x44, 0x41, 0x54, 0x00, 0x90, 0xD8, 0x01,
+        0x00, 0x00, 0x04, 0x00, 0x08, 0x00, 0x00, 0x90, 0xD0, 0x01, 0x00, 0x00, 0x01, 0x02, 0x83}},
+      {"play A.DAT", "<play filename=\"A.DAT\">", {0x90, 0x00, 0x04, 0x00, 0x00, 0x06, 0x41,
+                                                   0x2E, 0x44, 0x41, 0x54, 0x00, 0x90, 0xE0,
+                                                   0x01, 0x00, 0x00, 0x01, 0x01, 0x83}},
+      {"wait on memory",
+       "<wait size=\"1\" x=\"0\" adr=\"0x0A80\">",
        {0x8C, 0x80, 0x0A, 0x00, 0x00, 0x83}},
       {"wait 0", "<wait data=\"0\">", {0x83}},
       {"wait -5", "<wait data=\"-5\">", {0x83}},
@@ -63,13 +71,13 @@ TEST(StatementEncoders, CompileToTheirBytes) {
       {"wait 65536", "<wait data=\"65536\">", {0x8A, 0x00, 0x00, 0x01, 0x00, 0x83}},
       {"return with attributes", "<return now please>", {0x83, 0x83}},
       {"tags in any case", "<WAIT DATA=\"2\"><Return>", {0x88, 0x02, 0x83, 0x83}},
-      {"unknown and closing tags are skipped", "<foo bar><return></mem_w></calc>",
-       {0x83, 0x83}},
+      {"unknown and closing tags are skipped", "<foo bar><return></mem_w></calc>", {0x83, 0x83}},
       {"an unknown tag runs to the next >", "<return><foo <return>", {0x83, 0x83}},
       {"unfinished unknown tag", "<return><foo", {0x83, 0x83}},
       {"a zero byte ends the file", std::string("<return>\0<return>", 17), {0x83, 0x83}},
       {"statements inside a medit block are not compiled",
-       "<MEDIT><return></medit><return>", {0x83, 0x83}},
+       "<MEDIT><return></medit><return>",
+       {0x83, 0x83}},
   };
   for (const EncodeCase& c : cases) {
     const TextCompile out = CompileText(c.source, CompileOptions{});
@@ -83,7 +91,13 @@ TEST(StatementEncoders, CompileToTheirBytes) {
 TEST(StatementEncoders, FailuresReportTheFileAndPosition) {
   // The numbered message keeps the historical position (where reading stopped); the place an
   // editor is sent to is the failing tag, told in English.
-  struct Case { const char* name; std::string source; const char* position; int64_t tag; const char* english; };
+  struct Case {
+    const char* name;
+    std::string source;
+    const char* position;
+    int64_t tag;
+    const char* english;
+  };
   const Case cases[] = {
       {"memory read outside calc", "<mem_r size=\"1\" adr=\"0x10\">", "0000000000(2行)", 0,
        "<mem_r> belongs inside <calc>...</calc>"},
@@ -128,7 +142,8 @@ TEST(StatementEncoders, FailuresReportTheFileAndPosition) {
     EXPECT_EQ(d.icon, Icon::Error);
     EXPECT_EQ(d.Text(),
               "バイナリプログラムの変更に失敗しました。\n以下のプログラムでエラーになりました。\n"
-              "MAIN.ZM4\nバイトアドレス:" + std::string(c.position))
+              "MAIN.ZM4\nバイトアドレス:" +
+                  std::string(c.position))
         << c.name;
     ASSERT_TRUE(d.where.has_value()) << c.name;
     EXPECT_EQ(d.where->path, "MAIN.ZM4");
@@ -156,8 +171,9 @@ TEST(StatementEncoders, FileNameLengthIsLimitedTo126Characters) {
 TEST(StatementEncoders, LedAddressConversionReachesEveryAddressOperand) {
   test::CompileHarness h;
   h.options.moveLedAddresses = true;
-  ASSERT_TRUE(h.Compile("<mem_w size=\"2\" adr=\"0xA84\">0x0001</mem_w>"
-                        "<wait size=\"1\" adr=\"0xA8C\"><fread filename=\"B\" adr=\"0xA80\">"));
+  ASSERT_TRUE(
+      h.Compile("<mem_w size=\"2\" adr=\"0xA84\">0x0001</mem_w>"
+                "<wait size=\"1\" adr=\"0xA8C\"><fread filename=\"B\" adr=\"0xA80\">"));
   EXPECT_EQ(h.Image(), Concat({{0x90, 0x74, 0x0A, 0x00, 0x00, 0x02, 0x01, 0x00},
                                {0x8C, 0x7C, 0x0A, 0x00, 0x00},
                                {0x90, 0x00, 0x06, 0x00, 0x00, 0x02, 'B', 0x00},
@@ -244,7 +260,8 @@ TEST(StatementEncoders, TorqueConversionCapsEveryFourthByteOfLongBlocks) {
   // A percent above 127 changes nothing.
   EXPECT_EQ(CompileList(values, false, true, 200),
             Concat({{0x90, 0x20, 0x00, 0x00, 0x00, 0x80},
-                    DataOf(std::vector<uint16_t>(values.begin(), values.begin() + 64)), {0x83}}));
+                    DataOf(std::vector<uint16_t>(values.begin(), values.begin() + 64)),
+                    {0x83}}));
 }
 
 }  // namespace

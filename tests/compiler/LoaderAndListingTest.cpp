@@ -17,9 +17,7 @@ struct LoaderFixture : ::testing::Test {
   test::TempDir dir;
   test::ScriptedUserInterface ui;
   CompileContext context{dir.File("ZabCompiler.ini")};
-  void SetUp() override {
-    context.ui = &ui;
-  }
+  void SetUp() override { context.ui = &ui; }
 };
 
 TEST_F(LoaderFixture, BinaryProgramLoadsUpTo1MiB) {
@@ -84,12 +82,16 @@ TEST(Listing, ShowsEachInstructionWithItsOperands) {
   const Bytes image = Concat({
       {0x88, 0x1E},
       {0x89, 0x90, 0x01},
-      {0x8A}, LE32(70000),
+      {0x8A},
+      LE32(70000),
       {0x90, 0x00, 0x06, 0x00, 0x00, 0x06, 'A', '.', 'D', 'A', 'T', 0x00},
       {0x90, 0xD0, 0x01, 0x00, 0x00, 0x01, 0x02},
-      {0x82}, LE32(0x43),
-      {0xC4}, LE32(0xFFFFFFFE),
-      {0xCA}, LE32(0xF83),
+      {0x82},
+      LE32(0x43),
+      {0xC4},
+      LE32(0xFFFFFFFE),
+      {0xCA},
+      LE32(0xF83),
       {0xDB},
       {0x84},
       {0xE0, 0x10, 0x00},

@@ -35,12 +35,27 @@ struct ReaderFixture : ::testing::Test {
 };
 
 TEST_F(ReaderFixture, ParseNumberReadsHexAndDecimalLiterals) {
-  struct Case { const char* text; int32_t value; };
+  struct Case {
+    const char* text;
+    int32_t value;
+  };
   const Case cases[] = {
-      {"0x0A80", 2688}, {"0X0a80", 2688}, {"0x12G4", 0x12}, {"0x123456789", 0x12345678},
-      {"0xFFFFFFFF", -1}, {"0x", 0}, {"0xZ", 0}, {"  \t42", 42}, {"+17", 17}, {"007", 7},
-      {"010", 10}, {"-25", -25}, {"abc", 0}, {"99999999999", 2147483647},
-      {"-99999999999", -2147483647 - 1}, {"", 0},
+      {"0x0A80", 2688},
+      {"0X0a80", 2688},
+      {"0x12G4", 0x12},
+      {"0x123456789", 0x12345678},
+      {"0xFFFFFFFF", -1},
+      {"0x", 0},
+      {"0xZ", 0},
+      {"  \t42", 42},
+      {"+17", 17},
+      {"007", 7},
+      {"010", 10},
+      {"-25", -25},
+      {"abc", 0},
+      {"99999999999", 2147483647},
+      {"-99999999999", -2147483647 - 1},
+      {"", 0},
   };
   for (const Case& c : cases) {
     Load(c.text);
@@ -55,9 +70,13 @@ TEST_F(ReaderFixture, ParseNumberStopsAtTheFillLevel) {
 }
 
 TEST_F(ReaderFixture, AddressOperandAppliesTheLedConversionOnlyInItsRange) {
-  struct Case { const char* address; bool led; int32_t written; };
+  struct Case {
+    const char* address;
+    bool led;
+    int32_t written;
+  };
   const Case cases[] = {
-      {"0xA7F", true, 0xA7F}, {"0xA80", true, 0xA70}, {"0xA8C", true, 0xA7C},
+      {"0xA7F", true, 0xA7F}, {"0xA80", true, 0xA70},  {"0xA8C", true, 0xA7C},
       {"0xA8D", true, 0xA8D}, {"0xA80", false, 0xA80}, {"0xA8C", false, 0xA8C},
   };
   for (const Case& c : cases) {

@@ -64,11 +64,11 @@ TEST_F(ScanFixture, FindTextMatchesOnlyWholeMarkersBeforeAZeroTheEndAndTheLastSt
   const std::string pad(70, '.');
   const Case cases[] = {
       {pad + "</mem_w>", "</mem_w>", 0, -1, 70},
-      {pad + "</mem_w", "</mem_w>", 0, -1, kNotFound},               // cut by the fill level
-      {pad + "</mem</mem_w>", "</mem_w>", 0, -1, 75},                // a partial match first
+      {pad + "</mem_w", "</mem_w>", 0, -1, kNotFound},  // cut by the fill level
+      {pad + "</mem</mem_w>", "</mem_w>", 0, -1, 75},   // a partial match first
       {pad + std::string("</me\0m_w></mem_w>", 17), "</mem_w>", 0, -1, kNotFound},
-      {pad + "</MEM_W>", "</mem_w>", 0, -1, kNotFound},              // compared byte for byte
-      {pad + "adr=\"5\"", "adr=", 0, 69, kNotFound},                 // begins after lastStart
+      {pad + "</MEM_W>", "</mem_w>", 0, -1, kNotFound},  // compared byte for byte
+      {pad + "adr=\"5\"", "adr=", 0, 69, kNotFound},     // begins after lastStart
       {pad + "adr=\"5\"", "adr=", 0, 70, 70},
       {pad + "0x1,0x2", "x", 72, 75, 75},
       {pad + "0x1,0x2", "x", 72, 74, kNotFound},
@@ -91,15 +91,15 @@ TEST_F(ScanFixture, PreparedMarkersAnswerAsTheByteWiseComparison) {
       {"<mem_w size=\"2\"" + tail, true},
       {"<MEM_W SIZE=\"2\"" + tail, true},
       {"<Mem_W sIze=" + tail, true},
-      {"<mem_w size=", true},                   // ends right behind the marker
-      {"<mem_w size", false},                   // the fill level cuts it
+      {"<mem_w size=", true},  // ends right behind the marker
+      {"<mem_w size", false},  // the fill level cuts it
       {"<mem" + std::string(1, '\0') + "w size=" + tail, false},
-      {"<mem\x7Fw size=" + tail, false},        // '_' only matches itself
+      {"<mem\x7Fw size=" + tail, false},  // '_' only matches itself
       {std::string("<mem_w\0size=", 12) + tail, false},
       {"<meM_w Size=" + tail, true},
       {"<nem_w size=" + tail, false},
       {"<mem_w size-" + tail, false},
-      {"\x1Cmem_w size=" + tail, false},        // '<' with bit 5 set is not '<'
+      {"\x1Cmem_w size=" + tail, false},  // '<' with bit 5 set is not '<'
   };
   const NoCaseMarker marker("<mem_w size=");
   for (const Case& c : cases) {

@@ -13,12 +13,16 @@ using test::Concat;
 using test::LE32;
 
 TEST(InstructionLength, FollowsTheOpcodeTable) {
-  struct Case { uint8_t op; uint8_t count; int length; };
+  struct Case {
+    uint8_t op;
+    uint8_t count;
+    int length;
+  };
   const Case cases[] = {
-      {0x81, 0, 5}, {0x82, 0, 5}, {0xE0, 0, 5}, {0x83, 0, 1}, {0x88, 0, 2}, {0x89, 0, 3},
-      {0x8A, 0, 5}, {0x8C, 0, 5}, {0x90, 0, 6}, {0x90, 128, 134}, {0x90, 255, 261},
-      {0xC4, 0, 5}, {0xC5, 0, 5}, {0xC7, 0, 5}, {0xCB, 0, 5}, {0xCF, 0, 5}, {0xD0, 0, 1},
-      {0xDE, 0, 1}, {0xDF, 0, 1}, {0x84, 0, 1}, {0x00, 0, 1}, {0xFF, 0, 1},
+      {0x81, 0, 5}, {0x82, 0, 5}, {0xE0, 0, 5}, {0x83, 0, 1},     {0x88, 0, 2},     {0x89, 0, 3},
+      {0x8A, 0, 5}, {0x8C, 0, 5}, {0x90, 0, 6}, {0x90, 128, 134}, {0x90, 255, 261}, {0xC4, 0, 5},
+      {0xC5, 0, 5}, {0xC7, 0, 5}, {0xCB, 0, 5}, {0xCF, 0, 5},     {0xD0, 0, 1},     {0xDE, 0, 1},
+      {0xDF, 0, 1}, {0x84, 0, 1}, {0x00, 0, 1}, {0xFF, 0, 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(InstructionLength(c.op, c.count), c.length) << std::hex << int(c.op);
@@ -47,8 +51,17 @@ TEST_F(WalkFixture, EmptyImageDoesNothingInBothWalks) {
 TEST_F(WalkFixture, CollectsTargetsBelowTheImageLengthIncludingNegativeOnes) {
   // wait 400 (0x89 0x90 0x01 must not be read as a memory write), a jump to 0, a jump to -1,
   // an absolute call beyond the image, a conditional jump to 3, a 0xC5 stepped over as 5 bytes.
-  Load(Concat({{0x89, 0x90, 0x01}, {0x81}, LE32(0), {0x81}, LE32(0xFFFFFFFF), {0x82},
-               LE32(0x10000), {0xC5, 0x81, 0, 0, 0}, {0xE0}, LE32(3), {0x83}}));
+  Load(Concat({{0x89, 0x90, 0x01},
+               {0x81},
+               LE32(0),
+               {0x81},
+               LE32(0xFFFFFFFF),
+               {0x82},
+               LE32(0x10000),
+               {0xC5, 0x81, 0, 0, 0},
+               {0xE0},
+               LE32(3),
+               {0x83}}));
   ASSERT_TRUE(CollectRelocations(image, relocations).ok());
   EXPECT_EQ(relocations, (std::vector<Relocation>{{4, 0}, {9, -1}, {24, 3}}));
 }
@@ -63,12 +76,19 @@ TEST_F(WalkFixture, CutOffLastInstructionEndsTheWalk) {
 }
 
 TEST_F(WalkFixture, LinkCallsReplacesOnlyCallTableIndexes) {
-  const Bytes before = Concat({{0x82}, LE32(1), {0x82}, LE32(3), {0x81}, LE32(1), {0x82},
-                               LE32(0xFFFFFFFF), {0x83}});
+  const Bytes before =
+      Concat({{0x82}, LE32(1), {0x82}, LE32(3), {0x81}, LE32(1), {0x82}, LE32(0xFFFFFFFF), {0x83}});
   Load(before);
   LinkCalls(image, {{"A.ZM4", 0x40}, {"B.ZM4", 0x50}});
-  EXPECT_EQ(Image(), Concat({{0x82}, LE32(0x50), {0x82}, LE32(3), {0x81}, LE32(1), {0x82},
-                             LE32(0xFFFFFFFF), {0x83}}));
+  EXPECT_EQ(Image(), Concat({{0x82},
+                             LE32(0x50),
+                             {0x82},
+                             LE32(3),
+                             {0x81},
+                             LE32(1),
+                             {0x82},
+                             LE32(0xFFFFFFFF),
+                             {0x83}}));
 }
 
 TEST_F(WalkFixture, MoreThan4096TargetsAreMessage114) {

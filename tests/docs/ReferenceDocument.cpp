@@ -8,8 +8,8 @@ namespace {
 
 struct Fence {
   int line = 0;
-  std::string kind;                 // the info string's first word
-  std::vector<std::string> words;   // the rest of it
+  std::string kind;                // the info string's first word
+  std::vector<std::string> words;  // the rest of it
   std::string body;
 };
 
@@ -51,21 +51,26 @@ std::vector<Fence> ReadFences(const std::string& markdown, std::vector<std::stri
   return fences;
 }
 
-bool ReadOptions(const std::vector<std::string>& words, CompileOptions& options,
-                 std::string& file, std::string& problem) {
+bool ReadOptions(const std::vector<std::string>& words, CompileOptions& options, std::string& file,
+                 std::string& problem) {
   for (const std::string& w : words) {
     const size_t eq = w.find('=');
     const std::string key = w.substr(0, eq);
     const std::string value = eq == std::string::npos ? "" : w.substr(eq + 1);
     try {
-      if (key == "led") options.moveLedAddresses = true;
-      else if (key == "face") options.rewriteFaceTests = true;
-      else if (key == "torque") options.limitServoTorque = true, options.servoTorque = std::stoi(value);
-      else if (key == "startwait") options.startWaitCheck = true, options.startWaitTime = std::stoi(value);
+      if (key == "led")
+        options.moveLedAddresses = true;
+      else if (key == "face")
+        options.rewriteFaceTests = true;
+      else if (key == "torque")
+        options.limitServoTorque = true, options.servoTorque = std::stoi(value);
+      else if (key == "startwait")
+        options.startWaitCheck = true, options.startWaitTime = std::stoi(value);
       else if (key == "callwait") {
         options.callWait = true;
         if (!value.empty()) options.callRatio = std::stoi(value);
-      } else if (key == "file") file = value;
+      } else if (key == "file")
+        file = value;
       else {
         problem = "unknown option " + w;
         return false;

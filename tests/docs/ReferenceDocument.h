@@ -27,15 +27,15 @@
 namespace zab::test {
 
 struct ReferenceExample {
-  int line = 0;                                // of the ```zm4 fence, for the failure report
+  int line = 0;  // of the ```zm4 fence, for the failure report
   std::string source;
   CompileOptions options;
   std::map<std::string, std::string> calledFiles;
-  std::string textSource;                      // the .TXT it is resolved from, or empty
+  std::string textSource;  // the .TXT it is resolved from, or empty
   bool expectFailure = false;
-  std::vector<uint8_t> image;                  // when it compiles
-  std::vector<int> messages;                   // when it fails
-  std::string position;                        // the place 110 names, when the example says
+  std::vector<uint8_t> image;  // when it compiles
+  std::vector<int> messages;   // when it fails
+  std::string position;        // the place 110 names, when the example says
 };
 
 struct QuotedMessage {

@@ -35,7 +35,9 @@ std::vector<std::string> NamesAfter(const std::string& code, const std::string& 
   for (size_t at = code.find(prefix); at != std::string::npos; at = code.find(prefix, at)) {
     at += prefix.size();
     size_t end = at;
-    while (end < code.size() && (std::isalnum(static_cast<unsigned char>(code[end])) || code[end] == '_')) ++end;
+    while (end < code.size() &&
+           (std::isalnum(static_cast<unsigned char>(code[end])) || code[end] == '_'))
+      ++end;
     if (end > at) names.push_back(code.substr(at, end - at));
   }
   return names;
@@ -129,9 +131,8 @@ TEST(LanguageReference, EveryExampleCompilesToTheBytesItShows) {
 // What is wrong with one decompile example, or "" when decompile does what the document says.
 std::string CheckDecompile(const test::DecompileExample& example) {
   const std::string where = "decompile example at line " + std::to_string(example.line) + ": ";
-  const Decompiled d = DecompileProgram(example.program.data(),
-                                        static_cast<int64_t>(example.program.size()), "PROG.BIN",
-                                        false);
+  const Decompiled d = DecompileProgram(
+      example.program.data(), static_cast<int64_t>(example.program.size()), "PROG.BIN", false);
   if (example.refusal != 0) {
     if (d.whole()) return where + "decompiles, but the document says it is refused";
     if (d.refusal->Number() != example.refusal || d.refusal->args.at(0) != example.offset) {
@@ -208,7 +209,8 @@ TEST(LanguageReference, QuotesEveryMessageOfTheCompilerAndResolverExactly) {
   // What the compiler and the resolver can raise, as their code names it.
   std::vector<std::filesystem::path> files;
   for (const char* layer : {"compiler", "resolver"}) {
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(ZAB_SOURCE_DIR) + "/" + layer)) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(ZAB_SOURCE_DIR) + "/" + layer)) {
       if (entry.path().extension() == ".cpp") files.push_back(entry.path());
     }
   }

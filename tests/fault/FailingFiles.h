@@ -21,8 +21,22 @@ namespace zab::test {
 
 class FailingFiles : public OutputFiles {
  public:
-  enum class Op { Any, Open, MakeTemp, WriteAt, ReadAt, ReadBack, Size, Truncate, Sync, Close,
-                  Rename, Remove, Mode, SetMode };
+  enum class Op {
+    Any,
+    Open,
+    MakeTemp,
+    WriteAt,
+    ReadAt,
+    ReadBack,
+    Size,
+    Truncate,
+    Sync,
+    Close,
+    Rename,
+    Remove,
+    Mode,
+    SetMode
+  };
 
   FailingFiles(int failAt, bool sticky) : failAt_(failAt), sticky_(sticky) {}
   FailingFiles(Op op, int nth) : op_(op), failAt_(nth) {}
@@ -95,9 +109,9 @@ class FailingFiles : public OutputFiles {
 
  private:
   static const char* Name(Op op) {
-    static const char* const kNames[] = {"Any",  "Open",     "MakeTemp", "WriteAt", "ReadAt",
-                                         "ReadBack", "Size", "Truncate", "Sync",    "Close",
-                                         "Rename", "Remove", "Mode",     "SetMode"};
+    static const char* const kNames[] = {"Any",      "Open",   "MakeTemp", "WriteAt", "ReadAt",
+                                         "ReadBack", "Size",   "Truncate", "Sync",    "Close",
+                                         "Rename",   "Remove", "Mode",     "SetMode"};
     return kNames[static_cast<int>(op)];
   }
   SystemResult<int> Track(SystemResult<int> fd, const std::string& path) {

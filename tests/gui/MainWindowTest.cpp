@@ -72,8 +72,10 @@ TEST_F(MainWindowTest, ControlsCarryTheirIdsCaptionsAndPlaces) {
     const char* caption;
     int x, y, width, height;
   } buttons[] = {
-      {kButtonLoad, "読込み", 16, 140, 50, 14},       {kButtonClose, "閉じる", 218, 140, 50, 14},
-      {kButtonConvert, "変換", 77, 140, 50, 14},      {kButtonWrite, "書出し", 138, 140, 50, 14},
+      {kButtonLoad, "読込み", 16, 140, 50, 14},
+      {kButtonClose, "閉じる", 218, 140, 50, 14},
+      {kButtonConvert, "変換", 77, 140, 50, 14},
+      {kButtonWrite, "書出し", 138, 140, 50, 14},
       {kButtonDirectRun, "直接実行", 16, 113, 50, 14},
       {kButtonFolderSetting, "フォルダー設定", 138, 113, 50, 14},
       {kButtonRemoteSetting, "リモート設定", 77, 113, 50, 14},
@@ -86,9 +88,12 @@ TEST_F(MainWindowTest, ControlsCarryTheirIdsCaptionsAndPlaces) {
   const struct {
     int id;
     const char* caption;
-  } boxes[] = {{kCheckLedConvert, "LEDアドレス変更"}, {kCheckTorqueConvert, "サーボトルク変更"},
-               {kCheckFaceConvert, "顔の向き判定変更"}, {kCheckStartWait, "開始時間調整"},
-               {kCheckFlashAir, "FlashAir"},          {kCheckCallWait, "CALL時間調整"}};
+  } boxes[] = {{kCheckLedConvert, "LEDアドレス変更"},
+               {kCheckTorqueConvert, "サーボトルク変更"},
+               {kCheckFaceConvert, "顔の向き判定変更"},
+               {kCheckStartWait, "開始時間調整"},
+               {kCheckFlashAir, "FlashAir"},
+               {kCheckCallWait, "CALL時間調整"}};
   for (const auto& b : boxes) {
     ASSERT_NE(Box(b.id), nullptr) << b.id;
     EXPECT_EQ(Box(b.id)->text(), QString::fromUtf8(b.caption)) << b.id;
@@ -100,11 +105,11 @@ TEST_F(MainWindowTest, ControlsCarryTheirIdsCaptionsAndPlaces) {
   EXPECT_LE(Box(kCheckStartWait)->geometry().right(), du.X(170));
 
   // Tab order as the template lists the controls; Load has the focus and is the default.
-  const std::vector<int> order{kButtonLoad,        kButtonClose,        kButtonConvert,
-                               kButtonWrite,       kCheckLedConvert,    kCheckTorqueConvert,
-                               kFieldServoTorque,  kCheckFaceConvert,   kCheckStartWait,
-                               kFieldStartWaitTime, kCheckFlashAir,     kCheckCallWait,
-                               kButtonDirectRun,   kButtonFolderSetting, kButtonRemoteSetting};
+  const std::vector<int> order{kButtonLoad,         kButtonClose,         kButtonConvert,
+                               kButtonWrite,        kCheckLedConvert,     kCheckTorqueConvert,
+                               kFieldServoTorque,   kCheckFaceConvert,    kCheckStartWait,
+                               kFieldStartWaitTime, kCheckFlashAir,       kCheckCallWait,
+                               kButtonDirectRun,    kButtonFolderSetting, kButtonRemoteSetting};
   for (size_t i = 0; i + 1 < order.size(); ++i) {
     QWidget* next = w.Control(order[i])->nextInFocusChain();
     while (next->focusPolicy() == Qt::NoFocus) next = next->nextInFocusChain();
@@ -119,8 +124,8 @@ TEST_F(MainWindowTest, WithoutSettingsFileTheDefaultsShow) {
   const struct {
     int id;
     bool checked;
-  } boxes[] = {{kCheckLedConvert, true},  {kCheckFaceConvert, true}, {kCheckTorqueConvert, true},
-               {kCheckFlashAir, false},   {kCheckCallWait, false},   {kCheckStartWait, false}};
+  } boxes[] = {{kCheckLedConvert, true}, {kCheckFaceConvert, true}, {kCheckTorqueConvert, true},
+               {kCheckFlashAir, false},  {kCheckCallWait, false},   {kCheckStartWait, false}};
   for (const auto& b : boxes) EXPECT_EQ(w.IsChecked(b.id), b.checked) << b.id;
   EXPECT_EQ(Field(kFieldServoTorque)->text(), QStringLiteral("80"));
   EXPECT_EQ(Field(kFieldStartWaitTime)->text(), QStringLiteral("30"));
@@ -191,7 +196,8 @@ TEST_F(MainWindowTest, NumberFieldsTakeDigitsOnlyAndConvertRefusesAStoredValueTh
   Button(kButtonLoad)->click();
   Button(kButtonConvert)->click();
   ASSERT_EQ(ui.Numbers(), std::vector<int>{176});
-  EXPECT_EQ(ui.boxes[0].text, "サーボトルク変更の値[-5]は使えません。\n0以上の整数を入力してください。");
+  EXPECT_EQ(ui.boxes[0].text,
+            "サーボトルク変更の値[-5]は使えません。\n0以上の整数を入力してください。");
   EXPECT_FALSE(Button(kButtonWrite)->isEnabled());
 
   Field(kFieldServoTorque)->setText(QStringLiteral("65"));
@@ -332,7 +338,9 @@ TEST_F(MainWindowTest, DroppedProgramTextOrBinaryLoadsAsLoadWould) {
   WriteFile(dir.File("walk.TXT"), "<medit><block name=\"a\"></medit><jump adr=\"a\">");
   WriteFile(dir.File("PROG.BIN"), std::string(1, '\x83'));
   WriteFile(dir.File("picture.png"), "");
-  auto url = [this](const char* name) { return QUrl::fromLocalFile(QString::fromStdString(dir.File(name))); };
+  auto url = [this](const char* name) {
+    return QUrl::fromLocalFile(QString::fromStdString(dir.File(name)));
+  };
 
   // Not a file the window takes: another kind, two at once, one not on this machine, a folder.
   EXPECT_FALSE(Drop(w, {url("picture.png")}));

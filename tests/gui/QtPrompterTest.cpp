@@ -69,15 +69,19 @@ TEST_F(QtPrompterTest, StandardButtonsSpeakJapaneseAndEscapeIsTheWayOut) {
   const struct {
     Buttons buttons;
     Answer onEscape;
-  } cases[] = {{Buttons::YesNo, Answer::No}, {Buttons::YesNoCancel, Answer::Cancel},
-               {Buttons::OkCancel, Answer::Cancel}, {Buttons::Ok, Answer::Ok}};
+  } cases[] = {{Buttons::YesNo, Answer::No},
+               {Buttons::YesNoCancel, Answer::Cancel},
+               {Buttons::OkCancel, Answer::Cancel},
+               {Buttons::Ok, Answer::Ok}};
   for (const auto& c : cases) {
     OnModal<QMessageBox>([](QMessageBox* box) {
       const struct {
         QMessageBox::StandardButton button;
         const char* text;
-      } texts[] = {{QMessageBox::Yes, "はい"}, {QMessageBox::No, "いいえ"},
-                   {QMessageBox::Cancel, "キャンセル"}, {QMessageBox::Ok, "OK"}};
+      } texts[] = {{QMessageBox::Yes, "はい"},
+                   {QMessageBox::No, "いいえ"},
+                   {QMessageBox::Cancel, "キャンセル"},
+                   {QMessageBox::Ok, "OK"}};
       for (const auto& t : texts) {
         if (QAbstractButton* b = box->button(t.button)) {
           EXPECT_TRUE(b->text().startsWith(QString::fromUtf8(t.text))) << b->text().toStdString();
@@ -234,12 +238,11 @@ TEST_F(QtPrompterTest, TheProgressDialogsCancelButtonAndEscapeStopTheTransfer) {
 class PickerTest : public QtPrompterTest {
  protected:
   PickerTest() {
-    WriteFile(dir.File("Ninshiki.csv"),
-              Utf8ToCp932("flags,word,reading,group,number,kind,note\n"
-                          "32,おはよう,a,1,21,0,1\n"
-                          "32,ダンス,b,1,23,0,1\n"
-                          "32,ゼロ,c,1,0,0,1\n"
-                          "32,大きい,d,1,500,0,1\n"));
+    WriteFile(dir.File("Ninshiki.csv"), Utf8ToCp932("flags,word,reading,group,number,kind,note\n"
+                                                    "32,おはよう,a,1,21,0,1\n"
+                                                    "32,ダンス,b,1,23,0,1\n"
+                                                    "32,ゼロ,c,1,0,0,1\n"
+                                                    "32,大きい,d,1,500,0,1\n"));
     context.ui = &prompter;
   }
   TempDir dir;

@@ -79,7 +79,8 @@ TEST(SessionTest, LoadConvertWriteCloseLeavesWhatTheCommandLineWrites) {
   }
   EXPECT_EQ(ui.Numbers(), (std::vector<int>{109, 129, 191}));
   // The success box names the backup of the image as it was before the write.
-  const std::string said = "バイナリープログラムの書き込みに成功しました\n書き込み前のSTARTUP.BINのバックアップ:\n";
+  const std::string said =
+      "バイナリープログラムの書き込みに成功しました\n書き込み前のSTARTUP.BINのバックアップ:\n";
   ASSERT_EQ(ui.boxes.at(2).text.substr(0, said.size()), said);
   const std::string backup = ui.boxes.at(2).text.substr(said.size());
   EXPECT_EQ(backup.substr(0, dir.File("data/ZabCompiler/backups/").size()),
@@ -92,17 +93,25 @@ TEST(SessionTest, LoadConvertWriteCloseLeavesWhatTheCommandLineWrites) {
   // fit the 4 bytes, so it is appended at L = 0x2B000 and the dispatch call points there.
   Bytes expected = StartupImage();
   std::copy_n(LE32(0x2B000).begin(), 4, expected.begin() + 0x2900B);
-  expected = Concat({expected, {0x81}, LE32(0x2B009), LE32(12 + 256), {0x82}, LE32(0x2B009 + 6),
-                     {0x83}, {0x81}, LE32(0x2B009 + 6), {0x83}, Bytes(256, 0)});
+  expected = Concat({expected,
+                     {0x81},
+                     LE32(0x2B009),
+                     LE32(12 + 256),
+                     {0x82},
+                     LE32(0x2B009 + 6),
+                     {0x83},
+                     {0x81},
+                     LE32(0x2B009 + 6),
+                     {0x83},
+                     Bytes(256, 0)});
   EXPECT_EQ(ReadBytes(byWindow + "/STARTUP.BIN"), expected);
 
   std::string out, err;
-  ASSERT_EQ(RunCommand(std::string(ZABC_PATH) + " compile " +
-                           ShellQuote(byCommandLine + "/MAIN.ZM4") + " -o " +
-                           ShellQuote(byCommandLine + "/STARTUP.BIN") + " --word 300" +
-                           " --answer 129=ok --settings " +
-                           ShellQuote(byCommandLine + "/ZabCompiler.ini"),
-                       &out, &err),
+  ASSERT_EQ(RunCommand(
+                std::string(ZABC_PATH) + " compile " + ShellQuote(byCommandLine + "/MAIN.ZM4") +
+                    " -o " + ShellQuote(byCommandLine + "/STARTUP.BIN") + " --word 300" +
+                    " --answer 129=ok --settings " + ShellQuote(byCommandLine + "/ZabCompiler.ini"),
+                &out, &err),
             0)
       << err;
   EXPECT_EQ(ReadBytes(byCommandLine + "/STARTUP.BIN"), ReadBytes(byWindow + "/STARTUP.BIN"));

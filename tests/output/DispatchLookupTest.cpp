@@ -91,12 +91,14 @@ TEST(DispatchLookup, NoMatchShows106AndKeepsTheSetting) {
                             .Put32(0x28100, 0x28200)
                             .Call(0x28200, kArea)},
       // the pattern before the search region
-      {"below the region", StartupImageBuilder(0x32000).Pattern(0x27FFF, 300, 0x28200).Call(0x28200, kArea)},
+      {"below the region",
+       StartupImageBuilder(0x32000).Pattern(0x27FFF, 300, 0x28200).Call(0x28200, kArea)},
       {"no call", StartupImageBuilder(0x32000).Pattern(0x28100, 300, 0x28200)},
       // chain positions whose bytes lie outside the window
       {"chain at window end",
        StartupImageBuilder(0x32000).Pattern(0x28100, 300, 0x2FFF8).Put(0x30002, {0x82})},
-      {"chain beyond window", StartupImageBuilder(0x32000).Pattern(0x28100, 300, 0x31000).Call(0x31000, kArea)},
+      {"chain beyond window",
+       StartupImageBuilder(0x32000).Pattern(0x28100, 300, 0x31000).Call(0x31000, kArea)},
       {"negative chain", StartupImageBuilder(0x32000).Pattern(0x28100, 300, 0xFFFFFFF0u)},
   };
   for (const auto& c : cases) {
@@ -114,8 +116,8 @@ TEST(DispatchLookup, TheLowestPatternWhoseChainEndsInACallWins) {
   LookupFixture f;
   f.Answer(5);
   StartupImageBuilder b(0x32000);
-  b.Pattern(0x28100, 5, 0x28300);                         // no call at its chain: skipped
-  b.Pattern(0x28180, 5, 0x28400).Call(0x28400, kArea);    // the first that counts
+  b.Pattern(0x28100, 5, 0x28300);                       // no call at its chain: skipped
+  b.Pattern(0x28180, 5, 0x28400).Call(0x28400, kArea);  // the first that counts
   b.Pattern(0x28200, 5, 0x28500).Call(0x28500, 0x31800);
   b.Header(kArea, 0x40);
   b.WriteTo(f.startup);
@@ -134,14 +136,19 @@ TEST(DispatchLookup, ChainsThroughTheStoredNumberAndJumps) {
       // store, then a jump: the call is looked for 10 bytes after the jump's target; the call
       // that stands at T + 21 is not looked at
       {"store then jump",
-       StartupImageBuilder(0x32000).Store(T, 0xCD).Jump(T + 11, J).Call(J, kArea).Put(T + 21, {0x82}),
+       StartupImageBuilder(0x32000).Store(T, 0xCD).Jump(T + 11, J).Call(J, kArea).Put(T + 21,
+                                                                                      {0x82}),
        static_cast<int32_t>(J + 11)},
       {"store without jump", StartupImageBuilder(0x32000).Store(T, 0xCC).Call(T + 11, kArea),
        static_cast<int32_t>(T + 22)},
       {"jump behind the position", StartupImageBuilder(0x32000).Jump(T + 11, J).Call(J, kArea),
        static_cast<int32_t>(J + 11)},
       {"store, jump and jump again",
-       StartupImageBuilder(0x32000).Store(T, 0xCC).Jump(T + 11, J).Jump(J + 11, J + 0x100).Call(J + 0x100, kArea),
+       StartupImageBuilder(0x32000)
+           .Store(T, 0xCC)
+           .Jump(T + 11, J)
+           .Jump(J + 11, J + 0x100)
+           .Call(J + 0x100, kArea),
        static_cast<int32_t>(J + 0x10B)},
       // a store of four bytes is no part of the chain
       {"wide store", StartupImageBuilder(0x32000).Store(T, 0xCE).Call(T + 11, kArea), 0},
@@ -166,18 +173,32 @@ TEST(DispatchLookup, MeasuresAProgramWithoutHeaderByItsInstructions) {
     int32_t room;
   } cases[] = {
       // the return whose next position equals the farthest target does not end it; the next does
-      {"f equal to M", Concat({{0xE0}, LE32(kArea + 20), nops, {0x83, 0x83, 0x81}, LE32(kArea + 0x1000)}), 12},
-      {"ends at a jump back", Concat({{0xE0}, LE32(kArea + 10), Bytes(5, 0xD0), {0x81}, LE32(kArea), {0x83}}), 6},
+      {"f equal to M",
+       Concat({{0xE0}, LE32(kArea + 20), nops, {0x83, 0x83, 0x81}, LE32(kArea + 0x1000)}), 12},
+      {"ends at a jump back",
+       Concat({{0xE0}, LE32(kArea + 10), Bytes(5, 0xD0), {0x81}, LE32(kArea), {0x83}}), 6},
       // a memory write's data is stepped over whole
-      {"memory write", Concat({{0xE0}, LE32(kArea + 8), {0x90}, LE32(0), {0x02, 0x83, 0xD0, 0x83, 0xD0}}), 5},
+      {"memory write",
+       Concat({{0xE0}, LE32(kArea + 8), {0x90}, LE32(0), {0x02, 0x83, 0xD0, 0x83, 0xD0}}), 5},
       // no jump forward: the program ends at its first return, not in the programs behind it
-      {"no forward jump", Concat({Bytes(12, 0xD0), {0x83}, {0xE0}, LE32(kArea), {0x83}, Bytes(20, 0xD0)}), 4},
+      {"no forward jump",
+       Concat({Bytes(12, 0xD0), {0x83}, {0xE0}, LE32(kArea), {0x83}, Bytes(20, 0xD0)}), 4},
       // nothing behind the first return belongs to the program while no jump has reached forward
-      {"return before a forward jump", Concat({Bytes(12, 0xD0), {0x83}, {0xE0}, LE32(kArea + 0x500), {0x83}}), 4},
+      {"return before a forward jump",
+       Concat({Bytes(12, 0xD0), {0x83}, {0xE0}, LE32(kArea + 0x500), {0x83}}), 4},
       // the end is an opcode the walk steps on: the 0x81 of a load from 0xA81 ends nothing
-      {"operand byte 0x81", Concat({Bytes(3, 0xD0), {0xC8}, LE32(0xA81), {0xD0, 0x83}, {0xE0}, LE32(kArea + 0x500), {0x83}}), 1},
+      {"operand byte 0x81",
+       Concat({Bytes(3, 0xD0),
+               {0xC8},
+               LE32(0xA81),
+               {0xD0, 0x83},
+               {0xE0},
+               LE32(kArea + 0x500),
+               {0x83}}),
+       1},
       // a forward jump counts its reach before it could end the program
-      {"forward jump first", Concat({{0x81}, LE32(kArea + 12), Bytes(7, 0xD0), {0x83}, {0xD0, 0xD0, 0x83}}), 4},
+      {"forward jump first",
+       Concat({{0x81}, LE32(kArea + 12), Bytes(7, 0xD0), {0x83}, {0xD0, 0xD0, 0x83}}), 4},
       // a program at the file's end: operand bytes past the data read as zero
       {"cut at the end", Bytes{0xD0, 0xD0, 0xE0, 0x10}, -5},
   };

@@ -28,7 +28,8 @@ void ExpectReason(const ScriptedUserInterface& ui, const std::string& path, cons
   const RecordedBox& box = ui.boxes.back();
   EXPECT_EQ(box.number, 141);
   EXPECT_EQ(box.icon, Icon::Warning);
-  EXPECT_EQ(box.text, "バイナリープログラムの書き込みに失敗しました\n" + path + " (" + reason + ")");
+  EXPECT_EQ(box.text,
+            "バイナリープログラムの書き込みに失敗しました\n" + path + " (" + reason + ")");
 }
 
 TEST(ImageWriterFaults, StartupImageIsPutBackWhateverStepFails) {
@@ -43,11 +44,13 @@ TEST(ImageWriterFaults, StartupImageIsPutBackWhateverStepFails) {
     const char* reason;
   } cases[] = {
       {"append: the new area", tooSmall, Answer::Ok, Step::WriteAt, 1, "No space left on device"},
-      {"append: the dispatch call", tooSmall, Answer::Ok, Step::WriteAt, 2, "No space left on device"},
+      {"append: the dispatch call", tooSmall, Answer::Ok, Step::WriteAt, 2,
+       "No space left on device"},
       {"append: flushing the call", tooSmall, Answer::Ok, Step::Sync, 2, "Input/output error"},
       {"append: reading the call back", tooSmall, Answer::Ok, Step::ReadBack, 2,
        "the bytes read back differ from those written"},
-      {"in place: header and image", fits, Answer::Yes, Step::WriteAt, 1, "No space left on device"},
+      {"in place: header and image", fits, Answer::Yes, Step::WriteAt, 1,
+       "No space left on device"},
       {"in place: reading back", fits, Answer::Yes, Step::ReadBack, 1,
        "the bytes read back differ from those written"},
   };

@@ -42,7 +42,8 @@ TEST(ImageWriter, StandAloneFilesHoldTheImageMovedByTheBase) {
   for (const auto& c : cases) {
     WriterFixture f;
     if (c.startAddress) {
-      WriteFile(f.context.settings.path(), std::string("[PROGRAM]\nSTART_ADDRESS=") + c.startAddress + "\n");
+      WriteFile(f.context.settings.path(),
+                std::string("[PROGRAM]\nSTART_ADDRESS=") + c.startAddress + "\n");
     }
     const std::string out = f.dir.File(c.name);
     WriteBytes(out, Bytes(40, 0x55));  // an older, longer file is replaced whole
@@ -93,14 +94,16 @@ TEST(ImageWriter, AppendsWhenTheProgramDoesNotFit) {
   ASSERT_TRUE(WriteAndShow(f.startup, f.context, 0));
   ASSERT_EQ(f.ui.Numbers(), std::vector<int>{129});
   EXPECT_EQ(f.ui.boxes[0].text,
-            "プログラム[16バイト]は元のプログラム領域[8バイト]に納まらないので最後に追加して書き込まれます。");
+            "プログラム[16バイト]は元のプログラム領域[8バイト]"
+            "に納まらないので最後に追加して書き込まれます。");
   EXPECT_EQ(f.ui.boxes[0].buttons, Buttons::OkCancel);
   EXPECT_EQ(f.ui.boxes[0].icon, Icon::Information);
   // L = 0x32000: the call now calls L; the header jumps to L + 9 and offers 16 + 256 bytes.
-  const Bytes expected = Patched(image.bytes(), {{kDispatchOperand, LE32(0x32000)},
-                                                 {0x32000, Concat({{0x81}, LE32(0x32009), LE32(272)})},
-                                                 {0x32009, SmallImageAt(0x32009)},
-                                                 {0x32019, Bytes(256, 0x00)}});
+  const Bytes expected =
+      Patched(image.bytes(), {{kDispatchOperand, LE32(0x32000)},
+                              {0x32000, Concat({{0x81}, LE32(0x32009), LE32(272)})},
+                              {0x32009, SmallImageAt(0x32009)},
+                              {0x32019, Bytes(256, 0x00)}});
   ASSERT_EQ(expected.size(), 0x32000u + 16 + 265);
   EXPECT_EQ(ReadBytes(f.startup), expected);
   EXPECT_EQ(f.Image(), SmallImage());
@@ -274,7 +277,8 @@ TEST(ImageWriterDryRun, AsksAndRelocatesThenReportsWithoutTouchingAnyFile) {
     EXPECT_FALSE(Exists(f.context.settings.path())) << c.name << ": BINARY_DISPATCH not written";
     EXPECT_FALSE(hookCalled) << c.name;
     EXPECT_EQ(f.Image(), SmallImage()) << c.name;
-    EXPECT_EQ(report.slot, (DispatchSlot{23, kDispatchOperand, static_cast<int32_t>(kArea), 22, false}))
+    EXPECT_EQ(report.slot,
+              (DispatchSlot{23, kDispatchOperand, static_cast<int32_t>(kArea), 22, false}))
         << c.name;
     EXPECT_EQ(report.kind, c.kind) << c.name;
     EXPECT_EQ(report.position, c.position) << c.name;

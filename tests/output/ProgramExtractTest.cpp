@@ -12,7 +12,8 @@ using Kind = TargetBeforeProgram::Kind;
 
 constexpr uint32_t P = kArea + 9;  // where a program behind an area header starts
 
-std::optional<ExtractedProgram> Extract(const Bytes& image, int32_t word, Status* failure = nullptr) {
+std::optional<ExtractedProgram> Extract(const Bytes& image, int32_t word,
+                                        Status* failure = nullptr) {
   const auto slot = FindDispatchSlot(image, word);
   if (!slot) return std::nullopt;
   Extraction extraction = ExtractProgram(image, *slot);
@@ -38,17 +39,40 @@ TEST(ProgramExtract, AnAreaWithAHeaderComesOutRelocatedAndGoesBackByteForByte) {
   // position before it, a return, a jump far past it, a call of "no target", a memory write whose
   // data are zeros, and a jump to the program's own start whose operand ends in a zero byte; then
   // the writer's zero padding up to the room's end.
-  const Bytes stored = Concat({{0xE0}, LE32(P + 11), {0x82}, LE32(0x1000), {0x83}, {0x81},
-                               LE32(0x500000), {0x82}, LE32(0xFFFFFFFFu), {0x90}, LE32(0x1234),
-                               {0x02, 0x00, 0x00}, {0xE0}, LE32(P), Bytes(6, 0x00)});
+  const Bytes stored = Concat({{0xE0},
+                               LE32(P + 11),
+                               {0x82},
+                               LE32(0x1000),
+                               {0x83},
+                               {0x81},
+                               LE32(0x500000),
+                               {0x82},
+                               LE32(0xFFFFFFFFu),
+                               {0x90},
+                               LE32(0x1234),
+                               {0x02, 0x00, 0x00},
+                               {0xE0},
+                               LE32(P),
+                               Bytes(6, 0x00)});
   ASSERT_EQ(stored.size(), 40u);
   StartupImageBuilder image = WordImage(Concat({{0x81}, LE32(P), LE32(40), stored}));
   const auto program = Extract(image.bytes(), 23);
   ASSERT_TRUE(program);
   EXPECT_EQ(program->start, P);
-  EXPECT_EQ(program->bytes, Concat({{0xE0}, LE32(11), {0x82}, LE32(0x1000), {0x83}, {0x81},
-                                    LE32(0x500000), {0x82}, LE32(0xFFFFFFFFu), {0x90},
-                                    LE32(0x1234), {0x02, 0x00, 0x00}, {0xE0}, LE32(0)}));
+  EXPECT_EQ(program->bytes, Concat({{0xE0},
+                                    LE32(11),
+                                    {0x82},
+                                    LE32(0x1000),
+                                    {0x83},
+                                    {0x81},
+                                    LE32(0x500000),
+                                    {0x82},
+                                    LE32(0xFFFFFFFFu),
+                                    {0x90},
+                                    LE32(0x1234),
+                                    {0x02, 0x00, 0x00},
+                                    {0xE0},
+                                    LE32(0)}));
   ASSERT_EQ(program->before.size(), 1u);
   EXPECT_EQ(program->before[0].offset, 5);
   EXPECT_EQ(program->before[0].stored, 0x1000);
@@ -69,13 +93,22 @@ TEST(ProgramExtract, AProgramWithoutHeaderComesBackTheSameAfterAWriteAndASecondE
     Bytes expected;  // the program as extracted
   } cases[] = {
       // Ends at its return (the conditional jump reaches 10): 11 bytes, 2 of room: appended.
-      {"appended", Concat({{0xE0}, LE32(R + 10), Bytes(5, 0xD0), {0x83}, Bytes(4, 0xEE)}),
-       {Answer::Ok}, {129}, Concat({{0xE0}, LE32(10), Bytes(5, 0xD0), {0x83}})},
+      {"appended",
+       Concat({{0xE0}, LE32(R + 10), Bytes(5, 0xD0), {0x83}, Bytes(4, 0xEE)}),
+       {Answer::Ok},
+       {129},
+       Concat({{0xE0}, LE32(10), Bytes(5, 0xD0), {0x83}})},
       // No end before the file's: the zeros behind it are padding, so it fits its own area.
-      {"in place", Concat({{0xE0}, LE32(R + 0x100), {0x81}, LE32(R + 10), {0x83}, Bytes(20, 0)}),
-       {Answer::Yes}, {128}, Concat({{0xE0}, LE32(R + 0x100), {0x81}, LE32(10), {0x83}})},
-      {"appended after No", Concat({{0xE0}, LE32(R + 0x100), {0x81}, LE32(R + 10), {0x83}, Bytes(20, 0)}),
-       {Answer::No}, {128}, Concat({{0xE0}, LE32(R + 0x100), {0x81}, LE32(10), {0x83}})},
+      {"in place",
+       Concat({{0xE0}, LE32(R + 0x100), {0x81}, LE32(R + 10), {0x83}, Bytes(20, 0)}),
+       {Answer::Yes},
+       {128},
+       Concat({{0xE0}, LE32(R + 0x100), {0x81}, LE32(10), {0x83}})},
+      {"appended after No",
+       Concat({{0xE0}, LE32(R + 0x100), {0x81}, LE32(R + 10), {0x83}, Bytes(20, 0)}),
+       {Answer::No},
+       {128},
+       Concat({{0xE0}, LE32(R + 0x100), {0x81}, LE32(10), {0x83}})},
   };
   for (const auto& c : cases) {
     StartupImageBuilder image(0);
@@ -103,13 +136,25 @@ TEST(ProgramExtract, TargetsBeforeAProgramNearTheFileStartAreNamed) {
   constexpr uint32_t Q = 0x19;
   StartupImageBuilder image(0x30000);
   image.Pattern(0x28100, 23, 0x28200).Call(0x28200, 0x10).Header(0x10, 26);
-  image.Put(Q, Concat({{0x81}, LE32(0x05), {0x81}, LE32(Q - 1), {0x82}, LE32(Q + 10),
-                       Bytes(10, 0xD0), {0x83}}));
+  image.Put(Q, Concat({{0x81},
+                       LE32(0x05),
+                       {0x81},
+                       LE32(Q - 1),
+                       {0x82},
+                       LE32(Q + 10),
+                       Bytes(10, 0xD0),
+                       {0x83}}));
   const auto program = Extract(image.bytes(), 23);
   ASSERT_TRUE(program);
   // 5 moved by the base comes back as 5; Q - 1 could only be written as -1, "no target".
-  EXPECT_EQ(program->bytes, Concat({{0x81}, LE32(0x05 - Q), {0x81}, LE32(0xFFFFFFFFu), {0x82},
-                                    LE32(10), Bytes(10, 0xD0), {0x83}}));
+  EXPECT_EQ(program->bytes, Concat({{0x81},
+                                    LE32(0x05 - Q),
+                                    {0x81},
+                                    LE32(0xFFFFFFFFu),
+                                    {0x82},
+                                    LE32(10),
+                                    Bytes(10, 0xD0),
+                                    {0x83}}));
   ASSERT_EQ(program->before.size(), 2u);
   EXPECT_EQ(program->before[0].offset, 0);
   EXPECT_EQ(program->before[0].kind, Kind::Moves);
@@ -118,16 +163,18 @@ TEST(ProgramExtract, TargetsBeforeAProgramNearTheFileStartAreNamed) {
   EXPECT_EQ(program->before[1].kind, Kind::Lost);
   const std::vector<Diagnostic> warnings = TargetWarnings(*program);
   ASSERT_EQ(warnings.size(), 2u);
-  EXPECT_EQ(warnings[0].Text(), "0x0 OP_JUMPのジャンプ先0x5はプログラムの前を指しています。"
-                                "プログラムを別の位置に書き込むとジャンプ先が変わります。");
-  EXPECT_EQ(warnings[1].Text(), "0x5 OP_JUMPのジャンプ先0x18はプログラムの前を指しています。"
-                                "書き戻すとジャンプ先なし(-1)になります。");
+  EXPECT_EQ(warnings[0].Text(),
+            "0x0 OP_JUMPのジャンプ先0x5はプログラムの前を指しています。"
+            "プログラムを別の位置に書き込むとジャンプ先が変わります。");
+  EXPECT_EQ(warnings[1].Text(),
+            "0x5 OP_JUMPのジャンプ先0x18はプログラムの前を指しています。"
+            "書き戻すとジャンプ先なし(-1)になります。");
 }
 
 TEST(ProgramExtract, OnlyZerosWhereAnInstructionWouldStartAreDropped) {
   const struct {
     const char* name;
-    Bytes area;      // behind a header
+    Bytes area;  // behind a header
     uint32_t room;
     Bytes expected;  // nothing: no program
   } cases[] = {

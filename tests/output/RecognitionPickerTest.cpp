@@ -60,10 +60,9 @@ TEST(RecognitionPicker, AcceptValidatesTheField) {
     const char* text;
     int box;  // 0: accepted; 1: not an integer; 2: out of range
     int32_t number;
-  } cases[] = {{"1", 0, 1},      {"472", 0, 472},  {" 300 ", 0, 300}, {"+5", 0, 5},
-               {"0", 2, 0},      {"473", 2, 0},    {"-1", 2, 0},      {"99999999999", 2, 0},
-               {"", 1, 0},       {"12a", 1, 0},    {"abc", 1, 0},     {"-", 1, 0},
-               {"1.5", 1, 0}};
+  } cases[] = {{"1", 0, 1},   {"472", 0, 472}, {" 300 ", 0, 300},     {"+5", 0, 5}, {"0", 2, 0},
+               {"473", 2, 0}, {"-1", 2, 0},    {"99999999999", 2, 0}, {"", 1, 0},   {"12a", 1, 0},
+               {"abc", 1, 0}, {"-", 1, 0},     {"1.5", 1, 0}};
   for (const auto& c : cases) {
     PickerFixture f;
     f.WriteList("");
@@ -80,8 +79,8 @@ TEST(RecognitionPicker, AcceptValidatesTheField) {
     EXPECT_EQ(f.ui.boxes[0].number, 0);
     EXPECT_EQ(f.ui.boxes[0].buttons, Buttons::Ok);
     EXPECT_EQ(f.ui.boxes[0].icon, Icon::Warning);
-    EXPECT_EQ(f.ui.boxes[0].text, c.box == 1 ? "整数を入力してください。"
-                                             : "1 から 472 までの整数を入力してください。")
+    EXPECT_EQ(f.ui.boxes[0].text,
+              c.box == 1 ? "整数を入力してください。" : "1 から 472 までの整数を入力してください。")
         << c.text;
     EXPECT_EQ(picker.recognitionNumber(), 23);
   }
@@ -146,10 +145,12 @@ TEST(RecognitionPicker, AListInAnotherEncodingIsToldWhenItIsLoaded) {
     ASSERT_EQ(f.ui.Numbers(), std::vector<int>{215}) << c.text;
     EXPECT_EQ(f.ui.boxes[0].icon, Icon::Warning);
     EXPECT_EQ(f.ui.boxes[0].buttons, Buttons::Ok);
-    EXPECT_EQ(f.ui.boxes[0].text,
-              std::string("認識語データファイルがコードページ932(シフトJIS)のテキストではありません[") +
-                  c.text + "]。\n認識語は正しく表示されません。コードページ932で保存し直してください。\n" +
-                  f.dir.File("Ninshiki.csv"));
+    EXPECT_EQ(
+        f.ui.boxes[0].text,
+        std::string("認識語データファイルがコードページ932(シフトJIS)のテキストではありません[") +
+            c.text +
+            "]。\n認識語は正しく表示されません。コードページ932で保存し直してください。\n" +
+            f.dir.File("Ninshiki.csv"));
   }
 }
 

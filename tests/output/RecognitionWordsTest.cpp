@@ -26,11 +26,11 @@ TEST(RecognitionWords, LinesKeptAndDroppedOneByOne) {
   } cases[] = {
       {"32,a,r,k,5,g,n\n", {{"a", 5}}},
       {"33,a,r,k,5,g,n\n", {{"a", 5}}},
-      {"1,a,r,k,5,g,n\n", {}},                  // flag without 0x20
+      {"1,a,r,k,5,g,n\n", {}},  // flag without 0x20
       {"16,a,r,k,5,g,n\n", {}},
-      {"48abc,a,r,k,5,g,n\n", {{"a", 5}}},      // leading digits: 48 has 0x20
-      {"x,a,r,k,5,g,n\n", {}},                  // reads as 0
-      {",hello,r,k,23,g,n\n", {{"hello", 23}}}, // empty flag field passes
+      {"48abc,a,r,k,5,g,n\n", {{"a", 5}}},                         // leading digits: 48 has 0x20
+      {"x,a,r,k,5,g,n\n", {}},                                     // reads as 0
+      {",hello,r,k,23,g,n\n", {{"hello", 23}}},                    // empty flag field passes
       {"32, spaced \"w\" ,r,k,7,g,n\n", {{" spaced \"w\" ", 7}}},  // no trimming, no unquoting
       {"32,a,r,k,5,g,,8\n", {}},                // empty seventh field before an eighth
       {"32,a,r,k,5,g,\n", {{"a", 5}}},          // ends right after the sixth comma
@@ -73,7 +73,8 @@ TEST(RecognitionWords, LongLinesContinueAsAFurtherLine) {
 
 TEST(RecognitionWords, AtMost324EntriesAreKept) {
   std::string body;
-  for (int i = 1; i <= 330; ++i) body += "32,w" + std::to_string(i) + ",r,k," + std::to_string(i) + ",g,n\n";
+  for (int i = 1; i <= 330; ++i)
+    body += "32,w" + std::to_string(i) + ",r,k," + std::to_string(i) + ",g,n\n";
   const auto words = ParseRecognitionWords(kHeading + body);
   ASSERT_EQ(words.size(), 324u);
   EXPECT_EQ(words.back().word, "w324");
@@ -109,7 +110,7 @@ TEST(RecognitionWords, TheSampleListReads) {
 // A list saved in another encoding gives garbled words or none; it is told by what it plainly is.
 TEST(RecognitionWords, AListThatIsNotCodePage932TextIsToldByItsEncoding) {
   const std::string utf8 = "\xE3\x81\x8A\xE3\x81\xAF\xE3\x82\x88\xE3\x81\x86";  // "おはよう"
-  const std::string cp932 = "\x82\xA8\x82\xCD\x82\xE6\x82\xA4";                // "おはよう"
+  const std::string cp932 = "\x82\xA8\x82\xCD\x82\xE6\x82\xA4";                 // "おはよう"
   const std::string line = ",r,k,5,g,n\r\n";
   const struct {
     const char* what;
@@ -124,8 +125,16 @@ TEST(RecognitionWords, AListThatIsNotCodePage932TextIsToldByItsEncoding) {
       {"UTF-8 with BOM", "\xEF\xBB\xBF" + std::string(kHeading) + "32," + utf8 + line,
        "UTF-8 (BOM)"},
       {"UTF-8 with BOM, ASCII words", "\xEF\xBB\xBF" + std::string(kHeading), "UTF-8 (BOM)"},
-      {"UTF-16 little-endian", std::string("\xFF\xFE" "f\0l\0,\0w\0", 10), "UTF-16"},
-      {"UTF-16 big-endian", std::string("\xFE\xFF" "\0f\0l\0,\0w", 10), "UTF-16"},
+      {"UTF-16 little-endian",
+       std::string("\xFF\xFE"
+                   "f\0l\0,\0w\0",
+                   10),
+       "UTF-16"},
+      {"UTF-16 big-endian",
+       std::string("\xFE\xFF"
+                   "\0f\0l\0,\0w",
+                   10),
+       "UTF-16"},
       {"UTF-16 without BOM", std::string("f\0l\0,\0w\0\r\0\n\0", 12), "UTF-16"},
   };
   for (const auto& c : cases) EXPECT_EQ(ForeignWordListText(c.contents), c.text) << c.what;

@@ -31,7 +31,8 @@ struct BackupFixture {
   }
 };
 
-std::vector<std::string> PathsOf(const std::vector<StartupBackup>& backups, const std::string& card) {
+std::vector<std::string> PathsOf(const std::vector<StartupBackup>& backups,
+                                 const std::string& card) {
   std::vector<std::string> paths;
   for (const auto& b : backups) {
     if (b.card == card) paths.push_back(b.path);
@@ -65,7 +66,8 @@ TEST(StartupBackups, RestoringTheOldestBackupWhileItsOwnBackupPushesItOut) {
   for (uint8_t i = 0; i < kBackupsKeptPerCard; ++i) made.push_back(f.BackUp("CARD", {i}));
   WriteBytes(f.dir.File("CARD/STARTUP.BIN"), {0x77});
   std::string saved;
-  const Status restored = RestoreBackup(made[0], f.dir.File("CARD/STARTUP.BIN"), BackupBeforeChange(&saved));
+  const Status restored =
+      RestoreBackup(made[0], f.dir.File("CARD/STARTUP.BIN"), BackupBeforeChange(&saved));
   ASSERT_TRUE(restored.ok()) << (restored.cancelled() ? "cancelled" : restored.failure().Text());
   EXPECT_EQ(ReadBytes(f.dir.File("CARD/STARTUP.BIN")), Bytes{0});
   EXPECT_EQ(ReadBytes(saved), Bytes{0x77});  // what the restore replaced can be restored in turn
@@ -115,7 +117,7 @@ class ScopedTimeZone {
  private:
   struct ReadAgain {
     ~ReadAgain() { ReadTimeZone(); }
-  } readAgain_;   // destroyed last: once TZ is as it was
+  } readAgain_;  // destroyed last: once TZ is as it was
   ScopedEnv env_;
 };
 
@@ -183,7 +185,8 @@ TEST(StartupBackups, RestoringTheOldestBackupKeepsIt) {
   // Named another way than the listing names it.
   const std::string other = f.dir.File("data/ZabCompiler/../ZabCompiler/backups/") +
                             std::filesystem::path(made[0]).filename().string();
-  ASSERT_TRUE(RestoreBackup(other, f.dir.File("CARD/STARTUP.BIN"), BackupBeforeChange(&saved)).ok());
+  ASSERT_TRUE(
+      RestoreBackup(other, f.dir.File("CARD/STARTUP.BIN"), BackupBeforeChange(&saved)).ok());
   EXPECT_EQ(ReadBytes(f.dir.File("CARD/STARTUP.BIN")), Bytes{0});
   EXPECT_EQ(ReadBytes(made[0]), Bytes{0});
   EXPECT_EQ(ReadBytes(saved), Bytes{0x77});
@@ -205,14 +208,16 @@ TEST(StartupBackups, ARestoreIntoTheBackupFolderIsRefusedWithEveryFileAsItWas) {
   }
   for (const std::string& target : targets) {
     std::string saved;
-    const Status status = RestoreBackup(f.dir.File("CARD/STARTUP.BIN"), target, BackupBeforeChange(&saved));
+    const Status status =
+        RestoreBackup(f.dir.File("CARD/STARTUP.BIN"), target, BackupBeforeChange(&saved));
     ASSERT_FALSE(status.ok()) << target;
     ASSERT_FALSE(status.cancelled());
     EXPECT_EQ(status.failure().Number(), 204) << target;
     EXPECT_EQ(status.failure().icon, Icon::Error);
     EXPECT_EQ(ReadBytes(backup), (Bytes{1, 2}));
     EXPECT_EQ(ReadBytes(f.dir.File("CARD/STARTUP.BIN")), Bytes{3});
-    EXPECT_EQ(Entries(f.Folder()), std::set<std::string>{std::filesystem::path(backup).filename().string()});
+    EXPECT_EQ(Entries(f.Folder()),
+              std::set<std::string>{std::filesystem::path(backup).filename().string()});
     EXPECT_TRUE(saved.empty());
   }
 }

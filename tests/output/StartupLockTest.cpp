@@ -44,7 +44,8 @@ class WaitingUserInterface : public ScriptedUserInterface {
 };
 
 constexpr int32_t kBase = 0x30028;  // behind the dispatch area, inside the file below
-const char kWaitLine[] = "他のプログラムがSTARTUP.BINを使用中のため、終わるまで待っています(最大10秒)。";
+const char kWaitLine[] =
+    "他のプログラムがSTARTUP.BINを使用中のため、終わるまで待っています(最大10秒)。";
 
 struct LockedImage {
   WriterFixture f;
@@ -85,7 +86,8 @@ TEST(StartupLock, AWriteWaitsForTheHolderThenRefusesWith201AndChangesNothing) {
   EXPECT_EQ(ReadBytes(t.f.startup), t.before);
   // Shown while it waited: one line, and a busy progress display that was taken down again.
   EXPECT_EQ(t.ui.details,
-            std::vector<std::string>{"他のプログラムがSTARTUP.BINを使用中のため、終わるまで待っています(最大1秒)。"});
+            std::vector<std::string>{
+                "他のプログラムがSTARTUP.BINを使用中のため、終わるまで待っています(最大1秒)。"});
   EXPECT_GE(t.ui.progressCalls, 2);
   EXPECT_LT(t.ui.progressTotal, 0);
   EXPECT_EQ(t.ui.progressDone, 1);
@@ -167,9 +169,7 @@ TEST(StartupLock, StaleTemporariesOfTheImageGoUnderTheLockAndNothingElse) {
       ".STARTUP.BIN.ab-cde",   // not a letter or digit
       "STARTUP.BIN.abcdef",    // no leading dot
       ".OTHER.BIN.abcdef",     // another file's
-      ".STARTUP.BIN~abcdef",
-      ".STARTUP.BIN.abcdef.bak",
-      "..STARTUP.BIN.abcdef",
+      ".STARTUP.BIN~abcdef",  ".STARTUP.BIN.abcdef.bak", "..STARTUP.BIN.abcdef",
   };
   for (const bool restore : {false, true}) {
     LockedImage t;

@@ -30,7 +30,10 @@ Bytes Patched(Bytes before, std::initializer_list<std::pair<int64_t, Bytes>> pie
 
 // The bytes the writer appends at L for an image: header, image moved to L + 9, 256 zeros.
 Bytes AppendedArea(uint32_t L, const Bytes& placed) {
-  return Concat({{0x81}, LE32(L + 9), LE32(static_cast<uint32_t>(placed.size()) + 256), placed,
+  return Concat({{0x81},
+                 LE32(L + 9),
+                 LE32(static_cast<uint32_t>(placed.size()) + 256),
+                 placed,
                  Bytes(256, 0)});
 }
 
@@ -71,7 +74,8 @@ TEST(WordAreaBounds, AProgramWithoutJumpEndsAtItsReturnNotInTheNextProgram) {
   ASSERT_TRUE(WriteAndShow(f.startup, f.context, 0));
   ASSERT_EQ(f.ui.Numbers(), std::vector<int>{129});
   EXPECT_EQ(f.ui.boxes[0].text,
-            "プログラム[47バイト]は元のプログラム領域[12バイト]に納まらないので最後に追加して書き込まれます。");
+            "プログラム[47バイト]は元のプログラム領域[12バイト]"
+            "に納まらないので最後に追加して書き込まれます。");
   EXPECT_EQ(ReadBytes(f.startup), Patched(image.bytes(), {{0x2820B, LE32(0x30900)},
                                                           {0x30900, AppendedArea(0x30900, p47)}}));
 }
@@ -104,15 +108,17 @@ TEST(WordAreaBounds, AnAreaOtherNumbersCallIsAppendedToNamingThem) {
     request.report = &report;
     ASSERT_TRUE(WriteAndShow(f.startup, f.context, 0, request));
     ASSERT_EQ(f.ui.Numbers(), std::vector<int>{199}) << "no question 128";
-    EXPECT_EQ(f.ui.boxes[0].text, "認識番号5のプログラム領域は認識番号6, 7のプログラムと共有されているため、"
-                                  "プログラムは最後に追加して書き込まれます。");
+    EXPECT_EQ(f.ui.boxes[0].text,
+              "認識番号5のプログラム領域は認識番号6, 7のプログラムと共有されているため、"
+              "プログラムは最後に追加して書き込まれます。");
     EXPECT_EQ(f.ui.boxes[0].buttons, Buttons::Ok);
     EXPECT_EQ(f.ui.boxes[0].icon, Icon::Information);
     EXPECT_EQ(report.kind, WriteKind::StartupAppended);
     EXPECT_EQ(report.position, 0x31109);
-    const Bytes expected = dryRun ? image.bytes()
-                                  : Patched(image.bytes(), {{0x2820B, LE32(0x31100)},
-                                                            {0x31100, AppendedArea(0x31100, SmallImageAt(0x31109))}});
+    const Bytes expected =
+        dryRun ? image.bytes()
+               : Patched(image.bytes(), {{0x2820B, LE32(0x31100)},
+                                         {0x31100, AppendedArea(0x31100, SmallImageAt(0x31109))}});
     EXPECT_EQ(ReadBytes(f.startup), expected);
   }
 }
@@ -143,9 +149,11 @@ TEST(WordAreaBounds, AHeaderThatPromisesTooMuchEndsBeforeTheNextArea) {
       EXPECT_EQ(ReadBytes(f.startup), Patched(image.bytes(), {{0x30809, program}}));
     } else {
       ASSERT_EQ(f.ui.Numbers(), std::vector<int>{129});
-      EXPECT_NE(f.ui.boxes[0].text.find("[24バイト]は元のプログラム領域[23バイト]"), std::string::npos);
-      EXPECT_EQ(ReadBytes(f.startup), Patched(image.bytes(), {{0x2820B, LE32(0x30900)},
-                                                              {0x30900, AppendedArea(0x30900, program)}}));
+      EXPECT_NE(f.ui.boxes[0].text.find("[24バイト]は元のプログラム領域[23バイト]"),
+                std::string::npos);
+      EXPECT_EQ(ReadBytes(f.startup),
+                Patched(image.bytes(),
+                        {{0x2820B, LE32(0x30900)}, {0x30900, AppendedArea(0x30900, program)}}));
     }
   }
 }
@@ -164,8 +172,9 @@ TEST(WordAreaBounds, TheFirstWriteInPlaceStoresTheBoundedRoomInItsHeader) {
   f.ui.answers = {Answer::Yes};
   ASSERT_TRUE(WriteAndShow(f.startup, f.context, 0));
   EXPECT_EQ(f.ui.Numbers(), std::vector<int>{128});
-  EXPECT_EQ(ReadBytes(f.startup), Patched(b.bytes(), {{0x30800, Concat({{0x81}, LE32(0x30809), LE32(23)})},
-                                                      {0x30809, SmallImageAt(0x30809)}}));
+  EXPECT_EQ(ReadBytes(f.startup),
+            Patched(b.bytes(), {{0x30800, Concat({{0x81}, LE32(0x30809), LE32(23)})},
+                                {0x30809, SmallImageAt(0x30809)}}));
 }
 
 TEST(WordAreaBounds, AnAppendBehindAProgramDoesNotGrowItsRoom) {
@@ -220,11 +229,14 @@ TEST(WordAreaBounds, AnAreaWhoseHeaderWouldCoverTheDispatchIsAppendedTo) {
     f.ui.answers = {Answer::Ok};
     ASSERT_TRUE(WriteAndShow(f.startup, f.context, 0));
     ASSERT_EQ(f.ui.Numbers(), std::vector<int>{129});
-    EXPECT_EQ(f.ui.boxes[0].text, "プログラム[" + std::to_string(program.size()) +
-                                      "バイト]は元のプログラム領域[0バイト]に納まらないので最後に追加して書き込まれます。");
+    EXPECT_EQ(
+        f.ui.boxes[0].text,
+        "プログラム[" + std::to_string(program.size()) +
+            "バイト]は元のプログラム領域[0バイト]に納まらないので最後に追加して書き込まれます。");
     const Bytes placed = program.empty() ? Bytes{} : SmallImageAt(0x30109);
-    EXPECT_EQ(ReadBytes(f.startup), Patched(image.bytes(), {{0x2820B, LE32(0x30100)},
-                                                            {0x30100, AppendedArea(0x30100, placed)}}));
+    EXPECT_EQ(ReadBytes(f.startup),
+              Patched(image.bytes(),
+                      {{0x2820B, LE32(0x30100)}, {0x30100, AppendedArea(0x30100, placed)}}));
   }
 }
 
@@ -234,8 +246,14 @@ TEST(WordAreaBounds, AWriteThatWouldChangeAnotherNumbersDispatchIsRefused) {
   // call 10 bytes behind the jump's target: number 9 would start calling into it.
   StartupImageBuilder shortImage(0x28300);
   shortImage.Pattern(0x28100, 5, 0x28200).Call(0x28200, 0x28280).Header(0x28280, 4);
-  const Bytes dispatching = Concat({{0xC4}, LE32(9), {0xD1, 0xD9, 0xE0}, LE32(12), Bytes(10, 0xD0),
-                                    {0x82}, LE32(0xFFFFFFFFu), {0x83}});
+  const Bytes dispatching = Concat({{0xC4},
+                                    LE32(9),
+                                    {0xD1, 0xD9, 0xE0},
+                                    LE32(12),
+                                    Bytes(10, 0xD0),
+                                    {0x82},
+                                    LE32(0xFFFFFFFFu),
+                                    {0x83}});
   // Word 6 calls a position behind the file's end, where word 5's program would land.
   StartupImageBuilder areaBehindTheEnd(0x31100);
   areaBehindTheEnd.Pattern(0x28100, 5, 0x28200).Call(0x28200, 0x31000).Header(0x31000, 4);
@@ -257,7 +275,8 @@ TEST(WordAreaBounds, AWriteThatWouldChangeAnotherNumbersDispatchIsRefused) {
     f.ui.answers = {Answer::Ok};
     EXPECT_FALSE(WriteAndShow(f.startup, f.context, 0)) << c.name;
     ASSERT_EQ(f.ui.Numbers(), (std::vector<int>{129, 200})) << c.name;
-    EXPECT_EQ(f.ui.boxes[1].text, "プログラムを書き込むとSTARTUP.BINの認識番号" + std::to_string(c.changed) +
+    EXPECT_EQ(f.ui.boxes[1].text, "プログラムを書き込むとSTARTUP.BINの認識番号" +
+                                      std::to_string(c.changed) +
                                       "のプログラムIDが変わるため書き込めません。")
         << c.name;
     EXPECT_EQ(f.ui.boxes[1].icon, Icon::Warning);

@@ -95,7 +95,8 @@ Generated Generate(std::mt19937& random) {
       next += random() % 3 == 0 ? 0 : random() % 16;  // back to back, or a small gap
       areas.push_back(area);
     }
-    b.Pattern(p, static_cast<uint32_t>(number), static_cast<uint32_t>(p + 0x80)).Call(p + 0x80, area);
+    b.Pattern(p, static_cast<uint32_t>(number), static_cast<uint32_t>(p + 0x80))
+        .Call(p + 0x80, area);
   }
   g.image = b.bytes();
   g.image.resize(std::max<size_t>(g.image.size(), next + random() % 8), 0);
@@ -121,7 +122,7 @@ TEST(WordIsolationProperty, WritingOneWordNeverChangesAnotherWordsProgram) {
       ui.word = word;
       OutputContext context(dir.File("ZabCompiler.ini"));
       context.ui = &ui;
-        context.EnsureImageBuffer();
+      context.EnsureImageBuffer();
       const int length = std::uniform_int_distribution<int>(0, 48)(random);
       const Bytes program = Concat({Bytes(static_cast<size_t>(length), 0xD0), {0x83}});
       std::copy(program.begin(), program.end(), context.image.bytes.get());
@@ -152,16 +153,17 @@ TEST(WordIsolationProperty, WritingOneWordNeverChangesAnotherWordsProgram) {
               << "round " << round << ": writing word " << word << " changed word " << other.number
               << "'s program at 0x" << std::hex << i;
         }
-        const auto same = std::find_if(now.begin(), now.end(),
-                                       [&](const DispatchSlot& s) { return s.number == other.number; });
+        const auto same = std::find_if(now.begin(), now.end(), [&](const DispatchSlot& s) {
+          return s.number == other.number;
+        });
         ASSERT_NE(same, now.end()) << "round " << round;
         EXPECT_EQ(same->callOperand, other.callOperand) << "round " << round;
         EXPECT_EQ(same->area, other.area) << "round " << round;
         // A room stays as it was or grows (where the chosen word's old area bounded it and that
         // word's program went elsewhere). Only a header that promises room behind the file's end
         // loses that part to a program appended there.
-        const int64_t withinFile =
-            std::max<int64_t>(static_cast<int64_t>(g.image.size()) - other.area - kAreaHeaderSize, -1);
+        const int64_t withinFile = std::max<int64_t>(
+            static_cast<int64_t>(g.image.size()) - other.area - kAreaHeaderSize, -1);
         EXPECT_GE(Usable(*same), std::min(Usable(other), withinFile))
             << "round " << round << ": word " << word << ", other word " << other.number;
       }

@@ -19,8 +19,8 @@ using namespace zab::test;
 
 struct Road {
   const char* name;
-  std::string file;                                     // file name in the fixture's folder
-  std::function<Bytes()> before;                        // the destination's old bytes
+  std::string file;               // file name in the fixture's folder
+  std::function<Bytes()> before;  // the destination's old bytes
   int32_t base;
   std::deque<Answer> answers;
 };
@@ -30,15 +30,33 @@ const Bytes kFits = Concat({Bytes(40, 0xD0), {0x83}});               // 41 bytes
 
 std::vector<Road> Roads() {
   return {
-      {"stand-alone", "prog.bin", [] { return Bytes{1, 2, 3}; }, 0, {}},
-      {"stand-alone relocated", "prog.bin", [] { return Bytes{1, 2, 3}; }, 0x100, {}},
+      {"stand-alone",
+       "prog.bin",
+       [] {
+         return Bytes{1, 2, 3};
+       },
+       0,
+       {}},
+      {"stand-alone relocated",
+       "prog.bin",
+       [] {
+         return Bytes{1, 2, 3};
+       },
+       0x100,
+       {}},
       // Explicit bases lie behind the dispatch area of 0x30000 bytes, where the writer allows them.
       {"explicit base", "STARTUP.BIN", [] { return Bytes(0x30040, 0xEE); }, 0x30028, {}},
-      {"explicit base beyond the end", "STARTUP.BIN", [] { return Bytes(0x30040, 0xEE); },
-       0x30064, {}},
+      {"explicit base beyond the end",
+       "STARTUP.BIN",
+       [] { return Bytes(0x30040, 0xEE); },
+       0x30064,
+       {}},
       {"append", "STARTUP.BIN", [] { return WordImage(kTooSmall).bytes(); }, 0, {Answer::Ok}},
       {"in place", "STARTUP.BIN", [] { return WordImage(kFits).bytes(); }, 0, {Answer::Yes}},
-      {"behind the old header", "STARTUP.BIN", [] { return WordImage(kFits).bytes(); }, 0,
+      {"behind the old header",
+       "STARTUP.BIN",
+       [] { return WordImage(kFits).bytes(); },
+       0,
        {Answer::No}},
   };
 }
@@ -82,7 +100,8 @@ bool DispatchReachesAWholeProgram(const Bytes& file, const Bytes& old, const Byt
     return at + bytes.size() <= file.size() &&
            std::equal(bytes.begin(), bytes.end(), file.begin() + at);
   };
-  if (target == kArea) return holds(kArea, oldProgram) && holds(0, Bytes(old.begin(), old.begin() + kArea));
+  if (target == kArea)
+    return holds(kArea, oldProgram) && holds(0, Bytes(old.begin(), old.begin() + kArea));
   // A new area: its header jumps over itself and the program follows, placed at target + 9.
   return holds(target, Concat({{0x81}, LE32(target + 9)})) &&
          holds(target + 9, SmallImageAt(target + 9));

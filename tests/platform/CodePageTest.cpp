@@ -23,14 +23,22 @@ TEST(CodePage, EveryTableCharacterConvertsToTheSameBytesBothWays) {
     const char* cp932;
     const char* utf8;
   } characters[] = {
-      {"\x5C", "\\"},             {"\x7E", "~"},
-      {"\x81\x5F", "＼"},          {"\x81\x60", "～"},
-      {"\x81\x61", "∥"},          {"\x81\x7C", "－"},
-      {"\x81\x91", "￠"},          {"\x81\x92", "￡"},
-      {"\x81\xCA", "￢"},          {"\x87\x40", "①"},
-      {"\x87\x54", "Ⅰ"},          {"\xFA\x5C", "纊"},
-      {"\xFA\x40", "ⅰ"},          {"\xB1\xDD", "ｱﾝ"},
-      {"\x95\x5C", "表"},          {"\x83\x94", "ヴ"},
+      {"\x5C", "\\"},
+      {"\x7E", "~"},
+      {"\x81\x5F", "＼"},
+      {"\x81\x60", "～"},
+      {"\x81\x61", "∥"},
+      {"\x81\x7C", "－"},
+      {"\x81\x91", "￠"},
+      {"\x81\x92", "￡"},
+      {"\x81\xCA", "￢"},
+      {"\x87\x40", "①"},
+      {"\x87\x54", "Ⅰ"},
+      {"\xFA\x5C", "纊"},
+      {"\xFA\x40", "ⅰ"},
+      {"\xB1\xDD", "ｱﾝ"},
+      {"\x95\x5C", "表"},
+      {"\x83\x94", "ヴ"},
       {"\x82\xA0\x88\x9F", "あ亜"},
   };
   for (const auto& c : characters) {
@@ -42,17 +50,21 @@ TEST(CodePage, EveryTableCharacterConvertsToTheSameBytesBothWays) {
   EXPECT_EQ(Cp932ToUtf8("\xED\x40"), "纊");
 
   const std::pair<std::string, std::string> notCp932[] = {
-      {"a\x83", "a\xEF\xBF\xBD"},              // a lead byte cut off at the end
-      {"\x81\x20" "b", "\xEF\xBF\xBD b"},     // a lead byte without a second byte
+      {"a\x83", "a\xEF\xBF\xBD"},  // a lead byte cut off at the end
+      {"\x81\x20"
+       "b",
+       "\xEF\xBF\xBD b"},  // a lead byte without a second byte
   };
   for (const auto& [bytes, text] : notCp932) EXPECT_EQ(Cp932ToUtf8(bytes), text);
 
   // Each character without a code-page-932 form, and each stray byte, becomes one "?".
   const std::pair<std::string, std::string> notUtf8[] = {
-      {"caf\xC3\xA9", "caf?"},                   // é
-      {"\xF0\x9F\x98\x80!", "?!"},               // an emoji outside the basic plane
-      {"a\xFF" "b", "a?b"},                     // not UTF-8 at all
-      {"a\xE3\x83", "a??"},                      // a character cut off at the end
+      {"caf\xC3\xA9", "caf?"},      // é
+      {"\xF0\x9F\x98\x80!", "?!"},  // an emoji outside the basic plane
+      {"a\xFF"
+       "b",
+       "a?b"},               // not UTF-8 at all
+      {"a\xE3\x83", "a??"},  // a character cut off at the end
   };
   for (const auto& [text, bytes] : notUtf8) EXPECT_EQ(Utf8ToCp932(text), bytes);
 }

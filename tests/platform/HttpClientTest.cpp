@@ -24,11 +24,13 @@ TEST(HttpClient, TheAnswerBodyIsTakenInWhateverItsFramingUpToTheLimit) {
     std::string answer;
   } cases[] = {
       {"length given", "HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\nSUCCESS", 64, 200, "SUCCESS"},
-      {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nSUC\r\n4\r\nCESS\r\n0\r\n\r\n",
+      {"chunked",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nSUC\r\n4\r\nCESS\r\n0\r\n\r\n",
        64, 200, "SUCCESS"},
       {"until closed", "HTTP/1.0 404 Not Found\r\n\r\nno such page", 64, 404, "no such page"},
-      {"cut at the limit", "HTTP/1.0 200 OK\r\nContent-Length: 26\r\n\r\nabcdefghijklmnopqrstuvwxyz", 16,
-       200, "abcdefghijklmnop"},
+      {"cut at the limit",
+       "HTTP/1.0 200 OK\r\nContent-Length: 26\r\n\r\nabcdefghijklmnopqrstuvwxyz", 16, 200,
+       "abcdefghijklmnop"},
       {"empty body", "HTTP/1.1 204 No Content\r\nContent-Length: 0\r\n\r\n", 64, 204, ""},
   };
   for (const auto& c : cases) {
@@ -81,8 +83,10 @@ TEST(HttpClient, AClosedPortIsAConnectionFailureNamingHostAndPort) {
   request.url = "http://127.0.0.1:" + std::to_string(port) + "/command.cgi";
   HttpResult result;
   EXPECT_FALSE(HttpPerform(request, HttpTimeouts{2000, 500, 8000}, result));
-  EXPECT_EQ(result.error.rfind("Failed to connect to 127.0.0.1 port " + std::to_string(port) +
-                                   " after ", 0), 0u) << result.error;
+  EXPECT_EQ(result.error.rfind(
+                "Failed to connect to 127.0.0.1 port " + std::to_string(port) + " after ", 0),
+            0u)
+      << result.error;
 }
 
 }  // namespace

@@ -83,7 +83,8 @@ TEST(ProfileFile, TheSameValueAgainWritesNothing) {
     const char* value;
   } kCases[] = {
       {"[PROGRAM]\nBINARY_DISPATCH=23\n", "BINARY_DISPATCH", "23"},
-      {"; mine\r\n[REMOTE]\r\nX=1\r\n\r\n[PROGRAM]\r\nBINARY_DISPATCH=7\r\n", "BINARY_DISPATCH", "7"},
+      {"; mine\r\n[REMOTE]\r\nX=1\r\n\r\n[PROGRAM]\r\nBINARY_DISPATCH=7\r\n", "BINARY_DISPATCH",
+       "7"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);

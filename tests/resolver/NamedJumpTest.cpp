@@ -9,12 +9,12 @@ namespace {
 using namespace std::string_literals;
 
 TEST_F(ResolverTest, ShortAndLongNamesAndRepeatedTargetsGetOffsetsOfTheWrittenFile) {
-  ASSERT_TRUE(Resolve(
-      "<jump adr=\"loop\">\n"
-      "<jump adr=\"a_very_long_block\">\n"
-      "<jump adr=\"loop\">\n"
-      "<medit><block name=\"loop\"></medit>\n"
-      "<medit><block name=\"a_very_long_block\"></medit>\n"));
+  ASSERT_TRUE(
+      Resolve("<jump adr=\"loop\">\n"
+              "<jump adr=\"a_very_long_block\">\n"
+              "<jump adr=\"loop\">\n"
+              "<medit><block name=\"loop\"></medit>\n"
+              "<medit><block name=\"a_very_long_block\"></medit>\n"));
   // Every jump line is 24 bytes once its target is ten characters: the "loop" block opens at
   // 3 * 24 = 72 = 0x48, the next block 35 bytes later at 107 = 0x6b.
   EXPECT_EQ(ReadText(zm4Path),
@@ -32,16 +32,17 @@ TEST_F(ResolverTest, ShortAndLongNamesAndRepeatedTargetsGetOffsetsOfTheWrittenFi
 
 TEST_F(ResolverTest, BlockAtTheStartOfTheFileIsTargetTenZeros) {
   ASSERT_TRUE(Resolve("<medit><block name=\"start\"></medit>\r\n<jump adr=\"start\">\r\n"));
-  EXPECT_EQ(ReadText(zm4Path), "<medit><block name=\"start\"></medit>\r\n<jump adr=\"0000000000\">\r\n");
+  EXPECT_EQ(ReadText(zm4Path),
+            "<medit><block name=\"start\"></medit>\r\n<jump adr=\"0000000000\">\r\n");
 }
 
 TEST_F(ResolverTest, NameMatchesOnlyWholeAndInTheSameCase) {
   // loop2 and Loop are other names; only the block named exactly loop counts.
-  ASSERT_TRUE(Resolve(
-      "<medit><block name=\"loop2\"></medit>\n"   // 0x00, 36 bytes
-      "<medit><block name=\"Loop\"></medit>\n"    // 0x24, 35 bytes
-      "<medit><block name=\"loop\"></medit>\n"    // 0x47
-      "<jump adr=\"loop\">\n"));
+  ASSERT_TRUE(
+      Resolve("<medit><block name=\"loop2\"></medit>\n"  // 0x00, 36 bytes
+              "<medit><block name=\"Loop\"></medit>\n"   // 0x24, 35 bytes
+              "<medit><block name=\"loop\"></medit>\n"   // 0x47
+              "<jump adr=\"loop\">\n"));
   EXPECT_EQ(ReadText(zm4Path),
             "<medit><block name=\"loop2\"></medit>\n"
             "<medit><block name=\"Loop\"></medit>\n"
@@ -50,10 +51,10 @@ TEST_F(ResolverTest, NameMatchesOnlyWholeAndInTheSameCase) {
 }
 
 TEST_F(ResolverTest, NameDefinedTwiceButNeverJumpedToIsNoFault) {
-  ASSERT_TRUE(Resolve(
-      "<jump adr=\"a\">"
-      "<medit><block name=\"twice\"></medit><medit><block name=\"twice\"></medit>"
-      "<medit><block name=\"a\"></medit>"));
+  ASSERT_TRUE(
+      Resolve("<jump adr=\"a\">"
+              "<medit><block name=\"twice\"></medit><medit><block name=\"twice\"></medit>"
+              "<medit><block name=\"a\"></medit>"));
   // 23 + 2 * 35: the block a opens at 93 = 0x5d.
   EXPECT_EQ(ReadText(zm4Path),
             "<jump adr=\"0x0000005d\">"
@@ -64,7 +65,8 @@ TEST_F(ResolverTest, NameDefinedTwiceButNeverJumpedToIsNoFault) {
 
 TEST_F(ResolverTest, BlockTagMayBeginSixteenCharactersAfterItsMedit) {
   ASSERT_TRUE(Resolve("<jump adr=\"x\">\n<medit>\r\n  //abc<block name=\"x\"></medit>"));
-  EXPECT_EQ(ReadText(zm4Path), "<jump adr=\"0x00000018\">\n<medit>\r\n  //abc<block name=\"x\"></medit>");
+  EXPECT_EQ(ReadText(zm4Path),
+            "<jump adr=\"0x00000018\">\n<medit>\r\n  //abc<block name=\"x\"></medit>");
 }
 
 TEST_F(ResolverTest, JapaneseNamesKeepTheirBytes) {
@@ -74,8 +76,8 @@ TEST_F(ResolverTest, JapaneseNamesKeepTheirBytes) {
   ASSERT_TRUE(Resolve(comment + "<jump adr=\"" + name + "\">\n<medit><block name=\"" + name +
                       "\"></medit>\n"));
   // comment 10 bytes + jump line 24 bytes: the block opens at 34 = 0x22.
-  EXPECT_EQ(ReadText(zm4Path), comment + "<jump adr=\"0x00000022\">\n<medit><block name=\"" +
-                                   name + "\"></medit>\n");
+  EXPECT_EQ(ReadText(zm4Path),
+            comment + "<jump adr=\"0x00000022\">\n<medit><block name=\"" + name + "\"></medit>\n");
 }
 
 TEST_F(ResolverTest, ExactlyTheLargestNumberOfNamedJumpsConverts) {
@@ -96,18 +98,17 @@ TEST_F(ResolverTest, TextAfterAZeroByteIsKeptButNotSearched) {
   // block behind it is never a target; the bytes are all written all the same.
   const std::string tail = "\0<jump adr=\"a\"><medit><block name=\"a\">"s;
   ASSERT_TRUE(Resolve("<medit><block name=\"a\"></medit><jump adr=\"a\">" + tail));
-  EXPECT_EQ(ReadText(zm4Path),
-            "<medit><block name=\"a\"></medit><jump adr=\"0000000000\">" + tail);
+  EXPECT_EQ(ReadText(zm4Path), "<medit><block name=\"a\"></medit><jump adr=\"0000000000\">" + tail);
 }
 
 // Hexadecimal targets: question 121 with Yes / No / Cancel.
 TEST_F(ResolverTest, OneYesMakesEveryLaterHexadecimalTargetAName) {
-  ASSERT_TRUE(Resolve(
-      "<jump adr=\"0x1A\">\n"          // asked: becomes the name 0x1A
-      "<jump adr=\"0x0000002B\">\n"    // not asked any more
-      "<medit><block name=\"0x1A\"></medit>\n"
-      "<medit><block name=\"0x0000002B\"></medit>\n",
-      {Answer::Yes}));
+  ASSERT_TRUE(
+      Resolve("<jump adr=\"0x1A\">\n"        // asked: becomes the name 0x1A
+              "<jump adr=\"0x0000002B\">\n"  // not asked any more
+              "<medit><block name=\"0x1A\"></medit>\n"
+              "<medit><block name=\"0x0000002B\"></medit>\n",
+              {Answer::Yes}));
   EXPECT_EQ(ReadText(zm4Path),
             "<jump adr=\"0x00000030\">\n"
             "<jump adr=\"0x00000053\">\n"
@@ -121,14 +122,14 @@ TEST_F(ResolverTest, OneYesMakesEveryLaterHexadecimalTargetAName) {
 }
 
 TEST_F(ResolverTest, NoLeavesEachHexadecimalTargetAndAsksAgain) {
-  ASSERT_TRUE(Resolve(
-      "<jump adr=\"0x00000010\">\n"
-      "<jump adr=\"loop\">\n"
-      "<jump adr=\"0x00000020\">\n"
-      "<jump adr=\"0X1A\">\n"  // upper-case X: a name, never asked about
-      "<medit><block name=\"loop\"></medit>\n"
-      "<medit><block name=\"0X1A\"></medit>\n",
-      {Answer::No, Answer::No}));
+  ASSERT_TRUE(
+      Resolve("<jump adr=\"0x00000010\">\n"
+              "<jump adr=\"loop\">\n"
+              "<jump adr=\"0x00000020\">\n"
+              "<jump adr=\"0X1A\">\n"  // upper-case X: a name, never asked about
+              "<medit><block name=\"loop\"></medit>\n"
+              "<medit><block name=\"0X1A\"></medit>\n",
+              {Answer::No, Answer::No}));
   // 4 jump lines of 24 bytes: blocks at 96 = 0x60 and 96 + 35 = 131 = 0x83.
   EXPECT_EQ(ReadText(zm4Path),
             "<jump adr=\"0x00000010\">\n"

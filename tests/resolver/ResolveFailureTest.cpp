@@ -14,13 +14,16 @@ struct Box {
 };
 
 const std::string kNoJump =
-    "ジャンプアドレスが見つかりませんでした。\nジャンプ命令がないテキストファイルは拡張子をZM4にして"
+    "ジャンプアドレスが見つかりませんでした。\nジャンプ命令がないテキストファイルは拡張子をZM4にし"
+    "て"
     "読み込めます。";
 const std::string kWrong =
     "テキストプログラムが間違っています。\nジャンプ先とブロック名が合っているか確認してください";
 const std::string kLimit = "アドレス調整の数が限界を越えています";
 
-std::string NotFound(const std::string& name) { return "ブロック名[" + name + "]が見つかりませんでした"; }
+std::string NotFound(const std::string& name) {
+  return "ブロック名[" + name + "]が見つかりませんでした";
+}
 std::string Twice(const std::string& name) {
   return "ジャンプ先のブロック名[" + name + "]が複数定義されています";
 }
@@ -64,8 +67,8 @@ const std::string kJapanese = "\x95\xE0\x82\xAD\x83\x5C";  // 歩くソ in code 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResolveFailureTest,
     ::testing::Values(
-        FailureCase{"NoJump", "<medit><block name=\"a\"></medit>", {},
-                    {{126, kNoJump, Icon::Warning}}},
+        FailureCase{
+            "NoJump", "<medit><block name=\"a\"></medit>", {}, {{126, kNoJump, Icon::Warning}}},
         FailureCase{"EveryHexadecimalTargetAnsweredNo",
                     "<jump adr=\"0x10\">\n<jump adr=\"0x1",  // the second is cut off by the end
                     {Answer::No, Answer::No},
@@ -75,21 +78,27 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"HexadecimalTargetCancelled",
                     "<jump adr=\"0x10\"><jump adr=\"a\"><medit><block name=\"a\"></medit>",
                     {Answer::Cancel},
-                    {{121, Question121("0x10\"><jum"), Icon::Warning},
-                     {125, kWrong, Icon::Error}}},
+                    {{121, Question121("0x10\"><jum"), Icon::Warning}, {125, kWrong, Icon::Error}}},
         FailureCase{"TargetWithoutClosingQuote",
-                    "<medit><block name=\"a\"></medit><jump adr=\"a>", {},
+                    "<medit><block name=\"a\"></medit><jump adr=\"a>",
+                    {},
                     {{125, kWrong, Icon::Error}}},
-        FailureCase{"JumpTagAtTheEnd", "<medit><block name=\"a\"></medit><jump adr=", {},
+        FailureCase{"JumpTagAtTheEnd",
+                    "<medit><block name=\"a\"></medit><jump adr=",
+                    {},
                     {{125, kWrong, Icon::Error}}},
-        FailureCase{"NameNotFound", "<jump adr=\"loop\"><medit><block name=\"loop2\"></medit>", {},
+        FailureCase{"NameNotFound",
+                    "<jump adr=\"loop\"><medit><block name=\"loop2\"></medit>",
+                    {},
                     {{124, NotFound("loop"), Icon::Error}, {125, kWrong, Icon::Error}}},
         FailureCase{"UsedNameDefinedTwice",
                     "<jump adr=\"" + kJapanese + "\">\n<medit><block name=\"" + kJapanese +
                         "\"></medit>\n<medit><block name=\"" + kJapanese + "\"></medit>\n",
                     {},
                     {{123, Twice("歩くソ"), Icon::Error}, {125, kWrong, Icon::Error}}},
-        FailureCase{"JapaneseNameNotFound", "<jump adr=\"" + kJapanese + "\">\n", {},
+        FailureCase{"JapaneseNameNotFound",
+                    "<jump adr=\"" + kJapanese + "\">\n",
+                    {},
                     {{124, NotFound("歩くソ"), Icon::Error}, {125, kWrong, Icon::Error}}},
         // A block tag 17 characters after its "<medit>" belongs to no block: before the wanted
         // block it reads as "not found", after it as the program being wrong.
@@ -103,15 +112,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "<medit>\r\n  //abcd<block name=\"x\"></medit>",
                     {},
                     {{125, kWrong, Icon::Error}}},
-        FailureCase{"BlockTagWithoutAnyMedit", "<jump adr=\"a\"><block name=\"a\">", {},
+        FailureCase{"BlockTagWithoutAnyMedit",
+                    "<jump adr=\"a\"><block name=\"a\">",
+                    {},
                     {{124, NotFound("a"), Icon::Error}, {125, kWrong, Icon::Error}}},
         // A "<jump adr=" inside a name is part of the name, not a jump of its own.
         FailureCase{"JumpTagInsideAName",
-                    "<jump adr=\"<jump adr=xname\">\n<medit><block name=\"b\"></medit>", {},
+                    "<jump adr=\"<jump adr=xname\">\n<medit><block name=\"b\"></medit>",
+                    {},
                     {{124, NotFound("<jump adr=xname"), Icon::Error}, {125, kWrong, Icon::Error}}},
-        FailureCase{"OneNamedJumpTooMany", Jumps(1025), {},
+        FailureCase{"OneNamedJumpTooMany",
+                    Jumps(1025),
+                    {},
                     {{122, kLimit, Icon::Warning}, {125, kWrong, Icon::Error}}}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<FailureCase>& info) {
+      return std::string(info.param.label);
+    });
 
 TEST_F(ResolverTest, UnreadableOrEmptyTextShows120) {
   const Box expected{120, "テキストファイルの読み込みに失敗しました", Icon::Warning};
@@ -145,10 +161,15 @@ TEST_F(ResolverTest, FailuresPointAtTheNameInTheTextSource) {
     std::vector<int> numbers;
     int64_t offset;
   } cases[] = {
-      {"name not found", "\n<jump adr=\"loop\"><medit><block name=\"loop2\"></medit>", {124, 125},
+      {"name not found",
+       "\n<jump adr=\"loop\"><medit><block name=\"loop2\"></medit>",
+       {124, 125},
        12},
-      {"name defined twice", "<medit><block name=\"a\"></medit><medit><block name=\"a\"></medit>"
-                             "<jump adr=\"a\">", {123, 125}, 73},
+      {"name defined twice",
+       "<medit><block name=\"a\"></medit><medit><block name=\"a\"></medit>"
+       "<jump adr=\"a\">",
+       {123, 125},
+       73},
       {"name without its quote", "<medit><block name=\"a\"></medit><jump adr=\"a>", {125}, 42},
       {"one named jump too many", Jumps(1025), {122, 125}, 1024 * 15 + 11},  // at its name
   };

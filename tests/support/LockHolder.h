@@ -44,9 +44,9 @@ inline bool HoldLockIfAsked() {
 #define ZAB_TEST_LOCK_HOLDER_JOIN(a, b) a##b
 #define ZAB_TEST_LOCK_HOLDER_NAME(line) ZAB_TEST_LOCK_HOLDER_JOIN(lockHolderChecked, line)
 // Before any test runs, the program decides whether it is only a lock holder.
-#define ZAB_TEST_LOCK_HOLDER(program)                                                   \
-  [[maybe_unused]] static const bool ZAB_TEST_LOCK_HOLDER_NAME(__LINE__) =              \
-      ::zab::test::HoldLockIfAsked();                                                   \
+#define ZAB_TEST_LOCK_HOLDER(program)                                      \
+  [[maybe_unused]] static const bool ZAB_TEST_LOCK_HOLDER_NAME(__LINE__) = \
+      ::zab::test::HoldLockIfAsked();                                      \
   [[maybe_unused]] constexpr char kLockHolderProgram[] = program;
 
 // Starts the holder on `image` for `holdFor` and returns once it holds the lock; the destructor

@@ -63,7 +63,7 @@ void NetShutdownSending(int fd) { ::shutdown(fd, SHUT_WR); }
 using NetLength = socklen_t;
 #endif
 
-constexpr int kTickMs = 20;                 // how often the loops look at the stop flag
+constexpr int kTickMs = 20;                // how often the loops look at the stop flag
 constexpr size_t kRequestLimit = 8 << 20;  // no test sends more than this
 
 constexpr int kSmallReceiveBuffer = 4096;
@@ -112,9 +112,10 @@ bool RequestComplete(const std::string& data) {
 }  // namespace
 
 LoopbackReply LoopbackReply::Status(int status, const std::string& body) {
-  std::string raw = "HTTP/1.0 " + std::to_string(status) + (status < 400 ? " OK" : " Error") +
-                    "\r\nContent-Type: text/plain\r\nContent-Length: " +
-                    std::to_string(body.size()) + "\r\n\r\n" + body;
+  std::string raw =
+      "HTTP/1.0 " + std::to_string(status) + (status < 400 ? " OK" : " Error") +
+      "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
+      "\r\n\r\n" + body;
   LoopbackReply reply = Of(Kind::Answer);
   reply.raw = raw;
   return reply;
@@ -152,9 +153,7 @@ LoopbackHttpServer::~LoopbackHttpServer() {
   if (listenFd_ >= 0) NetClose(listenFd_);
 }
 
-std::string LoopbackHttpServer::HostPort() const {
-  return "127.0.0.1:" + std::to_string(port_);
-}
+std::string LoopbackHttpServer::HostPort() const { return "127.0.0.1:" + std::to_string(port_); }
 
 std::vector<std::string> LoopbackHttpServer::Requests() const {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -205,11 +204,10 @@ void LoopbackHttpServer::Serve(int fd, const LoopbackReply& reply) {
       NetShutdownSending(fd);
       break;
     }
-    case LoopbackReply::Kind::CloseEarly:
-      break;
+    case LoopbackReply::Kind::CloseEarly: break;
     case LoopbackReply::Kind::Trickle: {
-      bool open = NetSend(fd, reply.raw.data(), reply.raw.size()) ==
-                  static_cast<long>(reply.raw.size());
+      bool open =
+          NetSend(fd, reply.raw.data(), reply.raw.size()) == static_cast<long>(reply.raw.size());
       for (size_t i = 0; open && i < reply.trickle.size(); ++i) {
         // Waits in ticks so that a stopping server or a client that hung up ends it soon.
         const auto next = std::chrono::steady_clock::now() + reply.pause;

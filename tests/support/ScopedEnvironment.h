@@ -45,8 +45,10 @@ inline void SetEnv(const std::string& name, const std::optional<std::string>& va
   // removes the variable.
   _wputenv_s(win::Widen(name).c_str(), value ? win::Widen(*value).c_str() : L"");
 #else
-  if (value) ::setenv(name.c_str(), value->c_str(), 1);
-  else ::unsetenv(name.c_str());
+  if (value)
+    ::setenv(name.c_str(), value->c_str(), 1);
+  else
+    ::unsetenv(name.c_str());
 #endif
 }
 

@@ -30,11 +30,11 @@ class ScriptedUserInterface : public UserInterface {
   std::vector<int> Numbers() const;
 
   std::vector<RecordedBox> boxes;
-  std::deque<Answer> answers;                       // for every box that is not OK-only
+  std::deque<Answer> answers;  // for every box that is not OK-only
   // nullopt answers Cancel; a file the request's confirmChoice declines is followed by the next.
   std::deque<std::optional<std::string>> files;
-  std::vector<FileDialogRequest> fileRequests;      // every file dialog asked for
-  std::function<bool(RecognitionWordRequest&)> picker;   // runs the picker model; unset fails
+  std::vector<FileDialogRequest> fileRequests;          // every file dialog asked for
+  std::function<bool(RecognitionWordRequest&)> picker;  // runs the picker model; unset fails
   int pickerCalls = 0;
 };
 

@@ -53,7 +53,8 @@ void WriteFile(const std::string& path, const std::string& text) {
 
 void WriteBytes(const std::string& path, const Bytes& bytes) {
   std::ofstream out(FsPath(path), std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string ReadText(const std::string& path) {
@@ -107,8 +108,8 @@ int RunCommandIn(const std::string& folder, const std::string& commandLine, std:
   TempDir dir;
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   auto open = [&](const std::string& path, DWORD access, DWORD disposition) {
-    return CreateFileW(FsPath(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                       &inherit, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileW(FsPath(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   };
   HANDLE outFile = open(dir.File("out"), GENERIC_WRITE, CREATE_ALWAYS);
   HANDLE errFile = open(dir.File("err"), GENERIC_WRITE, CREATE_ALWAYS);
@@ -146,8 +147,10 @@ int RunCommand(const std::string& commandLine, std::string* out, std::string* er
 std::string ShellQuote(const std::string& arg) {
   std::string out = "'";
   for (char c : arg) {
-    if (c == '\'') out += "'\\''";
-    else out += c;
+    if (c == '\'')
+      out += "'\\''";
+    else
+      out += c;
   }
   return out + "'";
 }

@@ -50,7 +50,8 @@ class DirectRunTest : public ::testing::Test {
 
 TEST_F(DirectRunTest, FolderRoadPatchesStartupBinAt0x420000AndWritesRemoteLog) {
   Bytes expected = MakeCard(true, true, true);
-  std::copy(test::kRunImageAt0x420000.begin(), test::kRunImageAt0x420000.end(), expected.begin() + kBase);
+  std::copy(test::kRunImageAt0x420000.begin(), test::kRunImageAt0x420000.end(),
+            expected.begin() + kBase);
   context.remoteDirectory = Card();
 
   ASSERT_TRUE(ShowIfFailed(*context.ui, DirectRun(context)));
@@ -73,7 +74,8 @@ TEST_F(DirectRunTest, FolderRoadWithoutStartupBinStopsBeforeRemoteLog) {
 TEST_F(DirectRunTest, FolderRoadTellsWhenTheProgramIsPlacedButCannotBeStarted) {
   // No ADDON folder: the remote setting asks, the user names the card's REMOTE.LOG anyway.
   Bytes expected = MakeCard(false, false, true);
-  std::copy(test::kRunImageAt0x420000.begin(), test::kRunImageAt0x420000.end(), expected.begin() + kBase);
+  std::copy(test::kRunImageAt0x420000.begin(), test::kRunImageAt0x420000.end(),
+            expected.begin() + kBase);
   ui.files.push_back(Card() + "ADDON/REMOTE.LOG");
 
   EXPECT_FALSE(ShowIfFailed(*context.ui, DirectRun(context)));
@@ -82,11 +84,12 @@ TEST_F(DirectRunTest, FolderRoadTellsWhenTheProgramIsPlacedButCannotBeStarted) {
   EXPECT_FALSE(test::Exists(Card() + "ADDON"));
   ASSERT_EQ(ui.Numbers(), std::vector<int>{160});
   EXPECT_EQ(ui.boxes[0].icon, Icon::Warning);
-  EXPECT_EQ(ui.boxes[0].text.rfind("プログラムはSTARTUP.BINに書き込みましたが、REMOTE.LOGを書き込めな"
-                                   "かったため実行は開始されません。\n" +
-                                       Card() + "ADDON/REMOTE.LOG (",
-                                   0),
-            0u)
+  EXPECT_EQ(
+      ui.boxes[0].text.rfind("プログラムはSTARTUP.BINに書き込みましたが、REMOTE.LOGを書き込めな"
+                             "かったため実行は開始されません。\n" +
+                                 Card() + "ADDON/REMOTE.LOG (",
+                             0),
+      0u)
       << ui.boxes[0].text;
 }
 
@@ -127,8 +130,8 @@ class FlashAirRoad : public DirectRunTest {
 };
 
 TEST_F(FlashAirRoad, WritesTempBinRelocatedAndUploadsIt) {
-  LoopbackHttpServer server({LoopbackReply::Status(200, "SUCCESS"),
-                             LoopbackReply::Status(200, "Success")});
+  LoopbackHttpServer server(
+      {LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::Status(200, "Success")});
   ASSERT_TRUE(
       WriteProfileString(context.settings.path(), "REMOTE", "FLASHAIR_HOST", server.HostPort())
           .ok());
@@ -140,10 +143,11 @@ TEST_F(FlashAirRoad, WritesTempBinRelocatedAndUploadsIt) {
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 2u);
   const std::string body = requests[1].substr(requests[1].find("\r\n\r\n") + 4);
-  EXPECT_EQ(body, "--========================\r\n"
-                  "Content-Disposition: form-data; name=\"upload.cgi\";filename=\"TEMP.BIN\"\r\n"
-                  "\r\n" +
-                      test::Str(test::kRunImageAt0x420000) + "\r\n--========================--\r\n");
+  EXPECT_EQ(body,
+            "--========================\r\n"
+            "Content-Disposition: form-data; name=\"upload.cgi\";filename=\"TEMP.BIN\"\r\n"
+            "\r\n" +
+                test::Str(test::kRunImageAt0x420000) + "\r\n--========================--\r\n");
   EXPECT_EQ(body.size(), 28u + 71u + 2u + 11u + 32u);
   EXPECT_FALSE(test::Exists(dir.File("card"))) << "no command file on this road";
 }

@@ -17,7 +17,9 @@ const std::string kFailurePrefix = "FlashAirとの通信に失敗しました[";
 
 std::string GetRequest(const std::string& hostPort) {
   return "GET /upload.cgi?WRITEPROTECT=OFF&UPDIR=/ADDON HTTP/1.1\r\n"
-         "Host: " + hostPort + "\r\n"
+         "Host: " +
+         hostPort +
+         "\r\n"
          "User-Agent: ZabCompiler\r\n"
          "Accept: */*\r\n"
          "\r\n";
@@ -62,11 +64,14 @@ TEST_F(FlashAirClient, SendsTheAcknowledgedGetThenTheMultipartPostByteForByte) {
   EXPECT_EQ(requests[0], GetRequest(server.HostPort()));
   EXPECT_EQ(requests[1],
             "POST /upload.cgi HTTP/1.0\r\n"
-            "Host: " + server.HostPort() + "\r\n"
-            "User-Agent: ZabCompiler\r\n"
-            "Content-Type: multipart/form-data;boundary=========================\r\n"
-            "Content-Length: 139\r\n"
-            "\r\n" + body);
+            "Host: " +
+                server.HostPort() +
+                "\r\n"
+                "User-Agent: ZabCompiler\r\n"
+                "Content-Type: multipart/form-data;boundary=========================\r\n"
+                "Content-Length: 139\r\n"
+                "\r\n" +
+                body);
 
   // The window's progress dialog follows the body going out and is closed at the end.
   ASSERT_FALSE(ui.progress.empty());
@@ -138,9 +143,11 @@ TEST_F(FlashAirClient, AFailureOfTheHttpClientShowsTheCommunicationFailureBox) {
   const Case cases[] = {
       {"GET closed unanswered", {LoopbackReply::Close()}, 1},
       {"GET never answered", {LoopbackReply::NoAnswer()}, 1},
-      {"POST closed unanswered", {LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::Close()},
+      {"POST closed unanswered",
+       {LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::Close()},
        2},
-      {"POST never answered", {LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::NoAnswer()},
+      {"POST never answered",
+       {LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::NoAnswer()},
        2},
   };
   for (const Case& c : cases) {
@@ -183,11 +190,12 @@ TEST(FlashAirFailureText, TrailingControlBytesAreTrimmedAndTheTextIsCut) {
 }
 
 TEST(FlashAirHost, OnlyAHostNameOrAddressWithAnOptionalPortIsAccepted) {
-  for (const char* good : {"flashair", "192.168.0.1", "my-card.local:8080", "card_1:1", "h:65535"}) {
+  for (const char* good :
+       {"flashair", "192.168.0.1", "my-card.local:8080", "card_1:1", "h:65535"}) {
     EXPECT_TRUE(IsValidFlashAirHost(good)) << good;
   }
-  for (const char* bad : {"", "flash air", "card/x", "user@card", "card?x", "card#x", "card:",
-                          "card:0", "card:65536", "card:8o", ":80", "card\r\nX: y"}) {
+  for (const char* bad : {"", "flash air", "card/x", "user@card", "card?x", "card#x",
+                          "card:", "card:0", "card:65536", "card:8o", ":80", "card\r\nX: y"}) {
     EXPECT_FALSE(IsValidFlashAirHost(bad)) << bad;
   }
 }
@@ -201,8 +209,8 @@ TEST_F(FlashAirClient, ABadHostIsRefusedWithAMessageBeforeAnythingIsSent) {
 }
 
 TEST_F(FlashAirClient, TheEnvironmentsProxyCarriesTheRequests) {
-  LoopbackHttpServer proxy({LoopbackReply::Status(200, "SUCCESS"),
-                            LoopbackReply::Status(200, "Success")});
+  LoopbackHttpServer proxy(
+      {LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::Status(200, "Success")});
   test::ScopedEnv noProxy("no_proxy", std::nullopt);
   test::ScopedEnv noProxyUpper("NO_PROXY", std::nullopt);
   test::ScopedEnv httpProxy("http_proxy", "http://" + proxy.HostPort());

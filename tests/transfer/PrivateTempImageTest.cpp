@@ -59,12 +59,12 @@ TEST_F(PrivateTempImage, AForeignTempBinThatCannotBeWrittenNeitherStopsTheUpload
   // Another user's TEMP.BIN, or a stale one kept read-only: neither is ours to write.
   const Bytes foreign = {0x46, 0x4F, 0x52, 0x45, 0x49, 0x47, 0x4E};
   test::WriteBytes(Temp() + "/TEMP.BIN", foreign);
-  fs::permissions(Temp() + "/TEMP.BIN", fs::perms::owner_read | fs::perms::group_read |
-                                            fs::perms::others_read);
+  fs::permissions(Temp() + "/TEMP.BIN",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const fs::perms before = fs::status(Temp() + "/TEMP.BIN").permissions();
 
-  LoopbackHttpServer server({LoopbackReply::Status(200, "SUCCESS"),
-                             LoopbackReply::Status(200, "Success")});
+  LoopbackHttpServer server(
+      {LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::Status(200, "Success")});
   EXPECT_TRUE(ShowIfFailed(
       *context.ui, DirectRunOverFlashAir(context, server.HostPort(), test::QuickTimeouts())));
   EXPECT_TRUE(ui.boxes.empty()) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
@@ -85,10 +85,13 @@ TEST_F(PrivateTempImage, NothingIsLeftInTheTemporaryFolderHoweverTheUploadEnds) 
     std::vector<LoopbackReply> replies;
     bool sent;
   } cases[] = {
-      {"sent", {LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::Status(200, "Success")}, true},
+      {"sent",
+       {LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::Status(200, "Success")},
+       true},
       {"folder refused", {LoopbackReply::Status(200, "NG")}, false},
       {"upload refused",
-       {LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::Status(500, "ERROR")}, false},
+       {LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::Status(500, "ERROR")},
+       false},
       {"card hangs up", {LoopbackReply::Close()}, false},
   };
   for (const auto& c : cases) {
@@ -115,8 +118,8 @@ class SecondRunAfterFirstWrite : public OutputFiles {
 #ifndef _WIN32
       // Only its owner can reach the file: the folder it lies in is closed to everybody else.
       const auto closed = fs::perms::group_all | fs::perms::others_all;
-      folderOpenToOthers = (fs::status(fs::path(to).parent_path()).permissions() & closed) !=
-                           fs::perms::none;
+      folderOpenToOthers =
+          (fs::status(fs::path(to).parent_path()).permissions() & closed) != fs::perms::none;
 #endif
       second();
       second = nullptr;
@@ -133,10 +136,10 @@ class SecondRunAfterFirstWrite : public OutputFiles {
 };
 
 TEST_F(PrivateTempImage, TwoRunsAtOnceEachSendTheirOwnProgram) {
-  LoopbackHttpServer first({LoopbackReply::Status(200, "SUCCESS"),
-                            LoopbackReply::Status(200, "Success")});
-  LoopbackHttpServer second({LoopbackReply::Status(200, "SUCCESS"),
-                             LoopbackReply::Status(200, "Success")});
+  LoopbackHttpServer first(
+      {LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::Status(200, "Success")});
+  LoopbackHttpServer second(
+      {LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::Status(200, "Success")});
   test::RecordingUserInterface otherUi;
   TransferContext other(dir.File("Other.ini"));
   other.ui = &otherUi;

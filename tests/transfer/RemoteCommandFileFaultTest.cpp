@@ -30,7 +30,9 @@ struct Card {
   std::string Log() const { return dir.path() + "/card/ADDON/REMOTE.LOG"; }
   size_t FilesInAddon() const {
     size_t n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path() + "/card/ADDON")) ++n;
+    for ([[maybe_unused]] const auto& e :
+         std::filesystem::directory_iterator(dir.path() + "/card/ADDON"))
+      ++n;
     return n;
   }
 };

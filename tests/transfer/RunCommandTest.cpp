@@ -15,7 +15,6 @@ using test::LoopbackHttpServer;
 using test::LoopbackReply;
 using test::ShellQuote;
 
-
 class RunCommand : public ::testing::Test {
  protected:
   RunCommand() { test::WriteBytes(dir.File("IN.BIN"), test::kRunImage); }
@@ -62,15 +61,15 @@ TEST_F(RunCommand, CardRoadFailuresAreReportedWithTheirMessages) {
 }
 
 TEST_F(RunCommand, FlashAirRoadUploadsToTheGivenOrTheConfiguredHost) {
-  LoopbackHttpServer given({LoopbackReply::Status(200, "SUCCESS"),
-                            LoopbackReply::Status(200, "Success")});
+  LoopbackHttpServer given(
+      {LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::Status(200, "Success")});
   ASSERT_EQ(Zabc("--flashair " + given.HostPort()), 0) << err;
   ASSERT_EQ(given.Requests().size(), 2u);
   EXPECT_NE(given.Requests()[1].find(test::Str(test::kRunImageAt0x420000)), std::string::npos);
   EXPECT_FALSE(test::Exists(dir.File("TEMP.BIN"))) << "the local copy is gone once it is sent";
 
-  LoopbackHttpServer configured({LoopbackReply::Status(200, "SUCCESS"),
-                                 LoopbackReply::Status(200, "Success")});
+  LoopbackHttpServer configured(
+      {LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::Status(200, "Success")});
   ASSERT_TRUE(
       WriteProfileString(Settings(), "REMOTE", "FLASHAIR_HOST", configured.HostPort()).ok());
   ASSERT_EQ(Zabc("--flashair"), 0) << err;
@@ -79,7 +78,8 @@ TEST_F(RunCommand, FlashAirRoadUploadsToTheGivenOrTheConfiguredHost) {
 
 TEST_F(RunCommand, UploadProgressIsOneUpdatingLineOnATerminalOnly) {
   const std::string label = "TEMP.BINをFlashAirに転送しています。";
-  LoopbackHttpServer card({LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::Status(200, "Success")});
+  LoopbackHttpServer card(
+      {LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::Status(200, "Success")});
   ASSERT_EQ(Zabc("--flashair " + card.HostPort()), 0) << err;
   EXPECT_EQ(err.find(label), std::string::npos) << "standard error is no terminal here: " << err;
 
@@ -88,12 +88,15 @@ TEST_F(RunCommand, UploadProgressIsOneUpdatingLineOnATerminalOnly) {
   const std::string command = std::string(ZABC_PATH) + " run " + ShellQuote(dir.File("IN.BIN")) +
                               " --settings " + ShellQuote(Settings()) + " --flashair ";
   for (const bool quiet : {false, true}) {
-    LoopbackHttpServer again({LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::Status(200, "Success")});
+    LoopbackHttpServer again(
+        {LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::Status(200, "Success")});
     std::string shown;
-    ASSERT_EQ(test::RunCommand("script -qec " + ShellQuote(command + again.HostPort() + (quiet ? " --quiet" : "")) +
-                                   " /dev/null",
-                               &shown, nullptr),
-              0);
+    ASSERT_EQ(
+        test::RunCommand("script -qec " +
+                             ShellQuote(command + again.HostPort() + (quiet ? " --quiet" : "")) +
+                             " /dev/null",
+                         &shown, nullptr),
+        0);
     EXPECT_EQ(again.Requests().size(), 2u);
     if (quiet) {
       EXPECT_EQ(shown, "") << shown;
@@ -128,12 +131,14 @@ TEST_F(RunCommand, CardsRefusalIsSaidUnder111) {
       {{LoopbackReply::Status(200, "NG")},
        "the card refused the ADDON folder request: HTTP 200, answer \"NG\""},
       {{LoopbackReply::Status(200, "SUCCESS"),
-        LoopbackReply::Status(403, "<html><body>\r\n<h1>ERROR</h1> write\tprotected\x01</body></html>")},
+        LoopbackReply::Status(403,
+                              "<html><body>\r\n<h1>ERROR</h1> write\tprotected\x01</body></html>")},
        "the card refused the upload of TEMP.BIN: HTTP 403, answer \"ERROR write protected\""},
       {{LoopbackReply::Status(200, "SUCCESS"), redirect},
        "the card refused the upload of TEMP.BIN: HTTP 302 redirect to http://flashair/login.htm, "
        "empty answer"},
-      {{LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::Status(200, "<p>Error \xE3\x81\x82</p>")},
+      {{LoopbackReply::Status(200, "SUCCESS"),
+        LoopbackReply::Status(200, "<p>Error \xE3\x81\x82</p>")},
        "the card refused the upload of TEMP.BIN: HTTP 200, answer \"Error ???\""},
   };
   for (const auto& c : cases) {

@@ -74,9 +74,9 @@ TEST_F(SlowCard, AnAnswerThatTricklesInIsGivenUpAfterTheAnswerBound) {
 TEST_F(SlowCard, ALinkThatKeepsTakingTheBodyIsNotCut) {
   // 4 KiB per 100 ms through a small receive window: about 1.6 s for the body, three times the
   // stall period, while this side's socket buffer takes the whole body at once.
-  LoopbackHttpServer server({LoopbackReply::Status(200, "SUCCESS"),
-                             LoopbackReply::SlowReader(LoopbackReply::Status(200, "Success"),
-                                                       4096, 100ms)});
+  LoopbackHttpServer server(
+      {LoopbackReply::Status(200, "SUCCESS"),
+       LoopbackReply::SlowReader(LoopbackReply::Status(200, "Success"), 4096, 100ms)});
   test::RecordingUserInterface ui;
   ASSERT_TRUE(Upload(ui, server.HostPort(), HttpTimeouts{2000, 500, 20000, 1500}))
       << (ui.boxes.empty() ? "" : ui.boxes[0].text);
@@ -97,8 +97,9 @@ TEST_F(SlowCard, ALinkThatStopsTakingTheBodyIsCutAndSaysSo) {
   EXPECT_FALSE(Upload(ui, server.HostPort(), HttpTimeouts{2000, 500, 20000, 1500}));
   EXPECT_LT(SecondsSince(start), 3.0);
   ASSERT_EQ(ui.Numbers(), (std::vector<int>{0, 111}));
-  EXPECT_EQ(ui.boxes[0].text,
-            "FlashAirとの通信に失敗しました[Operation timed out: nothing sent for 500 milliseconds]");
+  EXPECT_EQ(
+      ui.boxes[0].text,
+      "FlashAirとの通信に失敗しました[Operation timed out: nothing sent for 500 milliseconds]");
 }
 
 TEST_F(SlowCard, StoppingInTheProgressDisplayEndsTheUploadWithinASecondAsCancelled) {
@@ -128,13 +129,14 @@ TEST_F(SlowCard, StoppingWhileTheCardIsSlowToAcknowledgeTheFolderSendsNothing) {
   EXPECT_EQ(ui.progressDone, 1);
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].rfind("GET /upload.cgi?WRITEPROTECT=OFF&UPDIR=/ADDON ", 0), 0u) << requests[0];
+  EXPECT_EQ(requests[0].rfind("GET /upload.cgi?WRITEPROTECT=OFF&UPDIR=/ADDON ", 0), 0u)
+      << requests[0];
 }
 
 TEST_F(SlowCard, TheDisplayStaysUpThroughBothRequestsAndEndsOnce) {
   // A slow acknowledgement, then the upload: one display for the whole exchange.
-  LoopbackHttpServer server({LoopbackReply::Trickling("SUCCESS", 50ms),
-                             LoopbackReply::Status(200, "Success")});
+  LoopbackHttpServer server(
+      {LoopbackReply::Trickling("SUCCESS", 50ms), LoopbackReply::Status(200, "Success")});
   test::RecordingUserInterface ui;
   ASSERT_TRUE(Upload(ui, server.HostPort(), test::QuickTimeouts()));
   EXPECT_TRUE(ui.boxes.empty());

@@ -29,8 +29,8 @@ std::string PostBody(const std::string& request) {
 TEST_F(UploadTemp, TheFilesBytesGoToTheCardNamedTempBin) {
   const test::Bytes image = {0x81, 0x09, 0x00, 0x42, 0x00, 0x0D, 0x0A, 0x00};
   test::WriteBytes(dir.File("TEMP.BIN"), image);
-  LoopbackHttpServer server({LoopbackReply::Status(200, "SUCCESS"),
-                             LoopbackReply::Status(200, "Success")});
+  LoopbackHttpServer server(
+      {LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::Status(200, "Success")});
   ASSERT_TRUE(ShowIfFailed(*context.ui, SendTempImage(*context.ui, dir.File("TEMP.BIN"),
                                                       server.HostPort(), test::QuickTimeouts())));
   EXPECT_TRUE(ui.boxes.empty());
@@ -53,7 +53,8 @@ TEST_F(UploadTemp, EveryFailureEndsWithMessage111) {
   const Case cases[] = {
       {"card refuses the folder", {LoopbackReply::Status(200, "NG")}, {111}},
       {"card fails the upload",
-       {LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::Status(500, "ERROR")}, {111}},
+       {LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::Status(500, "ERROR")},
+       {111}},
       {"card hangs up", {LoopbackReply::Close()}, {0, 111}},
   };
   for (const Case& c : cases) {
@@ -66,7 +67,8 @@ TEST_F(UploadTemp, EveryFailureEndsWithMessage111) {
                                                 server.HostPort(), test::QuickTimeouts())));
     EXPECT_EQ(local.Numbers(), c.boxes);
     ASSERT_FALSE(local.boxes.empty());
-    EXPECT_EQ(local.boxes.back().text, "Flash Airと接続できません。\nWi-Fi設定を確認してください。");
+    EXPECT_EQ(local.boxes.back().text,
+              "Flash Airと接続できません。\nWi-Fi設定を確認してください。");
     EXPECT_EQ(local.boxes.back().icon, Icon::Warning);
   }
 }
@@ -86,8 +88,8 @@ TEST_F(UploadTemp, AnUnreadableTempBinIsReportedAndNothingIsSent) {
 
 TEST_F(UploadTemp, TheCardsHostComesFromTheSettingsElseFlashair) {
   EXPECT_EQ(FlashAirHost(context), "flashair");
-  LoopbackHttpServer server({LoopbackReply::Status(200, "SUCCESS"),
-                             LoopbackReply::Status(200, "Success")});
+  LoopbackHttpServer server(
+      {LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::Status(200, "Success")});
   ASSERT_TRUE(
       WriteProfileString(context.settings.path(), "REMOTE", "FLASHAIR_HOST", server.HostPort())
           .ok());

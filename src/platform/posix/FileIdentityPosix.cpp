@@ -33,8 +33,9 @@ SystemStatus CheckWritable(const std::string& path) {
 
 SystemStatus CheckCreatable(const std::string& path) {
   const size_t slash = LastSeparator(path);
-  const std::string folder =
-      slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0) return SystemError{errno, path, true};
   if (!S_ISDIR(st.st_mode)) return SystemError{ENOTDIR, path, true};

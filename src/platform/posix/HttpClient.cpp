@@ -42,10 +42,10 @@ struct Transfer {
   bool stopped = false;         // ended because the caller asked for it
   long long lastDone = -1;
   long long lastTotal = -1;
-  long long taken = 0;          // body bytes the peer has taken so far
-  long long lastMoved = -1;     // bytes moved in both directions at lastMovement
+  long long taken = 0;       // body bytes the peer has taken so far
+  long long lastMoved = -1;  // bytes moved in both directions at lastMovement
   Clock::time_point lastMovement = Clock::now();
-  bool answerDue = false;       // the whole request is with the peer: the answer clock runs
+  bool answerDue = false;  // the whole request is with the peer: the answer clock runs
   Clock::time_point answerSince{};
   curl_socket_t socket = CURL_SOCKET_BAD;  // the connection's socket, while it is open
 };
@@ -165,7 +165,8 @@ CURLcode RunTransfer(CurlHandles& h, Transfer& t, const HttpCancelled& cancelled
       t.stopped = true;
       return CURLE_ABORTED_BY_CALLBACK;
     }
-    if (curl_multi_poll(h.multi, nullptr, 0, kPollMs, nullptr) != CURLM_OK) return CURLE_FAILED_INIT;
+    if (curl_multi_poll(h.multi, nullptr, 0, kPollMs, nullptr) != CURLM_OK)
+      return CURLE_FAILED_INIT;
   }
   int queued = 0;
   while (CURLMsg* message = curl_multi_info_read(h.multi, &queued)) {
@@ -228,8 +229,7 @@ bool HttpPerform(const HttpRequest& request, const HttpTimeouts& timeouts, HttpR
   if (h.headers) curl_easy_setopt(c, CURLOPT_HTTPHEADER, h.headers);
   if (request.post) {
     curl_easy_setopt(c, CURLOPT_POST, 1L);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE,
-                     static_cast<curl_off_t>(request.body.size()));
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.data());
   }
 

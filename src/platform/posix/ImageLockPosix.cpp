@@ -29,7 +29,8 @@ SystemResult<ImageLock::Result> ImageLock::TryLock(const std::string& path) {
       if (error.code == EWOULDBLOCK) return Result::Busy;
       return error;
     }
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
         held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
       fd_ = fd;

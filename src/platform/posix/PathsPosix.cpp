@@ -30,12 +30,12 @@ std::string FsText(const std::filesystem::path& path) { return path.string(); }
 bool IsPathSeparator(char c) { return c == '/'; }
 
 bool FileExists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 PathKind KindOfPath(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return PathKind::Missing;
   if (S_ISREG(st.st_mode)) return PathKind::RegularFile;
   if (S_ISDIR(st.st_mode)) return PathKind::Folder;

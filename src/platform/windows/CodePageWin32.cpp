@@ -91,7 +91,7 @@ std::string Utf8ToCp932(std::string_view text) {
     BOOL usedDefault = FALSE;
     const wchar_t unit = static_cast<wchar_t>(c);
     const int n = c < 0x10000 ? WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, &unit, 1,
-                                                     bytes, sizeof bytes, nullptr, &usedDefault)
+                                                    bytes, sizeof bytes, nullptr, &usedDefault)
                               : 0;
     if (n <= 0 || usedDefault) {
       out += '?';

@@ -75,9 +75,9 @@ SystemResult<int> OutputFiles::MakeTemp(std::string& nameTemplate) {
   std::mt19937 pick(seed());
   for (int attempt = 0; attempt < 100; ++attempt) {
     for (size_t i = x; i < nameTemplate.size(); ++i) nameTemplate[i] = kLetters[pick() % 36];
-    const int fd = _wopen(win::Widen(nameTemplate).c_str(),
-                          _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                          _S_IREAD | _S_IWRITE);
+    const int fd =
+        _wopen(win::Widen(nameTemplate).c_str(),
+               _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
     if (fd >= 0) return fd;
     if (errno != EEXIST) return LastSystemError(nameTemplate);
   }

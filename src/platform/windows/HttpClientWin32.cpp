@@ -90,9 +90,9 @@ class Exchange {
   Clock::time_point start_ = Clock::now();
   Clock::time_point lastMovement_ = Clock::now();
   long long received_ = 0;
-  std::string location_;       // the answer's Location line, as written
-  bool sending_ = true;        // the request is not yet all with the peer
-  bool answerDue_ = false;     // it is: the answer clock runs from answerSince_
+  std::string location_;    // the answer's Location line, as written
+  bool sending_ = true;     // the request is not yet all with the peer
+  bool answerDue_ = false;  // it is: the answer clock runs from answerSince_
   Clock::time_point answerSince_{};
 };
 

@@ -69,21 +69,17 @@ void CALLBACK OnStatus(HINTERNET, DWORD_PTR context, DWORD status, LPVOID info, 
       step.headSent = true;
       return;
     case WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE:
-    case WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE:
-      break;
+    case WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE: break;
     case WINHTTP_CALLBACK_STATUS_WRITE_COMPLETE:
     case WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE:
       step.count = info ? *static_cast<DWORD*>(info) : 0;
       break;
-    case WINHTTP_CALLBACK_STATUS_READ_COMPLETE:
-      step.count = length;
-      break;
+    case WINHTTP_CALLBACK_STATUS_READ_COMPLETE: step.count = length; break;
     case WINHTTP_CALLBACK_STATUS_REQUEST_ERROR:
       step.error = static_cast<WINHTTP_ASYNC_RESULT*>(info)->dwError;
       if (step.error == 0) step.error = ERROR_WINHTTP_INTERNAL_ERROR;
       break;
-    default:
-      return;
+    default: return;
   }
   step.done = true;
   step.changed.notify_all();
@@ -160,12 +156,8 @@ void Exchange::Fail(DWORD error, Phase phase) {
     case ERROR_WINHTTP_CONNECTION_ERROR:
       result_.error = http_failure::ConnectionReset(phase != Phase::Answering);
       break;
-    case ERROR_NOT_ENOUGH_MEMORY:
-      result_.error = http_failure::OutOfMemory();
-      break;
-    default:
-      result_.error = "HTTP failure (WinHTTP error " + std::to_string(error) + ")";
-      break;
+    case ERROR_NOT_ENOUGH_MEMORY: result_.error = http_failure::OutOfMemory(); break;
+    default: result_.error = "HTTP failure (WinHTTP error " + std::to_string(error) + ")"; break;
   }
 }
 
@@ -323,11 +315,11 @@ bool Exchange::ReadAnswer(size_t limit, bool reportProgress) {
     answer.append(step_->buffer.data(), got);
     received_ += got;
     lastMovement_ = Clock::now();
-    if (reportProgress) report_(static_cast<long long>(answer.size()), std::max(0LL, contentLength));
+    if (reportProgress)
+      report_(static_cast<long long>(answer.size()), std::max(0LL, contentLength));
   }
   if (contentLength >= 0 && static_cast<long long>(answer.size()) < contentLength) {
-    result_.error =
-        http_failure::AnswerCut(contentLength - static_cast<long long>(answer.size()));
+    result_.error = http_failure::AnswerCut(contentLength - static_cast<long long>(answer.size()));
     return false;
   }
   return true;

@@ -95,7 +95,9 @@ void ProgressRelay::operator()(long long done, long long total) {
   progress_(done, total);
 }
 
-std::string HeaderName(const std::string& line) { return LowerAscii(line.substr(0, line.find(':'))); }
+std::string HeaderName(const std::string& line) {
+  return LowerAscii(line.substr(0, line.find(':')));
+}
 
 std::vector<std::string> RequestLines(const HttpRequest& request, const Url& url, bool viaProxy) {
   auto overridden = [&](const std::string& name) {

@@ -39,9 +39,13 @@ std::string TempDirectory() {
   return dir;
 }
 
-std::filesystem::path FsPath(const std::string& path) { return std::filesystem::path(win::Widen(path)); }
+std::filesystem::path FsPath(const std::string& path) {
+  return std::filesystem::path(win::Widen(path));
+}
 
-std::string FsText(const std::filesystem::path& path) { return ForwardSlashes(win::Narrow(path.wstring())); }
+std::string FsText(const std::filesystem::path& path) {
+  return ForwardSlashes(win::Narrow(path.wstring()));
+}
 
 bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -82,8 +86,9 @@ std::string OpenedName(const std::string& path) {
 }
 
 std::string FolderNamed(const std::string& path) {
-  const bool driveAlone = path.size() == 2 && path[1] == ':' &&
-                          ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  const bool driveAlone =
+      path.size() == 2 && path[1] == ':' &&
+      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
   return driveAlone ? path + "/" : path;
 }
 

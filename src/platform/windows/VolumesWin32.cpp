@@ -18,8 +18,8 @@ std::optional<uint32_t> VolumeSerialNumber(const std::string& root) {
   DWORD oldMode = 0;
   const bool modeSet = ::SetThreadErrorMode(SEM_FAILCRITICALERRORS, &oldMode) != 0;
   DWORD serial = 0;
-  const BOOL ok = ::GetVolumeInformationW(wide.c_str(), nullptr, 0, &serial, nullptr, nullptr,
-                                          nullptr, 0);
+  const BOOL ok =
+      ::GetVolumeInformationW(wide.c_str(), nullptr, 0, &serial, nullptr, nullptr, nullptr, 0);
   if (modeSet) ::SetThreadErrorMode(oldMode, nullptr);
   if (!ok) return std::nullopt;
   return static_cast<uint32_t>(serial);

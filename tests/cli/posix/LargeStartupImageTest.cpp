@@ -35,13 +35,19 @@ TEST(LargeStartupImage, InfoAndExtractReadOnlyWhatTheyLookAt) {
   const auto started = std::chrono::steady_clock::now();
   std::string out, err;
   ASSERT_EQ(RunCommand(std::string(ZABC_PATH) + " info " + ShellQuote(startup) + " --words " +
-                           ShellQuote(dir.File("none.csv")), &out, &err), 0) << err;
-  EXPECT_EQ(out, startup + ": 3221225472 bytes, 1 recognition words with a program\n"
-                           "   5  -  offset 0x7FFF0000  size 2  (measured)\n");
+                           ShellQuote(dir.File("none.csv")),
+                       &out, &err),
+            0)
+      << err;
+  EXPECT_EQ(out, startup +
+                     ": 3221225472 bytes, 1 recognition words with a program\n"
+                     "   5  -  offset 0x7FFF0000  size 2  (measured)\n");
   const std::string prog = dir.File("P5.BIN");
   ASSERT_EQ(RunCommand(std::string(ZABC_PATH) + " extract " + ShellQuote(startup) +
                            " --word 5 -o " + ShellQuote(prog),
-                       &out, &err), 0) << err;
+                       &out, &err),
+            0)
+      << err;
   EXPECT_EQ(ReadBytes(prog), Concat({{0xE0}, LE32(10), Bytes(5, 0xD0), {0x83}}));
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -43,10 +43,11 @@ TEST(StandardOutput, AnOutputThatCannotBeWrittenIsAFailureWithItsReason) {
     EXPECT_EQ(RunCommand("{ " + std::string(ZABC_PATH) + " " + c.arguments + " >/dev/full; }",
                          nullptr, &err),
               1)
-        << c.arguments << "\n" << err;
+        << c.arguments << "\n"
+        << err;
     const size_t last = err.size() < 2 ? std::string::npos : err.rfind('\n', err.size() - 2);
-    EXPECT_EQ(err.substr(last == std::string::npos ? 0 : last + 1), c.line)
-        << c.arguments << "\n" << err;
+    EXPECT_EQ(err.substr(last == std::string::npos ? 0 : last + 1), c.line) << c.arguments << "\n"
+                                                                            << err;
   }
   EXPECT_FALSE(Exists(dir.File("O.BIN")));
   EXPECT_TRUE(Exists(dir.File("prog.ZM4")));

@@ -16,7 +16,8 @@ namespace {
 using namespace zab::test;
 
 // A jump to 10, a call of -1, a conditional jump to 256 and a return.
-const Bytes kImage = Concat({{0x81}, LE32(10), {0x82}, LE32(0xFFFFFFFFu), {0xE0}, LE32(256), {0x83}});
+const Bytes kImage =
+    Concat({{0x81}, LE32(10), {0x82}, LE32(0xFFFFFFFFu), {0xE0}, LE32(256), {0x83}});
 constexpr size_t kStartupSize = 0x32000;
 
 struct RefusedWrite : ::testing::Test {
@@ -81,7 +82,8 @@ TEST_F(RefusedWrite, RefusalsNameTheirReasonAndLeaveEveryFileAsItWas) {
   const Case cases[] = {
       // The output is a file of the program itself: by name, a called file found in another
       // letter case, a hard link to one, a symbolic link to the main program, the text source.
-      {"compile MAIN.ZM4 -o MAIN.ZM4", "none.ini", "[170] 書き込み先がプログラムのソースファイルと同じ"},
+      {"compile MAIN.ZM4 -o MAIN.ZM4", "none.ini",
+       "[170] 書き込み先がプログラムのソースファイルと同じ"},
       {"compile MAIN.ZM4 -o SUB.ZM4", "none.ini", "[170] "},
       {"compile MAIN.ZM4 -o HARD.BIN", "none.ini", "[170] "},
       {"compile MAIN.ZM4 -o SOFT.BIN", "none.ini", "[170] "},
@@ -96,7 +98,8 @@ TEST_F(RefusedWrite, RefusalsNameTheirReasonAndLeaveEveryFileAsItWas) {
        "[173] 書き込み位置[0x7fffffff]ではプログラムのアドレスが0x7fffffffを超える"},
       {"write P.BIN OUT.BIN", "far.ini", "[173] 書き込み位置[0x7ffffff8]"},
       // A program longer than the ImageBuffer is not cut.
-      {"write BIG.BIN OUT.BIN", "none.ini", "[174] バイナリープログラムが1MBを超えるため読み込めません。\n"},
+      {"write BIG.BIN OUT.BIN", "none.ini",
+       "[174] バイナリープログラムが1MBを超えるため読み込めません。\n"},
       // Read-only destinations, for the superuser too.
       {"write P.BIN RO.BIN", "none.ini", "[141] バイナリープログラムの書き込みに失敗しました\n"},
       {"write P.BIN ro/STARTUP.BIN --base 0x40000", "none.ini", "[141] "},
@@ -104,7 +107,8 @@ TEST_F(RefusedWrite, RefusalsNameTheirReasonAndLeaveEveryFileAsItWas) {
   for (const Case& c : cases) {
     EXPECT_EQ(Zabc(c.arguments, c.settings), 1) << c.arguments << "\n" << err;
     EXPECT_TRUE(err.rfind(c.box, 0) == 0 || err.find("\n" + c.box) != std::string::npos)
-        << c.arguments << "\n" << err;
+        << c.arguments << "\n"
+        << err;
     ExpectNothingChanged(c.arguments);
   }
   // The reason as the system gives it.
@@ -115,8 +119,9 @@ TEST_F(RefusedWrite, RefusalsNameTheirReasonAndLeaveEveryFileAsItWas) {
 TEST_F(RefusedWrite, NegativeOrNonNumericCountsAreUsageErrors) {
   for (const std::string arguments :
        {"compile MAIN.ZM4 -o OUT.BIN --start-wait-check 1 --start-wait-time -7",
-        "compile MAIN.ZM4 -o OUT.BIN --servo-torque -5", "compile MAIN.ZM4 -o OUT.BIN --servo-torque abc",
-        "write P.BIN OUT.BIN --base -1", "write P.BIN OUT.BIN --base x1"}) {
+        "compile MAIN.ZM4 -o OUT.BIN --servo-torque -5",
+        "compile MAIN.ZM4 -o OUT.BIN --servo-torque abc", "write P.BIN OUT.BIN --base -1",
+        "write P.BIN OUT.BIN --base x1"}) {
     EXPECT_EQ(Zabc(arguments), 2) << arguments << "\n" << err;
     ExpectNothingChanged(arguments);
   }
@@ -127,17 +132,17 @@ TEST_F(RefusedWrite, TheLimitsThemselvesAreStillWritten) {
   ASSERT_EQ(Zabc("write P.BIN STARTUP.BIN --base 0x92000"), 0) << err;
   Bytes expected = before["STARTUP.BIN"];
   expected.resize(0x92000, 0);
-  expected = Concat({expected, {0x81}, LE32(0x9200A), {0x82}, LE32(0xFFFFFFFFu), {0xE0},
-                     LE32(256), {0x83}});
+  expected = Concat(
+      {expected, {0x81}, LE32(0x9200A), {0x82}, LE32(0xFFFFFFFFu), {0xE0}, LE32(256), {0x83}});
   EXPECT_EQ(ReadBytes(dir.File("STARTUP.BIN")), expected);
 
   ASSERT_EQ(Zabc("write P.BIN STARTUP.BIN --base 0x420000"), 0) << err;
   EXPECT_EQ(ReadBytes(dir.File("STARTUP.BIN")).size(), 0x420000u + kImage.size());
 
   // A listing still shows the first 1 MiB of a longer file, and says so.
-  ASSERT_EQ(RunCommand(std::string(ZABC_PATH) + " dump " + ShellQuote(dir.File("BIG.BIN")) +
-                           " >/dev/null",
-                       nullptr, &err),
+  ASSERT_EQ(RunCommand(
+                std::string(ZABC_PATH) + " dump " + ShellQuote(dir.File("BIG.BIN")) + " >/dev/null",
+                nullptr, &err),
             0);
   EXPECT_EQ(err, dir.File("BIG.BIN") +
                      ": only the first 1048576 of 1048577 bytes are a program and are listed\n");

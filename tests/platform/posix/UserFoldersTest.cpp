@@ -41,7 +41,7 @@ TEST(MakeFolders, MakesEveryMissingFolderAndReportsWhatIsInTheWay) {
   TempDir dir;
   const std::string deep = dir.File("a/b/c");
   ASSERT_TRUE(MakeFolders(deep, 0700).ok());
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat(deep.c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
   EXPECT_EQ(st.st_mode & 0777, 0700u);

@@ -30,8 +30,8 @@ TEST(OpenedName, TrailingDotsAndBlanksAreDroppedAsTheSystemDropsThem) {
 
   // A short name, where the file system gives one, stands for the long one.
   std::wstring shortName(MAX_PATH, L'\0');
-  const DWORD n = GetShortPathNameW(win::Widen(dir.File("STARTUP.BIN")).c_str(), shortName.data(),
-                                    MAX_PATH);
+  const DWORD n =
+      GetShortPathNameW(win::Widen(dir.File("STARTUP.BIN")).c_str(), shortName.data(), MAX_PATH);
   if (n > 0 && n < MAX_PATH) {
     shortName.resize(n);
     EXPECT_EQ(FileNameOf(OpenedName(win::Narrow(shortName))), "STARTUP.BIN");

@@ -22,9 +22,7 @@ namespace {
 
 const std::string kJapanese = "\xE3\x83\xAD\xE3\x83\x9C\xE3\x83\x83\xE3\x83\x88";  // ロボット
 
-DWORD Attributes(const std::string& path) {
-  return GetFileAttributesW(win::Widen(path).c_str());
-}
+DWORD Attributes(const std::string& path) { return GetFileAttributesW(win::Widen(path).c_str()); }
 
 struct WindowsFiles : ::testing::Test {
   TempDir dir;

@@ -37,7 +37,7 @@ class Zm4FileLimits : public ResolverTest {
 
 TEST_F(Zm4FileLimits, FailingWriteKeepsTheOldZm4FileAndLeavesNoTemporaryFile) {
   // Let writes fail part-way, as on a full disk: files may grow to 8 bytes only.
-  struct rlimit saved{};
+  struct rlimit saved {};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
   struct rlimit small = saved;
   small.rlim_cur = 8;
@@ -54,8 +54,8 @@ TEST_F(Zm4FileLimits, FailingWriteKeepsTheOldZm4FileAndLeavesNoTemporaryFile) {
 
 TEST_F(Zm4FileLimits, FolderThatCannotBeWrittenKeepsTheOldZm4File) {
   if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
-  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read |
-                                               std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   EXPECT_FALSE(ShowIfFailed(*context.ui, ResolveBlockNames(context, textPath)));
   std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
 
