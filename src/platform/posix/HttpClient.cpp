@@ -182,13 +182,7 @@ bool HttpPerform(const HttpRequest& request, const HttpTimeouts& timeouts, HttpR
   InitialiseCurlOnce();
   result = HttpResult{};
 
-  CurlHandles h;
-  h.easy = curl_easy_init();
-  if (!h.easy) {
-    result.error = http_failure::OutOfMemory();
-    return false;
-  }
-  CURL* c = h.easy;
+  // What curl's callbacks point at outlives the handles: their cleanup still calls them.
   char errorText[CURL_ERROR_SIZE] = {};
   Transfer transfer{&result,
                     request.answerLimit,
@@ -197,6 +191,13 @@ bool HttpPerform(const HttpRequest& request, const HttpTimeouts& timeouts, HttpR
                     static_cast<long long>(request.post ? request.body.size() : 0),
                     timeouts.stallMs,
                     timeouts.answerMs};
+  CurlHandles h;
+  h.easy = curl_easy_init();
+  if (!h.easy) {
+    result.error = http_failure::OutOfMemory();
+    return false;
+  }
+  CURL* c = h.easy;
 
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
   curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
