@@ -148,7 +148,7 @@ BENCHMARK(BM_LookupAndAppendInto8MiBStartup)->UseManualTime()->Unit(benchmark::k
 // written.
 class WordForThisRun : public QuietUserInterface {
  public:
-  bool PickRecognitionWord(RecognitionPicker& picker) override {
+  bool PickRecognitionWord(RecognitionWordRequest& picker) override {
     picker.OpenWithoutLoading();
     picker.SetFieldText(std::to_string(kWord));
     picker.KeepAsPreset(false);
