@@ -43,7 +43,7 @@ std::map<int, std::string> WordsOf(const OutputContext& context) {
 int RunInfo(const InfoArgs& args) {
   // Only the first 192 KiB and the areas the dispatch calls are read: an image may be large.
   FilePieces file(args.startup);
-  auto cannotRead = [&args, &file] {
+  auto cannotRead = [&file] {
     std::cerr << "zabc info: cannot read " << FileReason(file.error()) << std::endl;
     return kExitFailure;
   };
