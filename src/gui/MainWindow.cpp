@@ -57,7 +57,8 @@ MainWindow::~MainWindow() = default;
 
 QPushButton* MainWindow::AddButton(int id, const QString& caption, int x, int y, int w, int h) {
   auto* button = new QPushButton(caption, this);
-  button->setAutoDefault(false);
+  // Enter presses the button that has the focus; with the focus elsewhere, the default button.
+  button->setAutoDefault(true);
   button->setGeometry(DialogUnits(font()).Rect(x, y, w, h));
   button->setObjectName(QStringLiteral("control%1").arg(id));
   button->setProperty("controlId", id);

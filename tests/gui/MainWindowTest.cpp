@@ -259,6 +259,27 @@ TEST_F(MainWindowTest, EscapeRunsCloseAndCancelKeepsTheWindowOpen) {
   EXPECT_EQ(Setting("PROGRAM", "LED_CONVERT"), "1");
 }
 
+// Enter presses the push button that has the focus, as on any desktop dialog; only where the
+// focus is on something else (an option box) does it press the default button, 読込み.
+TEST_F(MainWindowTest, EnterPressesTheFocusedButtonElseLoad) {
+  Open();
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+
+  Button(kButtonFolderSetting)->setFocus();
+  ui.files.push_back(dir.File("lib/SUB.ZM4"));
+  QApplication::sendEvent(Button(kButtonFolderSetting), &enter);
+  EXPECT_EQ(Setting("PROGRAM", "DIRECTORY"), dir.File("lib"));
+  EXPECT_FALSE(Button(kButtonConvert)->isEnabled());  // nothing was loaded
+
+  Box(kCheckLedConvert)->setFocus();
+  WriteFile(dir.File("MAIN.ZM4"), "<medit></medit>\n");
+  ui.files.push_back(dir.File("MAIN.ZM4"));
+  QApplication::sendEvent(Box(kCheckLedConvert), &enter);
+  EXPECT_TRUE(Button(kButtonConvert)->isEnabled());  // loaded
+  EXPECT_EQ(ui.fileRequests.size(), 2u);
+  EXPECT_TRUE(ui.files.empty());
+}
+
 TEST_F(MainWindowTest, AboutFromTheContextMenuAndF1) {
   gui::MainWindow& w = Open();
   bool aboutShown = false;
