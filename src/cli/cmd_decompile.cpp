@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include "base/Diagnostic.h"
-#include "base/EditorTexts.h"
 #include "base/MessageCatalogue.h"
 #include "cli/Command.h"
 #include "cli/WordPicker.h"
@@ -35,9 +34,7 @@ struct DecompileArgs {
 
 // The English line under a numbered block, as the other commands print it.
 void SayEnglish(const Diagnostic& d) {
-  const std::string_view english = EnglishText(d.id);
-  if (!english.empty())
-    std::cerr << kCommand << ": " << FormatMessage(english, d.args) << std::endl;
+  std::cerr << kCommand << ": " << d.EnglishLine() << std::endl;
 }
 
 // The program to decompile: the file itself, or the word's program taken out of STARTUP.BIN.

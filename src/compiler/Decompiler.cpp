@@ -9,6 +9,7 @@
 #include "compiler/CompileText.h"
 #include "compiler/Encoders.h"
 #include "compiler/InstructionWalk.h"
+#include "platform/ByteOrder.h"
 
 namespace zab {
 namespace {
@@ -94,12 +95,6 @@ const char* OperatorTag(uint8_t op) {
                                       "<and/>", "<or/>",  "<xor/>", "<not/>", "<eq/>",
                                       "<ne/>",  "<gt/>",  "<ge/>",  "<lt/>",  "<le/>"};
   return kTags[op - OP_ADD];
-}
-
-int32_t Le32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 |
-                              static_cast<uint32_t>(p[3]) << 24);
 }
 
 // A program name as the remark shows it: its last path part, without what could open a tag.
@@ -247,7 +242,7 @@ void Writer::CheckTargets() {
   for (const Step& s : steps_) {
     if (s.offset >= stop_) break;
     if (s.op != OP_JUMP && s.op != OP_JUMP_IF) continue;
-    const int32_t target = Le32(p_ + s.offset + 1);
+    const int32_t target = ReadLE32(p_ + s.offset + 1);
     if (target < 0) {
       // A negative target goes to the file's first statement.
       Stop(s.offset, Refusal(MessageId::DecompileFixedTarget, s.offset, {ListingHex(target)}));
@@ -268,7 +263,7 @@ void Writer::CheckTargets() {
 FileCommand Writer::FileCommandAt(size_t i) const {
   const Step& first = steps_[i];
   const uint8_t* at = p_ + first.offset;
-  const int32_t address = Le32(at + 1);
+  const int32_t address = ReadLE32(at + 1);
   const bool play = address == kSoundNameAddress;
   if (!play && address != kFileNameAddress) return FileCommand::None;
   const int count = at[kMemWriteCountAt];
@@ -280,7 +275,7 @@ FileCommand Writer::FileCommandAt(size_t i) const {
     if (k >= steps_.size() || steps_[k].op != OP_MEM_WRITE || steps_[k].offset >= stop_)
       return nullptr;
     const uint8_t* w = p_ + steps_[k].offset;
-    if (Le32(w + 1) != where || w[kMemWriteCountAt] != n) return nullptr;
+    if (ReadLE32(w + 1) != where || w[kMemWriteCountAt] != n) return nullptr;
     return w + kMemWriteHeader;
   };
   if (play) {
@@ -357,16 +352,16 @@ void Writer::Emit() {
         calcOpen_ = true;
       }
       if (s.op == OP_CONST) {
-        text_ += "<const data=\"" + std::to_string(Le32(at + 1)) + "\"/>";
+        text_ += "<const data=\"" + std::to_string(ReadLE32(at + 1)) + "\"/>";
       } else if (s.op >= OP_LOAD1 && s.op <= OP_STORE8) {
         static const char kSizes[] = {'1', '2', '4', '8'};
         text_ += s.op <= OP_LOAD8 ? "<mem_r size=\"" : "<mem_w size=\"";
         text_ += kSizes[(s.op - OP_LOAD1) & 3];
         text_ += "\" adr=\"";
-        AppendHex(text_, static_cast<uint32_t>(Le32(at + 1)));
+        AppendHex(text_, static_cast<uint32_t>(ReadLE32(at + 1)));
         text_ += "\"/>";
       } else if (s.op == OP_JUMP_IF) {
-        Target(o, Le32(at + 1), true);
+        Target(o, ReadLE32(at + 1), true);
       } else {
         text_ += OperatorTag(s.op);
       }
@@ -375,12 +370,12 @@ void Writer::Emit() {
       switch (s.op) {
         case OP_JUMP:
           if (!Place(o)) break;
-          Target(o, Le32(at + 1), false);
+          Target(o, ReadLE32(at + 1), false);
           break;
         case OP_CALL:
           if (!Place(o)) break;
           text_ += "<call adr=\"";
-          AppendHex(text_, static_cast<uint32_t>(Le32(at + 1)));
+          AppendHex(text_, static_cast<uint32_t>(ReadLE32(at + 1)));
           text_ += "\">";
           break;
         case OP_RETURN:
@@ -393,14 +388,14 @@ void Writer::Emit() {
           if (!Place(o)) break;
           const int64_t count = s.op == OP_WAIT8    ? at[1]
                                 : s.op == OP_WAIT16 ? (at[1] | at[2] << 8)
-                                                    : Le32(at + 1);
+                                                    : ReadLE32(at + 1);
           text_ += "<wait data=\"" + std::to_string(count) + "\">";
           break;
         }
         case OP_WAIT_MEM:
           if (!Place(o)) break;
           text_ += "<wait size=\"1\" adr=\"";
-          AppendHex(text_, static_cast<uint32_t>(Le32(at + 1)));
+          AppendHex(text_, static_cast<uint32_t>(ReadLE32(at + 1)));
           text_ += "\">";
           break;
         case OP_MEM_WRITE: {
@@ -427,8 +422,8 @@ void Writer::Emit() {
             text_ += "\"";
             if (command != FileCommand::Play) {
               text_ += " adr=\"";
-              AppendHex(text_,
-                        static_cast<uint32_t>(Le32(p_ + steps_[i + 1].offset + kMemWriteHeader)));
+              AppendHex(text_, static_cast<uint32_t>(
+                                   ReadLE32(p_ + steps_[i + 1].offset + kMemWriteHeader)));
               text_ += "\"";
             }
             text_ += ">";
@@ -441,7 +436,7 @@ void Writer::Emit() {
             break;
           }
           text_ += "<mem_w size=\"2\" adr=\"";
-          AppendHex(text_, static_cast<uint32_t>(Le32(at + 1)));
+          AppendHex(text_, static_cast<uint32_t>(ReadLE32(at + 1)));
           text_ += "\">";
           // The list is made in place and appended at once: long poses are most of a program.
           char list[kMemWriteMax / 2 * 8];
@@ -620,7 +615,7 @@ DecompiledSource DecompileToText(const uint8_t* program, int64_t length,
   DecompiledSource terse = Writer(program, length, true).Run(programName, limit, limitReason);
   if (firstClash(terse, offsets, targets) < 0) return terse;
   // Stop before the first jump no layout keeps fixed.
-  const int32_t target = Le32(program + clash + 1);
+  const int32_t target = ReadLE32(program + clash + 1);
   return DecompileToText(program, length, programName, clash,
                          Refusal(MessageId::DecompileFixedTarget, clash, {ListingHex(target)}));
 }
