@@ -49,6 +49,10 @@ struct Diagnostic {
   // the numbered block): the file and the system's reason, or what the card answered. The
   // window's boxes keep their texts and do not show it.
   std::string detail = {};
+  // The failure's reason in the user's language (Japanese), for the window: shown beneath the
+  // message's unchanged text, as `detail` is shown by the command line. The system's reason for a
+  // file, the card's failure, the compile error's reason with its line and column. Empty: none.
+  std::string reason = {};
   // What the place that failed knew more exactly than the numbered message tells (the tag, the
   // bad value), for the English line of the editor-readable report.
   std::optional<EditorNote> note;
