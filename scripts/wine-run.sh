@@ -16,6 +16,15 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
 
+# A new prefix is made headless before its first program runs: windows (the Win32 window's tests
+# make real ones) live on Wine's null display driver. The desktop process reads the choice when it
+# starts, so the server that made the prefix is waited out before the program runs.
+if [ ! -d "$WINEPREFIX" ]; then
+  wineboot -i >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+  wineserver -w
+fi
+
 # The program's output goes to files and is shown once the program has ended, so that it is looked
 # at whole and no background process Wine starts from this run can hold a pipe of ours open.
 output="$(mktemp)"

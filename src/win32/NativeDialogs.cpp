@@ -1,0 +1,361 @@
+#include "win32/NativeDialogs.h"
+
+#include <commctrl.h>
+#include <shobjidl.h>
+
+#include <climits>
+#include <vector>
+
+#include "platform/Paths.h"
+#include "platform/windows/Wide.h"
+#include "win32/Resource.h"
+
+namespace zab::win32 {
+namespace {
+
+using win::Narrow;
+using win::Widen;
+
+// "\n" as the edit and static controls want it.
+std::wstring WithCrLf(const std::string& text) {
+  std::wstring out;
+  for (wchar_t c : Widen(text)) {
+    if (c == L'\n') out += L'\r';
+    out += c;
+  }
+  return out;
+}
+
+std::string WindowTextOf(HWND hwnd) {
+  const int length = GetWindowTextLengthW(hwnd);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  const int got = GetWindowTextW(hwnd, text.data(), length + 1);
+  text.resize(static_cast<size_t>(got < 0 ? 0 : got));
+  return Narrow(text);
+}
+
+// Releases a COM interface when it goes out of scope.
+template <typename T>
+struct Com {
+  T* p = nullptr;
+  ~Com() {
+    if (p) p->Release();
+  }
+  T* operator->() const { return p; }
+};
+
+// Hands the file the person chose to the request's confirmChoice before the dialog closes: the
+// replace question of Write is asked there, and a No keeps the dialog open.
+class ConfirmingEvents : public IFileDialogEvents {
+ public:
+  explicit ConfirmingEvents(const FileDialogRequest& request) : request_(request) {}
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
+    if (riid == IID_IUnknown || riid == IID_IFileDialogEvents) {
+      *object = static_cast<IFileDialogEvents*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override { return --references_; }  // lives on the stack
+
+  HRESULT STDMETHODCALLTYPE OnFileOk(IFileDialog* dialog) override {
+    if (!request_.confirmChoice) return S_OK;
+    Com<IShellItem> item;
+    if (FAILED(dialog->GetResult(&item.p))) return S_OK;
+    PWSTR path = nullptr;
+    if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) return S_OK;
+    const std::string chosen = Narrow(std::wstring(path));
+    CoTaskMemFree(path);
+    return request_.confirmChoice(chosen) ? S_OK : S_FALSE;
+  }
+  HRESULT STDMETHODCALLTYPE OnFolderChanging(IFileDialog*, IShellItem*) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnFolderChange(IFileDialog*) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnSelectionChange(IFileDialog*) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnShareViolation(IFileDialog*, IShellItem*,
+                                             FDE_SHAREVIOLATION_RESPONSE*) override {
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE OnTypeChange(IFileDialog*) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnOverwrite(IFileDialog*, IShellItem*,
+                                        FDE_OVERWRITE_RESPONSE*) override {
+    return S_OK;
+  }
+
+ private:
+  const FileDialogRequest& request_;
+  ULONG references_ = 1;
+};
+
+}  // namespace
+
+Answer ShowMessageBox(HWND owner, const MessageBoxContent& content) {
+  UINT style = MB_DEFBUTTON1 | (owner ? MB_APPLMODAL : MB_TASKMODAL) | MB_SETFOREGROUND;
+  switch (content.buttons) {
+    case Buttons::Ok: style |= MB_OK; break;
+    case Buttons::OkCancel: style |= MB_OKCANCEL; break;
+    case Buttons::YesNo: style |= MB_YESNO; break;
+    case Buttons::YesNoCancel: style |= MB_YESNOCANCEL; break;
+  }
+  switch (content.icon) {
+    case Icon::Error: style |= MB_ICONERROR; break;
+    case Icon::Warning: style |= MB_ICONWARNING; break;
+    case Icon::Information: style |= MB_ICONINFORMATION; break;
+    case Icon::Question: style |= MB_ICONQUESTION; break;
+  }
+  const std::wstring text = WithCrLf(content.text);
+  switch (MessageBoxW(owner, text.c_str(), kMessageTitle, style)) {
+    case IDOK: return Answer::Ok;
+    case IDYES: return Answer::Yes;
+    case IDNO: return Answer::No;
+    default: break;
+  }
+  if (content.buttons == Buttons::Ok) return Answer::Ok;
+  if (content.buttons == Buttons::YesNo) return Answer::No;
+  return Answer::Cancel;
+}
+
+std::optional<std::string> ShowFileDialog(HWND owner, const FileDialogRequest& request) {
+  const bool save = request.kind == FileDialogKind::Save;
+  Com<IFileDialog> dialog;
+  HRESULT made;
+  if (save) {
+    made = CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileDialog,
+                            reinterpret_cast<void**>(&dialog.p));
+  } else {
+    made = CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileDialog,
+                            reinterpret_cast<void**>(&dialog.p));
+  }
+  if (FAILED(made) || !dialog.p) return std::nullopt;
+
+  FILEOPENDIALOGOPTIONS options = 0;
+  dialog->GetOptions(&options);
+  options |= FOS_FORCEFILESYSTEM | FOS_NOCHANGEDIR | FOS_PATHMUSTEXIST;
+  // Replacing a file is asked about by the command (confirmChoice), which knows the exceptions.
+  options &= ~static_cast<FILEOPENDIALOGOPTIONS>(FOS_OVERWRITEPROMPT);
+  if (request.mustExist) {
+    options |= FOS_FILEMUSTEXIST;
+  } else {
+    options &= ~static_cast<FILEOPENDIALOGOPTIONS>(FOS_FILEMUSTEXIST);
+  }
+  dialog->SetOptions(options);
+
+  std::vector<std::wstring> texts;
+  texts.reserve(request.filters.size() * 2);
+  for (const auto& [label, pattern] : request.filters) {
+    texts.push_back(Widen(label));
+    texts.push_back(Widen(pattern));
+  }
+  std::vector<COMDLG_FILTERSPEC> specs;
+  for (size_t i = 0; i + 1 < texts.size(); i += 2) {
+    specs.push_back({texts[i].c_str(), texts[i + 1].c_str()});
+  }
+  if (!specs.empty()) dialog->SetFileTypes(static_cast<UINT>(specs.size()), specs.data());
+  if (!request.defaultExtension.empty()) {
+    dialog->SetDefaultExtension(Widen(request.defaultExtension).c_str());
+  }
+  if (save) dialog->SetOkButtonLabel(L"保存");
+
+  // The starting place: a folder as it is; a file's own folder, with its name in the name field.
+  if (!request.initialName.empty()) {
+    std::string folder;
+    std::string name;
+    if (KindOfPath(request.initialName) == PathKind::Folder) {
+      folder = request.initialName;
+    } else {
+      folder = FolderOf(request.initialName);
+      name = FileNameOf(request.initialName);
+    }
+    if (!folder.empty() && KindOfPath(folder) == PathKind::Folder) {
+      std::wstring wide = Widen(folder);
+      for (wchar_t& c : wide) {
+        if (c == L'/') c = L'\\';
+      }
+      Com<IShellItem> item;
+      if (SUCCEEDED(SHCreateItemFromParsingName(wide.c_str(), nullptr, IID_IShellItem,
+                                                reinterpret_cast<void**>(&item.p)))) {
+        dialog->SetFolder(item.p);
+      }
+    }
+    if (!name.empty()) dialog->SetFileName(Widen(name).c_str());
+  }
+
+  ConfirmingEvents events(request);
+  DWORD cookie = 0;
+  const bool advised = SUCCEEDED(dialog->Advise(&events, &cookie));
+  const HRESULT shown = dialog->Show(owner);
+  if (advised) dialog->Unadvise(cookie);
+  if (FAILED(shown)) return std::nullopt;
+  Com<IShellItem> result;
+  if (FAILED(dialog->GetResult(&result.p))) return std::nullopt;
+  PWSTR path = nullptr;
+  if (FAILED(result->GetDisplayName(SIGDN_FILESYSPATH, &path))) return std::nullopt;
+  std::string chosen = Narrow(std::wstring(path));
+  CoTaskMemFree(path);
+  return chosen;
+}
+
+namespace {
+
+INT_PTR CALLBACK PickerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* picker = reinterpret_cast<RecognitionWordRequest*>(GetWindowLongPtrW(hwnd, DWLP_USER));
+  switch (message) {
+    case WM_INITDIALOG: {
+      SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
+      picker = reinterpret_cast<RecognitionWordRequest*>(lParam);
+      const HWND list = GetDlgItem(hwnd, IDC_PICKER_LIST);
+      for (const std::string& item : picker->Items()) {
+        SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(item).c_str()));
+      }
+      EnableWindow(list, picker->ListEnabled());
+      SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(picker->SelectedIndex()), 0);
+      SetDlgItemTextW(hwnd, IDC_PICKER_NUMBER, Widen(picker->FieldText()).c_str());
+      SetFocus(picker->ListEnabled() ? list : GetDlgItem(hwnd, IDC_PICKER_NUMBER));
+      return FALSE;  // the focus is set
+    }
+    case WM_COMMAND: {
+      const int id = LOWORD(wParam);
+      const HWND field = GetDlgItem(hwnd, IDC_PICKER_NUMBER);
+      if (id == IDC_PICKER_LIST && HIWORD(wParam) == CBN_SELCHANGE) {
+        const int index =
+            static_cast<int>(SendMessageW(GetDlgItem(hwnd, IDC_PICKER_LIST), CB_GETCURSEL, 0, 0));
+        if (index >= 0) {
+          picker->SetFieldText(WindowTextOf(field));
+          picker->Select(index);
+          SetWindowTextW(field, Widen(picker->FieldText()).c_str());
+        }
+        return TRUE;
+      }
+      if (id == IDOK) {
+        picker->SetFieldText(WindowTextOf(field));
+        if (picker->Accept()) {
+          EndDialog(hwnd, IDOK);
+        } else {
+          // The model has said what is wrong; the number is to be typed again.
+          SetFocus(field);
+          SendMessageW(field, EM_SETSEL, 0, -1);
+        }
+        return TRUE;
+      }
+      if (id == IDCANCEL) {
+        EndDialog(hwnd, IDCANCEL);
+        return TRUE;
+      }
+      return FALSE;
+    }
+    default: return FALSE;
+  }
+}
+
+}  // namespace
+
+bool ShowPickerDialog(HWND owner, RecognitionWordRequest& picker) {
+  return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_PICKER), owner, PickerProc,
+                         reinterpret_cast<LPARAM>(&picker)) == IDOK;
+}
+
+ProgressDialog::~ProgressDialog() { Close(); }
+
+INT_PTR CALLBACK ProgressDialog::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
+    return TRUE;
+  }
+  auto* self = reinterpret_cast<ProgressDialog*>(GetWindowLongPtrW(hwnd, DWLP_USER));
+  if (!self) return FALSE;
+  // キャンセル, Escape and the close box all stop the transfer; the dialog goes away at once and
+  // stays away until the transfer has ended.
+  if ((message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) || message == WM_CLOSE) {
+    self->cancelled_ = true;
+    ShowWindow(hwnd, SW_HIDE);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void ProgressDialog::Update(HWND owner, const std::string& label, long long done, long long total) {
+  if (!hwnd_) {
+    cancelled_ = false;
+    marquee_ = false;
+    owner_ = owner;
+    hwnd_ = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_PROGRESS), owner,
+                               Proc, reinterpret_cast<LPARAM>(this));
+    if (!hwnd_) return;
+    // Modal over its owner while it is up: the window's buttons wait for the transfer.
+    if (owner_) EnableWindow(owner_, FALSE);
+    ShowWindow(hwnd_, SW_SHOW);
+  }
+  if (cancelled_) {
+    Pump();
+    return;
+  }
+  SetDlgItemTextW(hwnd_, IDC_PROGRESS_TEXT, WithCrLf(label).c_str());
+  const HWND bar = GetDlgItem(hwnd_, IDC_PROGRESS_BAR);
+  if (total <= 0) {
+    // The size is not known yet: a busy bar.
+    if (!marquee_) {
+      SetWindowLongPtrW(bar, GWL_STYLE, GetWindowLongPtrW(bar, GWL_STYLE) | PBS_MARQUEE);
+      SendMessageW(bar, PBM_SETMARQUEE, TRUE, 50);
+      marquee_ = true;
+    }
+  } else {
+    if (marquee_) {
+      SendMessageW(bar, PBM_SETMARQUEE, FALSE, 0);
+      SetWindowLongPtrW(bar, GWL_STYLE, GetWindowLongPtrW(bar, GWL_STYLE) & ~PBS_MARQUEE);
+      marquee_ = false;
+    }
+    // Kept within int for the bar; the ratio is what shows.
+    const long long scale = total > INT_MAX ? total / INT_MAX + 1 : 1;
+    SendMessageW(bar, PBM_SETRANGE32, 0, static_cast<LPARAM>(total / scale));
+    SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>((done < total ? done : total) / scale), 0);
+  }
+  Pump();
+}
+
+bool ProgressDialog::Cancelled() {
+  if (!hwnd_) return false;
+  Pump();
+  return cancelled_;
+}
+
+void ProgressDialog::Close() {
+  if (!hwnd_) return;
+  // The owner first, so that activation goes back to it and not to another program's window.
+  if (owner_) EnableWindow(owner_, TRUE);
+  DestroyWindow(hwnd_);
+  hwnd_ = nullptr;
+  owner_ = nullptr;
+}
+
+void ProgressDialog::Pump() { PumpMessages(); }
+
+HWND FrontWindow(HWND main) {
+  const HWND active = GetActiveWindow();
+  if (active && active != main && IsWindowEnabled(active) && IsWindowVisible(active)) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(active, &process);
+    if (process == GetCurrentProcessId()) return active;
+  }
+  return main;
+}
+
+void PumpMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      // Left for the loop that waits for it.
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    // Tab, Enter and Escape go to the dialog the message is for.
+    const HWND top = GetAncestor(msg.hwnd, GA_ROOT);
+    if (top && IsDialogMessageW(top, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+}  // namespace zab::win32
