@@ -570,38 +570,66 @@ TEST_F(MainDialogTest, MessageBoxesShowTheCatalogueTextButtonsAndIconOwnedByTheW
   }
 }
 
-// ZabCompiler.exe started with a file: the window comes up with it loaded and named in the
-// caption. The time it takes is recorded (the window is to be up within a second).
+// The window of a process with this caption, if it shows one.
+HWND WindowOfProcess(DWORD process, const std::wstring& caption) {
+  struct Search {
+    DWORD process;
+    const std::wstring& caption;
+    HWND found = nullptr;
+  } search{process, caption};
+  EnumWindows(
+      [](HWND hwnd, LPARAM lParam) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lParam);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        if (owner != s->process || !IsWindowVisible(hwnd)) return TRUE;
+        wchar_t text[256] = {};
+        GetWindowTextW(hwnd, text, 256);
+        if (s->caption != text) return TRUE;
+        s->found = hwnd;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// ZabCompiler.exe started with a file (a Japanese name, through the wide command line): the
+// window comes up with it loaded and named in the caption. The time it takes is recorded (the
+// window is to be up within a second).
 TEST(ZabCompilerExe, StartsWithTheFileOfItsCommandLineLoaded) {
   TempDir dir;
-  WriteFile(dir.File("MAIN.ZM4"), "<medit></medit>\n");
+  WriteFile(dir.File("起動テスト.ZM4"), "<medit></medit>\n");
   WriteFile(dir.File("ZabCompiler.ini"), "");
   std::wstring command = L"\"" + Widen(ZAB_WIN32_EXE) + L"\" --settings \"" +
                          Widen(dir.File("ZabCompiler.ini")) + L"\" \"" +
-                         Widen(dir.File("MAIN.ZM4")) + L"\"";
+                         Widen(dir.File("起動テスト.ZM4")) + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};
   const Clock::time_point start = Clock::now();
   ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                              &startup, &process));
-  const std::wstring caption = Widen(kTitle + " - MAIN.ZM4");
+  const std::wstring caption = Widen(kTitle + " - 起動テスト.ZM4");
   HWND shown = nullptr;
   while (!shown && Clock::now() - start < 10s) {
-    shown = FindWindowW(nullptr, caption.c_str());
+    shown = WindowOfProcess(process.dwProcessId, caption);
     if (!shown) Sleep(10);
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  ASSERT_NE(shown, nullptr);
-  RecordProperty("SecondsUntilTheWindowIsUp", std::to_string(seconds));
-  std::printf("ZabCompiler.exe window up after %.3f s\n", seconds);
-  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(shown, kButtonConvert)));
-  // The close box: nothing unsaved, so it closes and the program ends.
-  PostMessageW(shown, WM_CLOSE, 0, 0);
+  EXPECT_NE(shown, nullptr);
+  if (shown) {
+    RecordProperty("SecondsUntilTheWindowIsUp", std::to_string(seconds));
+    std::printf("ZabCompiler.exe window up after %.3f s\n", seconds);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(shown, kButtonConvert)));
+    // The close box: nothing unsaved, so it closes and the program ends.
+    PostMessageW(shown, WM_CLOSE, 0, 0);
+  } else {
+    TerminateProcess(process.hProcess, 1);
+  }
   EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
   DWORD code = 1;
   GetExitCodeProcess(process.hProcess, &code);
-  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(code, shown ? 0u : 1u);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
 }

@@ -66,8 +66,12 @@ inline std::vector<HWND> ChildrenOf(HWND dialog) {
 // the modal in front is cancelled so that no test can hang.
 class WhenShown {
  public:
-  WhenShown(std::string caption, std::function<void(HWND)> act)
-      : caption_(std::move(caption)), act_(std::move(act)) {
+  WhenShown(const std::string& caption, std::function<void(HWND)> act)
+      : WhenShown(
+            caption, [caption] { return ThreadWindowCalled(caption); }, std::move(act)) {}
+  // The window that `find` finds; `what` names it in a failure.
+  WhenShown(std::string what, std::function<HWND()> find, std::function<void(HWND)> act)
+      : caption_(std::move(what)), find_(std::move(find)), act_(std::move(act)) {
     current() = this;
     start_ = std::chrono::steady_clock::now();
     timer_ = SetTimer(nullptr, 0, 20, Tick);
@@ -86,7 +90,7 @@ class WhenShown {
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
     WhenShown* self = current();
     if (!self || self->acted_ || self->busy_) return;
-    if (HWND found = ThreadWindowCalled(self->caption_)) {
+    if (HWND found = self->find_()) {
       self->busy_ = true;
       self->acted_ = true;
       KillTimer(nullptr, self->timer_);
@@ -105,6 +109,7 @@ class WhenShown {
   }
 
   std::string caption_;
+  std::function<HWND()> find_;
   std::function<void(HWND)> act_;
   std::chrono::steady_clock::time_point start_;
   UINT_PTR timer_ = 0;
