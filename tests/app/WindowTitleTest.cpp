@@ -38,7 +38,9 @@ TEST(WindowTitle, ADropIsTakenForOneProgramTextOrBinaryFileOnly) {
   for (const auto& drop : drops) {
     const std::optional<std::string> file = DroppedFileToLoad(drop.paths);
     EXPECT_EQ(file.has_value(), drop.taken) << (drop.paths.empty() ? "" : drop.paths.front());
-    if (file) EXPECT_EQ(*file, drop.paths.front());
+    if (file) {
+      EXPECT_EQ(*file, drop.paths.front());
+    }
   }
 }
 
