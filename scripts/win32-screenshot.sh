@@ -20,6 +20,8 @@ trap 'rm -rf "$out"' EXIT
 cp examples/wave.ZM4 "$out/"
 xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
   wineboot -i >/dev/null 2>&1
+  # No window manager runs on the virtual display: Wine draws the caption and frame itself.
+  wine reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /d N /f >/dev/null 2>&1
   wine "$0" "$1" "$2"
   status=$?
   wineserver -k 2>/dev/null || true

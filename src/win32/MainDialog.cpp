@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "app/WindowCommands.h"
@@ -78,8 +79,40 @@ void MainDialog::Initialise() {
                                              GetSystemMetrics(SM_CYSMICON), 0));
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
   SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+  FitBoxCaptions();
   StartWindow(*context_, *this);
   SetFocus(Control(kButtonLoad));
+}
+
+void MainDialog::FitBoxCaptions() {
+  // Each box and the dialog-unit column of the next control to its right.
+  const struct {
+    int id;
+    int rightLimit;
+  } boxes[] = {{kCheckLedConvert, 105}, {kCheckTorqueConvert, 170}, {kCheckFaceConvert, 105},
+               {kCheckStartWait, 170},  {kCheckFlashAir, 105},      {kCheckCallWait, 271}};
+  const HFONT font = reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0));
+  const HDC dc = GetDC(hwnd_);
+  const HGDIOBJ old = SelectObject(dc, font);
+  for (const auto& box : boxes) {
+    const HWND control = Control(box.id);
+    RECT place;
+    GetWindowRect(control, &place);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&place), 2);
+    const std::wstring caption = Widen(FieldText(box.id));
+    SIZE text{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
+    // The check mark, the gap the button leaves after it, and the caption.
+    const int wanted = GetSystemMetrics(SM_CXMENUCHECK) + 2 * GetSystemMetrics(SM_CXEDGE) + text.cx;
+    if (wanted <= place.right - place.left) continue;
+    RECT limit{box.rightLimit, 0, 0, 0};
+    MapDialogRect(hwnd_, &limit);
+    const int right = std::min<LONG>(place.left + wanted, limit.left);
+    SetWindowPos(control, nullptr, 0, 0, right - place.left, place.bottom - place.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  SelectObject(dc, old);
+  ReleaseDC(hwnd_, dc);
 }
 
 INT_PTR MainDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -64,6 +64,10 @@ class MainDialog : public WindowControls {
   static INT_PTR CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Initialise();
+  // The template's places are made for the system's Japanese face; where another face (Wine's
+  // stand-in, say) draws a box's caption wider, the box takes the room up to the next control
+  // to its right so that the caption is not cut.
+  void FitBoxCaptions();
   void Command(int id);
   void DropFiles(HDROP drop);
   // Runs a command while the window is open and no other command runs; nothing after Close.

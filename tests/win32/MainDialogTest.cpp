@@ -108,20 +108,21 @@ TEST_F(MainDialogTest, EveryControlHasItsIdCaptionPlaceSizeAndStateFromTheTempla
     const char* caption;
     int x, y, width, height;
     bool enabled;
+    int rightLimit = 0;  // a box: the column of the next control to its right
   } template102[] = {
       {kButtonLoad, Default, "読込み", 16, 140, 50, 14, true},
       {kButtonClose, Push, "閉じる", 218, 140, 50, 14, true},
       {kButtonConvert, Push, "変換", 77, 140, 50, 14, false},
       {kButtonWrite, Push, "書出し", 138, 140, 50, 14, false},
-      {kCheckLedConvert, Check, "LEDアドレス変更", 27, 31, 68, 13, true},
-      {kCheckTorqueConvert, Check, "サーボトルク変更", 105, 31, 58, 13, true},
+      {kCheckLedConvert, Check, "LEDアドレス変更", 27, 31, 68, 13, true, 105},
+      {kCheckTorqueConvert, Check, "サーボトルク変更", 105, 31, 58, 13, true, 170},
       {kFieldServoTorque, Field, "80", 170, 32, 21, 14, true},
       {-1, Label, "%", 195, 35, 8, 11, true},
-      {kCheckFaceConvert, Check, "顔の向き判定変更", 27, 55, 68, 13, true},
-      {kCheckStartWait, Check, "開始時間調整", 105, 54, 58, 13, true},
+      {kCheckFaceConvert, Check, "顔の向き判定変更", 27, 55, 68, 13, true, 105},
+      {kCheckStartWait, Check, "開始時間調整", 105, 54, 58, 13, true, 170},
       {kFieldStartWaitTime, Field, "30", 170, 55, 21, 14, false},
-      {kCheckFlashAir, Check, "FlashAir", 27, 83, 42, 13, true},
-      {kCheckCallWait, Check, "CALL時間調整", 105, 83, 59, 13, true},
+      {kCheckFlashAir, Check, "FlashAir", 27, 83, 42, 13, true, 105},
+      {kCheckCallWait, Check, "CALL時間調整", 105, 83, 59, 13, true, 271},
       {kButtonDirectRun, Push, "直接実行", 16, 113, 50, 14, false},
       {kButtonFolderSetting, Push, "フォルダー設定", 138, 113, 50, 14, true},
       {kButtonRemoteSetting, Push, "リモート設定", 77, 113, 50, 14, true},
@@ -136,8 +137,17 @@ TEST_F(MainDialogTest, EveryControlHasItsIdCaptionPlaceSizeAndStateFromTheTempla
     const HWND control = children[i];
     EXPECT_EQ(GetDlgCtrlID(control), c.id);
     EXPECT_EQ(TextOf(control), c.caption);
-    EXPECT_TRUE(SameRect(PlaceOf(control), Units(dialog, c.x, c.y, c.width, c.height)))
-        << Show(PlaceOf(control)) << " vs " << Show(Units(dialog, c.x, c.y, c.width, c.height));
+    const RECT place = PlaceOf(control);
+    const RECT wanted = Units(dialog, c.x, c.y, c.width, c.height);
+    if (c.kind == Check) {
+      // A box whose caption the face draws wider than its place reaches up to the next control.
+      EXPECT_TRUE(place.left == wanted.left && place.top == wanted.top &&
+                  place.bottom == wanted.bottom && place.right >= wanted.right &&
+                  place.right <= Units(dialog, c.rightLimit, 0, 0, 0).left)
+          << Show(place) << " vs " << Show(wanted);
+    } else {
+      EXPECT_TRUE(SameRect(place, wanted)) << Show(place) << " vs " << Show(wanted);
+    }
     EXPECT_EQ(IsWindowEnabled(control) != FALSE, c.enabled);
     const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
     switch (c.kind) {
