@@ -7,9 +7,11 @@
 # make bench - build and run the benchmarks (build-bench, optimised)
 # ZAB_BENCH=ON builds the benchmarks in $(BUILD) too (CI: so that they keep building)
 # make package - build, then the Debian package in $(BUILD) (zabcompiler_VERSION_ARCH.deb)
-# make windows      - cross-build zabc.exe and the core's tests for Windows (build-windows) and
-#                     pack the download, build-windows/ZabCompiler-windows.zip
-# make test-windows - the same, then every core suite under Wine, headless
+# make windows      - cross-build ZabCompiler.exe (the Win32 window), zabc.exe and the tests for
+#                     Windows (build-windows) and pack the download,
+#                     build-windows/ZabCompiler-windows.zip
+# make test-windows - the same, then every suite under Wine, headless (the Win32 window's on
+#                     Wine's null display driver)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
