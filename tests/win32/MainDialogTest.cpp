@@ -371,7 +371,10 @@ TEST_F(MainDialogTest, ThePickerChoosesTheWordWhoseProgramWriteReplacesInStartup
   const std::string said =
       "バイナリープログラムの書き込みに成功しました\n書き込み前のSTARTUP.BINのバックアップ:\n";
   ASSERT_EQ(ui.boxes.back().text.substr(0, said.size()), said);
-  EXPECT_EQ(ReadBytes(ui.boxes.back().text.substr(said.size())), StartupImage());
+  const std::string backup = ui.boxes.back().text.substr(said.size());
+  const std::string backups = dir.File("data/ZabCompiler/backups/");
+  EXPECT_EQ(backup.substr(0, backups.size()), backups);
+  EXPECT_EQ(ReadBytes(backup), StartupImage());
 }
 
 // The 16 bytes the robot's firmware reads from ADDON/REMOTE.LOG: FE FF, 904 little-endian, zeros.
