@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+// The settings file's own WriteProfileString, declared below, is not the system's macro for its
+// win.ini function.
+#undef WriteProfileString
+
 #include "Win32TestSupport.h"
 #include "app/WindowControls.h"
 #include "base/MessageCatalogue.h"
@@ -424,36 +428,47 @@ TEST_F(MainDialogTest, DirectRunWritesIntoTheCardFolderAndSendsToTheCard) {
   EXPECT_TRUE(IsWindowEnabled(window->hwnd()));
 }
 
-TEST_F(MainDialogTest, CancelInTheProgressDialogStopsASlowUploadWithinASecond) {
+TEST_F(MainDialogTest, CancelOrEscapeInTheProgressDialogStopsASlowUploadWithinASecond) {
   ScopedEnv noProxy("no_proxy", std::string("127.0.0.1,localhost"));
   WriteFile(dir.File("RUN.ZM4"), "<jump adr=\"0\">\r\n");
-  // The card takes the folder request and never answers the upload.
-  LoopbackHttpServer server({LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::NoAnswer()});
-  WriteFile(settings, "[REMOTE]\r\nFLASH_AIR=1\r\nFLASHAIR_HOST=" + server.HostPort() + "\r\n");
+  WriteFile(settings, "[REMOTE]\r\nFLASH_AIR=1\r\n");
   Open();
   ASSERT_TRUE(window->IsChecked(kCheckFlashAir));
   ui.files.push_back(dir.File("RUN.ZM4"));
   Click(kButtonLoad);
   Click(kButtonConvert);
 
-  Clock::time_point pressed;
-  bool ownerDisabled = false;
-  WhenShown progress("ZabCompiler", [&](HWND dialog) {
-    // The window waits under the dialog while the upload runs.
-    ownerDisabled = !IsWindowEnabled(window->hwnd());
-    Sleep(300);
-    pressed = Clock::now();
-    SendMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
-  });
-  Click(kButtonDirectRun);
-  const double seconds = std::chrono::duration<double>(Clock::now() - pressed).count();
-  ASSERT_TRUE(progress.acted());
-  EXPECT_TRUE(ownerDisabled);
-  EXPECT_LT(seconds, 1.0);
-  EXPECT_EQ(ui.Numbers(), (std::vector<int>{109, 175}));
-  EXPECT_EQ(ui.progressDone, 1);
-  EXPECT_EQ(ui.progress.hwnd(), nullptr);
-  EXPECT_TRUE(IsWindowEnabled(window->hwnd()));
+  for (const bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape" : "キャンセル");
+    // The card takes the folder request and never answers the upload.
+    LoopbackHttpServer server({LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::NoAnswer()});
+    ASSERT_TRUE(WriteProfileString(settings, "REMOTE", "FLASHAIR_HOST", server.HostPort()).ok());
+    ui.boxes.clear();
+    ui.progressDone = 0;
+    Clock::time_point pressed;
+    bool ownerDisabled = false;
+    WhenShown progress("ZabCompiler", [&](HWND dialog) {
+      // The window waits under the dialog while the upload runs.
+      ownerDisabled = !IsWindowEnabled(window->hwnd());
+      Sleep(300);
+      pressed = Clock::now();
+      if (escape) {
+        // As the keyboard sends it: through the thread's queue to the dialog's focused button.
+        PostMessageW(GetDlgItem(dialog, IDCANCEL), WM_KEYDOWN, VK_ESCAPE, 0);
+      } else {
+        SendMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+      }
+    });
+    Click(kButtonDirectRun);
+    const double seconds = std::chrono::duration<double>(Clock::now() - pressed).count();
+    ASSERT_TRUE(progress.acted());
+    EXPECT_TRUE(ownerDisabled);
+    EXPECT_LT(seconds, 1.0);
+    EXPECT_EQ(ui.Numbers(), std::vector<int>{175});
+    EXPECT_EQ(ui.progressDone, 1);
+    EXPECT_EQ(ui.progress.hwnd(), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(window->hwnd()));
+  }
 }
 
 TEST_F(MainDialogTest, EnterPressesTheFocusedButtonElseLoadAndEscapeRunsClose) {
