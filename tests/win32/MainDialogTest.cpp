@@ -662,5 +662,47 @@ TEST(ZabCompilerExe, StartsWithTheFileOfItsCommandLineLoaded) {
   CloseHandle(process.hProcess);
 }
 
+// A copy carried on a stick: the ZabCompiler.ini beside the executable is read at start and
+// written at close, as zabc.exe finds it.
+TEST(ZabCompilerExe, APortableSettingsFileBesideTheExecutableIsTheOneUsed) {
+  TempDir dir;
+  const std::string exe = dir.File("ZabCompiler.exe");
+  ASSERT_TRUE(CopyFileW(Widen(ZAB_WIN32_EXE).c_str(), Widen(exe).c_str(), FALSE));
+  WriteFile(dir.File("ZabCompiler.ini"), "[PROGRAM]\r\nLED_CONVERT=0\r\nSERVO_TORQUE=55\r\n");
+  std::wstring command = L"\"" + Widen(exe) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &startup, &process));
+  const Clock::time_point start = Clock::now();
+  HWND shown = nullptr;
+  while (!shown && Clock::now() - start < 10s) {
+    shown = WindowOfProcess(process.dwProcessId, Widen(kTitle));
+    if (!shown) Sleep(10);
+  }
+  EXPECT_NE(shown, nullptr);
+  if (shown) {
+    EXPECT_EQ(IsDlgButtonChecked(shown, kCheckLedConvert), BST_UNCHECKED);
+    // Asked of the field itself: another process's controls keep their texts to themselves.
+    wchar_t field[16] = {};
+    SendMessageW(GetDlgItem(shown, kFieldServoTorque), WM_GETTEXT, 16,
+                 reinterpret_cast<LPARAM>(field));
+    EXPECT_EQ(std::wstring(field), L"55");
+    // A box changed in the window is kept in the same file at close.
+    SendMessageW(GetDlgItem(shown, kCheckCallWait), BM_CLICK, 0, 0);
+    PostMessageW(shown, WM_CLOSE, 0, 0);
+  } else {
+    TerminateProcess(process.hProcess, 1);
+  }
+  EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  EXPECT_EQ(ReadProfileString(dir.File("ZabCompiler.ini"), "PROGRAM", "CALL_WAIT", "<absent>"),
+            "1");
+  EXPECT_EQ(ReadProfileString(dir.File("ZabCompiler.ini"), "PROGRAM", "SERVO_TORQUE", "<absent>"),
+            "55");
+}
+
 }  // namespace
 }  // namespace zab::test
