@@ -16,13 +16,17 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
 
-# A new prefix is made headless before its first program runs: windows (the Win32 window's tests
+# A prefix is made headless before its first program runs: windows (the Win32 window's tests
 # make real ones) live on Wine's null display driver. The desktop process reads the choice when it
-# starts, so the server that made the prefix is waited out before the program runs.
+# starts, so the server that made a new prefix is waited out before the program runs; a prefix
+# made before this choice gets it now, for the next server (make test-windows starts one after
+# this first run).
 if [ ! -d "$WINEPREFIX" ]; then
   wineboot -i >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
   wineserver -w
+elif ! grep -qs '"Graphics"="null"' "$WINEPREFIX/user.reg"; then
+  wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
 fi
 
 # The program's output goes to files and is shown once the program has ended, so that it is looked
