@@ -140,6 +140,24 @@ INT_PTR MainDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
       }
       return FALSE;
+    case WM_QUERYDRAGICON:
+      // The application icon also stands for the window while it is dragged minimised (one of
+      // the few messages whose answer a dialog procedure returns itself).
+      return reinterpret_cast<INT_PTR>(bigIcon_);
+    case WM_PAINT:
+      if (IsIconic(hwnd_)) {
+        // Minimised, the window shows the application icon centred in what remains of it.
+        PAINTSTRUCT paint;
+        const HDC dc = BeginPaint(hwnd_, &paint);
+        RECT client;
+        GetClientRect(hwnd_, &client);
+        const int x = (client.right - GetSystemMetrics(SM_CXICON) + 1) / 2;
+        const int y = (client.bottom - GetSystemMetrics(SM_CYICON) + 1) / 2;
+        DrawIcon(dc, x, y, bigIcon_);
+        EndPaint(hwnd_, &paint);
+        return TRUE;
+      }
+      return FALSE;
     case WM_DROPFILES: DropFiles(reinterpret_cast<HDROP>(wParam)); return TRUE;
     case kLoadDroppedFile: {
       const std::string path = std::move(droppedFile_);

@@ -169,6 +169,8 @@ TEST_F(MainDialogTest, EveryControlHasItsIdCaptionPlaceSizeAndStateFromTheTempla
   EXPECT_EQ(LOWORD(SendMessageW(dialog, DM_GETDEFID, 0, 0)), kButtonLoad);
   EXPECT_EQ(GetFocus(), Control(kButtonLoad));
   EXPECT_NE(SendMessageW(dialog, WM_GETICON, ICON_BIG, 0), 0);
+  EXPECT_EQ(SendMessageW(dialog, WM_QUERYDRAGICON, 0, 0),
+            SendMessageW(dialog, WM_GETICON, ICON_BIG, 0));
   EXPECT_NE(GetWindowLongPtrW(dialog, GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
 
   // The system menu ends with the About entry of string 101.
