@@ -1,6 +1,6 @@
 // The language reference, docs/ZM4.md, is held to the compiler: every example in it compiles to
-// the bytes it shows, every tag of the language has an example, and every message it quotes is
-// the tool's own text.
+// the bytes it shows, every tag of the language has an example, and every message it and the
+// message reference (docs/messages.md) quote is the tool's own text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -194,16 +194,22 @@ constexpr CatalogueEntry kCatalogue[] = {
 };
 
 TEST(LanguageReference, QuotesEveryMessageOfTheCompilerAndResolverExactly) {
-  const ReferenceDocument& doc = Reference();
+  // The language reference quotes a few; the message reference quotes every one.
+  const ReferenceDocument messages =
+      test::ReadReferenceDocument(test::ReadText(ZAB_MESSAGES_PATH));
+  for (const std::string& problem : messages.problems) ADD_FAILURE() << problem;
   std::set<int> quoted;
-  for (const test::QuotedMessage& m : doc.messages) {
-    bool same = false;
-    for (const CatalogueEntry& entry : kCatalogue) {
-      same = same || (MessageNumber(entry.id) == m.number && MessageText(entry.id) == m.text);
+  for (const ReferenceDocument* doc : {&Reference(), &messages}) {
+    const char* page = doc == &messages ? ZAB_MESSAGES_PATH : ZAB_REFERENCE_PATH;
+    for (const test::QuotedMessage& m : doc->messages) {
+      bool same = false;
+      for (const CatalogueEntry& entry : kCatalogue) {
+        same = same || (MessageNumber(entry.id) == m.number && MessageText(entry.id) == m.text);
+      }
+      EXPECT_TRUE(same) << page << " line " << m.line << ": message " << m.number
+                        << " is not quoted as the tool writes it";
+      quoted.insert(m.number);
     }
-    EXPECT_TRUE(same) << "line " << m.line << ": message " << m.number
-                      << " is not quoted as the tool writes it";
-    quoted.insert(m.number);
   }
 
   // What the compiler and the resolver can raise, as their code names it.
