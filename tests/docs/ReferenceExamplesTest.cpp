@@ -272,6 +272,16 @@ TEST(LanguageReference, TheCheckCatchesWhatIsWrong) {
   EXPECT_NE(CheckExample(doc.examples[0]).find("compiles to\n  83 83"), std::string::npos);
   EXPECT_NE(CheckExample(doc.examples[1]).find("fails with 113 110"), std::string::npos);
   EXPECT_NE(CheckExample(doc.examples[2]).find("fails at 0000000000(2行)"), std::string::npos);
+
+  // Saved with CR LF, the second wait starts at offset 17, where the jump goes; with line feeds
+  // alone it starts at 16, and offset 17 leads on to the jump itself.
+  const ReferenceDocument crlf = test::ReadReferenceDocument(
+      "```zm4 crlf\n<wait data=\"1\">\n<wait data=\"2\">\n<jump adr=\"17\">\n```\n"
+      "```hex\n88 01 88 02 81 04 00 00 00 83\n```\n");
+  ASSERT_EQ(crlf.examples.size(), 1u);
+  EXPECT_NE(CheckExample(crlf.examples[0]).find("compiles to\n  88 01 88 02 81 02 00 00 00 83"),
+            std::string::npos)
+      << CheckExample(crlf.examples[0]);
   ASSERT_EQ(doc.problems.size(), 1u);
   EXPECT_NE(doc.problems[0].find("line 20"), std::string::npos);
   EXPECT_NE(MessageText(113), doc.messages.at(0).text);
