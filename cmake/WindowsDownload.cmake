@@ -15,7 +15,7 @@ endif()
 # text (the other pages are not in the download), remarks left for the documents' editors
 # dropped, and Windows line ends.
 file(READ ${SOURCE_DIR}/docs/command-line.md section)
-string(REGEX REPLACE "\\[([^]\n]*)\\]\\([^)\n]*\\)" "\\1" section "${section}")
+string(REGEX REPLACE "\\[([^]]*)\\]\\([^)\n]*\\)" "\\1" section "${section}")
 string(REGEX REPLACE "<!--[^>]*-->\n\n" "" section "${section}")
 if(section MATCHES "\\]\\(" OR section MATCHES "<!--")
   message(FATAL_ERROR "docs/command-line.md: a link or remark that zabc.txt cannot take")
