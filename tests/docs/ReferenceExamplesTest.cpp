@@ -195,8 +195,7 @@ constexpr CatalogueEntry kCatalogue[] = {
 
 TEST(LanguageReference, QuotesEveryMessageOfTheCompilerAndResolverExactly) {
   // The language reference quotes a few; the message reference quotes every one.
-  const ReferenceDocument messages =
-      test::ReadReferenceDocument(test::ReadText(ZAB_MESSAGES_PATH));
+  const ReferenceDocument messages = test::ReadReferenceDocument(test::ReadText(ZAB_MESSAGES_PATH));
   for (const std::string& problem : messages.problems) ADD_FAILURE() << problem;
   std::set<int> quoted;
   for (const ReferenceDocument* doc : {&Reference(), &messages}) {
