@@ -1,5 +1,5 @@
 # Packs the Windows download (cmake -P, called by the windows-zip target):
-#   zabc.exe (stripped), zabc.txt (the README's command-line section), the example programs and a
+#   zabc.exe (stripped), zabc.txt (the user's guide's command-line page), the example programs and a
 #   sample ZabCompiler.ini made from the settings table, in ZabCompiler-windows.zip.
 # Variables: EXE, STRIP, SOURCE_DIR, OUT_DIR.
 set(stage ${OUT_DIR}/ZabCompiler-windows)
@@ -11,19 +11,16 @@ if(NOT stripped EQUAL 0)
   message(FATAL_ERROR "could not strip ${EXE}")
 endif()
 
-# The command-line section of the README, up to the next section, with Windows line ends.
-file(READ ${SOURCE_DIR}/README.md readme)
-string(FIND "${readme}" "\n## Command line" start)
-if(start LESS 0)
-  message(FATAL_ERROR "README.md has no \"## Command line\" section")
+# The user's guide page of the command line, as plain text for a read-me: links reduced to their
+# text (the other pages are not in the download), remarks left for the documents' editors
+# dropped, and Windows line ends.
+file(READ ${SOURCE_DIR}/docs/command-line.md section)
+string(REGEX REPLACE "\\[([^]]*)\\]\\([^)\n]*\\)" "\\1" section "${section}")
+string(REGEX REPLACE "<!--[^>]*-->\n\n" "" section "${section}")
+if(section MATCHES "\\]\\(" OR section MATCHES "<!--")
+  message(FATAL_ERROR "docs/command-line.md: a link or remark that zabc.txt cannot take")
 endif()
-math(EXPR start "${start} + 1")
-string(SUBSTRING "${readme}" ${start} -1 section)
-string(FIND "${section}" "\n## " end)
-if(end GREATER 0)
-  string(SUBSTRING "${section}" 0 ${end} section)
-endif()
-string(REPLACE "\n" "\r\n" section "${section}\n")
+string(REPLACE "\n" "\r\n" section "${section}")
 file(WRITE ${stage}/zabc.txt "${section}")
 
 file(GLOB examples ${SOURCE_DIR}/examples/*)
