@@ -61,7 +61,7 @@ TEST_F(QtPrompterTest, MessageBoxesShowTheirButtonsAndIconsAndReturnTheAnswer) {
       EXPECT_EQ(box->icon(), c.shownIcon);
       box->button(c.clicked)->click();
     });
-    EXPECT_EQ(prompter.ShowMessage(0, "一行目\n二行目", c.buttons, c.icon), c.answer);
+    EXPECT_EQ(prompter.ShowMessage(0, "一行目\n二行目", c.buttons, c.icon, {}), c.answer);
   }
 }
 
@@ -90,7 +90,7 @@ TEST_F(QtPrompterTest, StandardButtonsSpeakJapaneseAndEscapeIsTheWayOut) {
       QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
       QApplication::sendEvent(box, &escape);
     });
-    EXPECT_EQ(prompter.ShowMessage(0, "?", c.buttons, Icon::Question), c.onEscape);
+    EXPECT_EQ(prompter.ShowMessage(0, "?", c.buttons, Icon::Question, {}), c.onEscape);
   }
 }
 
