@@ -15,7 +15,7 @@ namespace zab::gui {
 
 namespace {
 
-QString FromUtf8(const std::string& text) {
+QString Utf8Text(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -25,10 +25,10 @@ QMessageBox* MakeMessageBox(QWidget* parent, const std::string& text, Buttons bu
                             const MessageExtras& extras) {
   auto* box = new QMessageBox(parent);
   box->setWindowTitle(kMessageTitle);
-  box->setText(FromUtf8(text));
+  box->setText(Utf8Text(text));
   box->setTextFormat(Qt::PlainText);
   if (!extras.reason.empty()) {
-    box->setInformativeText(FromUtf8(extras.reason));
+    box->setInformativeText(Utf8Text(extras.reason));
     // A reason names tags ("<mem_w>"): it is shown as written, never read as markup.
     if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
       label->setTextFormat(Qt::PlainText);
@@ -36,7 +36,7 @@ QMessageBox* MakeMessageBox(QWidget* parent, const std::string& text, Buttons bu
   }
   if (!extras.details.empty()) {
     QStringList lines;
-    for (const std::string& line : extras.details) lines << FromUtf8(line);
+    for (const std::string& line : extras.details) lines << Utf8Text(line);
     // The box's own details area: plain, read-only, selectable text behind a button of its own,
     // which leaves the message's buttons as they are.
     box->setDetailedText(lines.join(QLatin1Char('\n')));
