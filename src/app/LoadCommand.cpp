@@ -116,8 +116,8 @@ void LoadFile(TransferContext& context, WindowControls& window, const std::strin
       context.image.unsaved = false;
       window.SetEnabled(kButtonWrite, true);
       window.SetEnabled(kButtonDirectRun, true);
-      window.SetStatusLine(StatusLineText(StatusText::LoadedBinary,
-                                          {path, std::to_string(context.image.length)}));
+      window.SetStatusLine(
+          StatusLineText(StatusText::LoadedBinary, {path, std::to_string(context.image.length)}));
       break;
     }
     case LoadKind::Source: {

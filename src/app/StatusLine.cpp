@@ -69,10 +69,9 @@ std::string StatusLineText(StatusText text, const std::vector<std::string>& args
 
 std::string LoadedStatus(const std::string& path, const std::string& zm4Path, int64_t bytes,
                          size_t calledFiles) {
-  const std::string calls = calledFiles == 0
-                                ? StatusLineText(StatusText::CallsNone)
-                                : StatusLineText(StatusText::CallsSome,
-                                                 {std::to_string(calledFiles)});
+  const std::string calls =
+      calledFiles == 0 ? StatusLineText(StatusText::CallsNone)
+                       : StatusLineText(StatusText::CallsSome, {std::to_string(calledFiles)});
   if (zm4Path.empty()) {
     return StatusLineText(StatusText::LoadedSource, {path, std::to_string(bytes), calls});
   }

@@ -13,11 +13,11 @@
 namespace zab {
 
 enum class StatusText {
-  LoadedSource,     // %1 file, %2 bytes, %3 CallsNone or CallsSome
-  LoadedText,       // %1 text file, %2 its ZM4 file, %3 bytes, %4 calls
+  LoadedSource,  // %1 file, %2 bytes, %3 CallsNone or CallsSome
+  LoadedText,    // %1 text file, %2 its ZM4 file, %3 bytes, %4 calls
   CallsNone,
-  CallsSome,        // %1 count
-  LoadedBinary,     // %1 file, %2 bytes
+  CallsSome,     // %1 count
+  LoadedBinary,  // %1 file, %2 bytes
   LoadCancelled,
   LoadFailed,       // %1 file
   Converted,        // %1 bytes
@@ -37,9 +37,9 @@ enum class StatusText {
   RunOverFlashAir,  // %1 host, %2 bytes, %3 seconds
   RunCancelled,
   RunFailed,
-  FolderSet,        // %1 folder
+  FolderSet,  // %1 folder
   FolderCancelled,
-  RemoteSet,        // %1 card folder
+  RemoteSet,  // %1 card folder
   RemoteCancelled,
   RemoteFailed,
 };

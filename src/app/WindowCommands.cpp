@@ -64,9 +64,9 @@ bool ConvertCommand(TransferContext& context, WindowControls& window) {
   if (result.ok) {
     window.SetEnabled(kButtonWrite, true);
     window.SetEnabled(kButtonDirectRun, true);
-    window.SetStatusLine(ConvertedStatus(
-        context.image.length, static_cast<int64_t>(result.warnings.size()) +
-                                  result.warningsDropped));
+    window.SetStatusLine(
+        ConvertedStatus(context.image.length,
+                        static_cast<int64_t>(result.warnings.size()) + result.warningsDropped));
     return true;
   }
   window.SetStatusLine(ConvertFailedStatus(result.diagnostics));
@@ -159,8 +159,8 @@ bool DirectRunCommand(TransferContext& context, WindowControls& window) {
   // The time the status line gives is the transfer's: through the card folder it counts from the
   // backup of the card's STARTUP.BIN, after the questions and dialogs.
   Clock::time_point started = Clock::now();
-  request.beforeStartupChange = [&started, before = request.beforeStartupChange](
-                                    const std::string& path) {
+  request.beforeStartupChange = [&started,
+                                 before = request.beforeStartupChange](const std::string& path) {
     started = Clock::now();
     return before(path);
   };
@@ -168,9 +168,9 @@ bool DirectRunCommand(TransferContext& context, WindowControls& window) {
   const int64_t milliseconds =
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
   if (!ShowIfFailed(*context.ui, ran)) {
-    const bool stopped =
-        ran.cancelled() || ran.failure().id == MessageId::FlashAirCancelled;
-    window.SetStatusLine(StatusLineText(stopped ? StatusText::RunCancelled : StatusText::RunFailed));
+    const bool stopped = ran.cancelled() || ran.failure().id == MessageId::FlashAirCancelled;
+    window.SetStatusLine(
+        StatusLineText(stopped ? StatusText::RunCancelled : StatusText::RunFailed));
     return false;
   }
   if (!backup.empty()) {
@@ -223,8 +223,8 @@ void RemoteSettingCommand(TransferContext& context, WindowControls& window) {
   if (ShowIfFailed(*context.ui, set)) {
     window.SetStatusLine(StatusLineText(StatusText::RemoteSet, {context.remoteDirectory}));
   } else {
-    window.SetStatusLine(StatusLineText(set.cancelled() ? StatusText::RemoteCancelled
-                                                        : StatusText::RemoteFailed));
+    window.SetStatusLine(
+        StatusLineText(set.cancelled() ? StatusText::RemoteCancelled : StatusText::RemoteFailed));
   }
 }
 

@@ -9,7 +9,8 @@ namespace {
 // English and Japanese.
 constexpr std::array kExactTexts = {
 #define MESSAGE_TEXT(id, text)
-#define ERROR_TEXT(name, text, japanese) std::pair{std::string_view(text), std::string_view(japanese)},
+#define ERROR_TEXT(name, text, japanese) \
+  std::pair{std::string_view(text), std::string_view(japanese)},
 #define WARNING_TEXT(name, text, japanese) \
   std::pair{std::string_view(text), std::string_view(japanese)},
 #include "base/EditorTexts.def"

@@ -237,8 +237,8 @@ std::vector<std::string> CalledFileNames(const CompileContext& context, int32_t 
     }
     cursor = tagEnd + 1;
     if (!row || row->action != TagAction::Call) continue;
-    const int32_t attribute = FindText(context, int64_t{tag} + LengthOf(kCallTag), kFileNameAttribute,
-                                       tagEnd);
+    const int32_t attribute =
+        FindText(context, int64_t{tag} + LengthOf(kCallTag), kFileNameAttribute, tagEnd);
     if (attribute == kNotFound) continue;
     const int32_t nameStart = attribute + LengthOf(kFileNameAttribute);
     const int32_t nameEnd = FindByte(context, nameStart, '"');

@@ -136,10 +136,9 @@ void MainWindow::BuildControls() {
   status->setFocusPolicy(Qt::StrongFocus);
   controls_[kStatusLine] = status;
 
-  const QList<QWidget*> order{load,      close,    convert,   write,     led,
-                              torque,    servo,    face,      startWait, startTime,
-                              flashAir,  callWait, directRun, folder,    remote,
-                              status};
+  const QList<QWidget*> order{load,      close,  convert,   write,     led,      torque,
+                              servo,     face,   startWait, startTime, flashAir, callWait,
+                              directRun, folder, remote,    status};
   for (qsizetype i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
 
   load->setDefault(true);

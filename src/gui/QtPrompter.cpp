@@ -151,8 +151,8 @@ QWidget* QtPrompter::Parent() const {
   return owner_;
 }
 
-Answer QtPrompter::ShowMessage(int /*number*/, const std::string& text, Buttons buttons,
-                               Icon icon, const MessageExtras& extras) {
+Answer QtPrompter::ShowMessage(int /*number*/, const std::string& text, Buttons buttons, Icon icon,
+                               const MessageExtras& extras) {
   QMessageBox* box = MakeMessageBox(Parent(), text, buttons, icon, extras);
   box->exec();
   const QMessageBox::StandardButton clicked = box->standardButton(box->clickedButton());

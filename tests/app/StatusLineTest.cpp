@@ -72,16 +72,20 @@ TEST_F(StatusLineTest, LoadSaysWhatWasLoadedCancelledOrFailed) {
     std::vector<Answer> answers;
     std::string line;
   } cases[] = {
-      {dir.File("MAIN.ZM4"), {},
+      {dir.File("MAIN.ZM4"),
+       {},
        dir.File("MAIN.ZM4") + "を読み込みました(135バイト、呼び出すファイル2個)"},
-      {dir.File("ALONE.ZM4"), {},
+      {dir.File("ALONE.ZM4"),
+       {},
        dir.File("ALONE.ZM4") + "を読み込みました(16バイト、呼び出すファイルなし)"},
-      {dir.File("walk.TXT"), {Answer::Yes},
+      {dir.File("walk.TXT"),
+       {Answer::Yes},
        dir.File("walk.TXT") + "をZM4ファイル" + dir.File("walk.ZM4") +
            "に変換して読み込みました(58バイト、呼び出すファイルなし)"},
       {dir.File("walk.TXT"), {Answer::No}, "読込みを取り消しました"},
-      {dir.File("PROG.BIN"), {}, "バイナリープログラム" + dir.File("PROG.BIN") +
-                                     "を読み込みました(3バイト)"},
+      {dir.File("PROG.BIN"),
+       {},
+       "バイナリープログラム" + dir.File("PROG.BIN") + "を読み込みました(3バイト)"},
       {std::nullopt, {}, "読込みを取り消しました"},
       {dir.File("GONE.ZM4"), {}, dir.File("GONE.ZM4") + "を読み込めませんでした"},
       {dir.File("GONE.BIN"), {}, dir.File("GONE.BIN") + "を読み込めませんでした"},
@@ -107,11 +111,11 @@ TEST_F(StatusLineTest, ConvertSaysTheBytesAndWarningsAndTheNextLoadClearsThem) {
   EXPECT_EQ(ui.boxes.back().text,
             "バイナリプログラムの変更に成功しました。\nバイナリファイルに書き出してください。");
   EXPECT_EQ(ui.boxes.back().extras.reason, "");
-  EXPECT_EQ(ui.boxes.back().extras.details,
-            std::vector<std::string>{
-                dir.File("MAIN.ZM4") +
-                " 行 2、列 1: <mem_ww>はステートメントではないため読み飛ばされます。"
-                "<mem_w>の間違いではありませんか？"});
+  EXPECT_EQ(
+      ui.boxes.back().extras.details,
+      std::vector<std::string>{dir.File("MAIN.ZM4") +
+                               " 行 2、列 1: <mem_ww>はステートメントではないため読み飛ばされます。"
+                               "<mem_w>の間違いではありませんか？"});
 
   // The next Load, even one that fails, leaves nothing of it on the window.
   Load(dir.File("GONE.ZM4"));
@@ -123,10 +127,11 @@ TEST_F(StatusLineTest, AZeroByteInTheTextIsListedWithItsPlace) {
   LoadAndConvert(std::string("<medit></medit>\n") + std::string(1, '\0') + "<return>\n");
   EXPECT_EQ(Line(), "変換しました(1バイト、警告1件)");
   ASSERT_EQ(ui.boxes.back().number, 109);
-  EXPECT_EQ(ui.boxes.back().extras.details,
-            std::vector<std::string>{
-                dir.File("MAIN.ZM4") +
-                " 行 2、列 1: テキストが0のバイトで終わっています。残りの10バイトは読み込まれません。"});
+  EXPECT_EQ(
+      ui.boxes.back().extras.details,
+      std::vector<std::string>{
+          dir.File("MAIN.ZM4") +
+          " 行 2、列 1: テキストが0のバイトで終わっています。残りの10バイトは読み込まれません。"});
 }
 
 TEST_F(StatusLineTest, CompileErrorShowsItsReasonAndPlaceBeneath110) {
@@ -151,8 +156,9 @@ TEST_F(StatusLineTest, CompileErrorShowsItsReasonAndPlaceBeneath110) {
   Load(dir.File("MAIN.ZM4"));
   EXPECT_FALSE(ConvertCommand(context, controls));
   ASSERT_EQ(ui.Numbers(), (std::vector<int>{113, 110}));
-  EXPECT_EQ(ui.boxes[0].extras.reason,
-            "このジャンプのジャンプ先0x28はファイルの最後のステートメントより後ろです。\n行 2、列 2");
+  EXPECT_EQ(
+      ui.boxes[0].extras.reason,
+      "このジャンプのジャンプ先0x28はファイルの最後のステートメントより後ろです。\n行 2、列 2");
   EXPECT_EQ(ui.boxes[1].extras.reason, "行 2、列 17");
 }
 
@@ -178,7 +184,8 @@ TEST_F(StatusLineTest, WriteSaysWhereTheProgramWent) {
     p.SetFieldText("23");
     return p.Accept();
   };
-  WordImage(Concat({Bytes(30, 0xD0), {0x83}, {0xE0}, LE32(kArea)})).WriteTo(dir.File("STARTUP.BIN"));
+  WordImage(Concat({Bytes(30, 0xD0), {0x83}, {0xE0}, LE32(kArea)}))
+      .WriteTo(dir.File("STARTUP.BIN"));
   ui.files.push_back(dir.File("STARTUP.BIN"));
   ui.answers.push_back(Answer::Yes);  // 128: over the original program
   ASSERT_TRUE(WriteCommand(context, controls));
@@ -201,13 +208,15 @@ TEST_F(StatusLineTest, DirectRunSaysWhatReachedTheCard) {
     controls.SetChecked(kCheckFlashAir, false);
     ASSERT_TRUE(DirectRunCommand(context, controls));
     const std::string backup = OnlyFile(dir.File("data/ZabCompiler/backups"));
-    const std::string head = "カードのフォルダー" + dir.File("card/") + "に書き込んで実行しました(1バイト、";
+    const std::string head =
+        "カードのフォルダー" + dir.File("card/") + "に書き込んで実行しました(1バイト、";
     const std::string tail = "秒)、バックアップ: " + backup;
     ASSERT_GT(Line().size(), head.size() + tail.size());
     EXPECT_EQ(Line().substr(0, head.size()), head);
     EXPECT_EQ(Line().substr(Line().size() - tail.size()), tail);
-    EXPECT_TRUE(std::regex_match(Line().substr(head.size(), Line().size() - head.size() - tail.size()),
-                                 std::regex("[0-9]+\\.[0-9]")))
+    EXPECT_TRUE(
+        std::regex_match(Line().substr(head.size(), Line().size() - head.size() - tail.size()),
+                         std::regex("[0-9]+\\.[0-9]")))
         << Line();
   }
   // Over Wi-Fi: the card's address, the bytes, the time.
@@ -220,8 +229,9 @@ TEST_F(StatusLineTest, DirectRunSaysWhatReachedTheCard) {
     ASSERT_TRUE(WriteProfileString(settings, "REMOTE", "FLASHAIR_HOST", server.HostPort()).ok());
     controls.SetChecked(kCheckFlashAir, true);
     ASSERT_TRUE(DirectRunCommand(context, controls));
-    EXPECT_TRUE(std::regex_match(Line(), std::regex("FlashAir\\[" + server.HostPort() +
-                                                    "\\]に送って実行しました\\(1バイト、[0-9]+\\.[0-9]秒\\)")))
+    EXPECT_TRUE(std::regex_match(
+        Line(), std::regex("FlashAir\\[" + server.HostPort() +
+                           "\\]に送って実行しました\\(1バイト、[0-9]+\\.[0-9]秒\\)")))
         << Line();
   }
   // A card that cannot be reached, and a card folder that is not chosen.
@@ -274,11 +284,14 @@ TEST(StatusLineTexts, ComposeEveryPlaceAProgramCanGo) {
     std::string made, expected;
   } cases[] = {
       {WrittenStatus("/c/STARTUP.BIN", appended, "こんにちは", ""),
-       "/c/STARTUP.BINの最後(位置0x00040009)に認識番号7[こんにちは]のプログラムを追加しました(300バイト)"},
+       "/c/"
+       "STARTUP.BINの最後(位置0x00040009)に認識番号7[こんにちは]のプログラムを追加しました("
+       "300バイト)"},
       {WrittenStatus("/c/STARTUP.BIN", atBase, "", "/b/backup-3_c_STARTUP.BIN"),
        "/c/STARTUP.BINの位置0x00420000に書き込みました(12バイト)、バックアップ: "
        "/b/backup-3_c_STARTUP.BIN"},
-      {RanOverFlashAirStatus("flashair", 65536, 2449), "FlashAir[flashair]に送って実行しました(65536バイト、2.4秒)"},
+      {RanOverFlashAirStatus("flashair", 65536, 2449),
+       "FlashAir[flashair]に送って実行しました(65536バイト、2.4秒)"},
       {RanOnCardStatus("/media/card/", 11, 50, ""),
        "カードのフォルダー/media/card/に書き込んで実行しました(11バイト、0.1秒)"},
       {ConvertedStatus(4096, 101), "変換しました(4096バイト、警告101件)"},
