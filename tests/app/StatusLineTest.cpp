@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,12 +44,11 @@ class StatusLineTest : public ::testing::Test {
     ASSERT_TRUE(ConvertCommand(context, controls));
   }
   const std::string& Line() const { return controls.statusLine(); }
-  // The one file in `folder`.
+  // The one file in `folder`, by its path.
   static std::string OnlyFile(const std::string& folder) {
-    std::vector<std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) files.push_back(e.path());
-    EXPECT_EQ(files.size(), 1u) << folder;
-    return files.empty() ? std::string() : files[0];
+    const std::set<std::string> names = Entries(folder);
+    EXPECT_EQ(names.size(), 1u) << folder;
+    return names.empty() ? std::string() : folder + "/" + *names.begin();
   }
 
   TempDir dir;
