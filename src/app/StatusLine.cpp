@@ -1,6 +1,5 @@
 #include "app/StatusLine.h"
 
-#include <cstdio>
 #include <string_view>
 
 #include "base/MessageCatalogue.h"
@@ -55,10 +54,17 @@ constexpr bool InOrder() {
 }
 static_assert(InOrder(), "kStatusTexts must list every StatusText once, in order");
 
+// A file position as "0x" and eight (or more) lower-case hexadecimal digits.
 std::string Position(int64_t position) {
-  char text[32];
-  std::snprintf(text, sizeof text, "0x%08llx", static_cast<unsigned long long>(position));
-  return text;
+  static constexpr char kDigits[] = "0123456789abcdef";
+  auto value = static_cast<uint64_t>(position);
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), kDigits[value & 0xF]);
+    value >>= 4;
+  } while (value != 0);
+  if (digits.size() < 8) digits.insert(0, 8 - digits.size(), '0');
+  return "0x" + digits;
 }
 
 }  // namespace
