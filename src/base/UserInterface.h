@@ -69,13 +69,26 @@ class RecognitionWordRequest {
   virtual void KeepAsPreset(bool keep) = 0;
 };
 
+// What a window may show beneath a message's unchanged text, in the user's language: the reason
+// (a line or two) and a details area (one entry a line). Both travel with the message, since the
+// box is modal and nothing can be added to it once it is up. The command line has its own English
+// detail line (ShowDetail) and leaves these alone.
+struct MessageExtras {
+  std::string reason;
+  std::vector<std::string> details;
+
+  bool empty() const { return reason.empty() && details.empty(); }
+};
+
 class UserInterface {
  public:
   virtual ~UserInterface() = default;
 
   // A modal message box. `number` is the catalogue number, 0 for a literal text; `text` is the
-  // final UTF-8 text with %1/%2 already replaced and "\n" as line breaks.
-  virtual Answer ShowMessage(int number, const std::string& text, Buttons buttons, Icon icon) = 0;
+  // final UTF-8 text with %1/%2 already replaced and "\n" as line breaks. `extras` go beneath
+  // the text where a front end has room for them; they never change the text, buttons or icon.
+  virtual Answer ShowMessage(int number, const std::string& text, Buttons buttons, Icon icon,
+                             const MessageExtras& extras) = 0;
 
   // A line that explains the message just shown (which file and why, what the card answered),
   // for a front end with room for it; the window's boxes stay as they are and ignore it.

@@ -241,8 +241,8 @@ TEST(LanguageReference, DescribesEveryWarningInItsOwnWords) {
   const std::string document = test::ReadText(ZAB_REFERENCE_PATH);
   const EditorText warnings[] = {
 #define MESSAGE_TEXT(id, text)
-#define ERROR_TEXT(name, text)
-#define WARNING_TEXT(name, text) EditorText::Warning##name,
+#define ERROR_TEXT(name, text, japanese)
+#define WARNING_TEXT(name, text, japanese) EditorText::Warning##name,
 #include "base/EditorTexts.def"
 #undef MESSAGE_TEXT
 #undef ERROR_TEXT

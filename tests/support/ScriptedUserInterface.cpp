@@ -5,8 +5,8 @@
 namespace zab::test {
 
 Answer ScriptedUserInterface::ShowMessage(int number, const std::string& text, Buttons buttons,
-                                          Icon icon) {
-  boxes.push_back({number, text, buttons, icon});
+                                          Icon icon, const MessageExtras& extras) {
+  boxes.push_back({number, text, buttons, icon, extras});
   if (buttons == Buttons::Ok) return Answer::Ok;
   if (answers.empty()) {
     ADD_FAILURE() << "unexpected question " << number << ": " << text;

@@ -18,11 +18,13 @@ struct RecordedBox {
   std::string text;
   Buttons buttons;
   Icon icon;
+  MessageExtras extras = {};  // what the window shows beneath the text
 };
 
 class ScriptedUserInterface : public UserInterface {
  public:
-  Answer ShowMessage(int number, const std::string& text, Buttons buttons, Icon icon) override;
+  Answer ShowMessage(int number, const std::string& text, Buttons buttons, Icon icon,
+                     const MessageExtras& extras) override;
   std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
   bool PickRecognitionWord(RecognitionWordRequest& picker) override;
 
