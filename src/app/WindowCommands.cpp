@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/MessageCatalogue.h"
+#include "app/CardAddressSetting.h"
 #include "app/Settings.h"
 #include "app/WindowOptions.h"
 #include "app/WindowControls.h"
@@ -104,6 +105,14 @@ void FolderSettingCommand(TransferContext& context) {
 void RemoteSettingCommand(TransferContext& context) {
   // A cancelled dialog shows nothing.
   (void)ShowIfFailed(*context.ui, EnsureRemoteDirectory(context, true));
+}
+
+void RemoteSettingCommand(TransferContext& context, const WindowControls& window) {
+  if (window.IsChecked(kCheckFlashAir)) {
+    CardAddressSettingCommand(context);
+  } else {
+    RemoteSettingCommand(context);
+  }
 }
 
 bool CloseCommand(TransferContext& context, const WindowControls& window) {

@@ -47,7 +47,10 @@ bool DirectRunCommand(TransferContext& context, const WindowControls& window);
 // Folder setting (kButtonFolderSetting): the folder in which called programs are looked up.
 void FolderSettingCommand(TransferContext& context);
 
-// Remote setting (kButtonRemoteSetting): the robot card's folder, always through the dialog.
+// Remote setting (kButtonRemoteSetting): with the FlashAir box (kCheckFlashAir) checked, the
+// card's address in its dialog (app/CardAddressSetting.h); otherwise the robot card's folder,
+// always through the dialog, as the one-argument form does.
+void RemoteSettingCommand(TransferContext& context, const WindowControls& window);
 void RemoteSettingCommand(TransferContext& context);
 
 // Close (kButtonClose), the window's close box and Escape. True when the window may close: the unsaved-program

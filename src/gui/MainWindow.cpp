@@ -144,7 +144,8 @@ void MainWindow::BuildControls() {
   connect(directRun, &QPushButton::clicked, this,
           [this] { Run([this](TransferContext& c) { DirectRunCommand(c, *this); }); });
   connect(folder, &QPushButton::clicked, this, [this] { Run(FolderSettingCommand); });
-  connect(remote, &QPushButton::clicked, this, [this] { Run(RemoteSettingCommand); });
+  connect(remote, &QPushButton::clicked, this,
+          [this] { Run([this](TransferContext& c) { RemoteSettingCommand(c, *this); }); });
   connect(close, &QPushButton::clicked, this, [this] { RunClose(); });
   for (QCheckBox* box : {torque, startWait}) {
     const int id = box->property("controlId").toInt();

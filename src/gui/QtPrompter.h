@@ -35,6 +35,7 @@ class QtPrompter : public UserInterface {
   Answer ShowMessage(int number, const std::string& text, Buttons buttons, Icon icon) override;
   std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
   bool PickRecognitionWord(RecognitionWordRequest& picker) override;
+  bool EditCardAddress(CardAddressRequest& request) override;
   void Progress(const std::string& label, long long done, long long total) override;
   void ProgressDone() override;
   bool ProgressCancelled() override;
