@@ -22,11 +22,11 @@ class CardAddressDialog : public QDialog {
  public:
   CardAddressDialog(CardAddressRequest& request, QWidget* parent);
 
-  QLineEdit* addressField() const { return field_; }   // id 1001
-  QPushButton* testButton() const { return test_; }    // id 1002
-  QLabel* testNote() const { return note_; }           // id 1003
-  QLineEdit* resultLine() const { return result_; }    // id 1004
-  QPushButton* okButton() const { return ok_; }        // id 1
+  QLineEdit* addressField() const { return field_; }     // id 1001
+  QPushButton* testButton() const { return test_; }      // id 1002
+  QLabel* testNote() const { return note_; }             // id 1003
+  QLineEdit* resultLine() const { return result_; }      // id 1004
+  QPushButton* okButton() const { return ok_; }          // id 1
   QPushButton* cancelButton() const { return cancel_; }  // id 2
 
  public slots:

@@ -89,9 +89,7 @@ Diagnostic CardAddressRefusal(const std::string& text, const CardAddressReading&
     case CardAddressFault::NoHost: id = MessageId::CardAddressNoHost; break;
     case CardAddressFault::TooLong: id = MessageId::CardAddressTooLong; break;
     case CardAddressFault::Character:
-    case CardAddressFault::None:
-      args.push_back(reading.offending);
-      break;
+    case CardAddressFault::None: args.push_back(reading.offending); break;
   }
   return {id, Icon::Warning, std::move(args), std::nullopt};
 }

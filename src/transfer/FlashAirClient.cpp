@@ -172,9 +172,8 @@ Upload PostUploadFile(UserInterface& ui, const std::string& baseUrl, const std::
 Upload RequestUploadFolder(UserInterface& ui, const std::string& host, HttpResult& answer,
                            const HttpTimeouts& timeouts) {
   answer = {};
-  const Status asked =
-      RequestUploadDirectory(FlashAirBaseUrl(host) + kUploadDirectoryQuery, answer, timeouts,
-                             [&] { return ui.ProgressCancelled(); });
+  const Status asked = RequestUploadDirectory(FlashAirBaseUrl(host) + kUploadDirectoryQuery, answer,
+                                              timeouts, [&] { return ui.ProgressCancelled(); });
   if (answer.cancelled) return Stopped();
   if (!asked.ok()) return {UploadOutcome::Failed, asked.failures()};
   // Exact letter case; anything may follow the word.
@@ -190,8 +189,11 @@ Upload UploadToFlashAir(UserInterface& ui, const std::string& host, const std::s
   if (!address.address) {
     // What exactly is wrong, for the window beneath the box and for the command line's detail.
     const Diagnostic refusal = CardAddressRefusal(Cp932ToUtf8(host), address);
-    Diagnostic invalid{MessageId::FlashAirHostInvalid, Icon::Warning, {Cp932ToUtf8(host)},
-                       std::nullopt, refusal.EnglishLine()};
+    Diagnostic invalid{MessageId::FlashAirHostInvalid,
+                       Icon::Warning,
+                       {Cp932ToUtf8(host)},
+                       std::nullopt,
+                       refusal.EnglishLine()};
     const std::string reason = refusal.Text();
     invalid.reason = reason.substr(0, reason.find('\n'));
     return {UploadOutcome::Failed, {invalid}};

@@ -122,8 +122,8 @@ class CardAddressDialog : public ::testing::Test {
 };
 
 TEST_F(CardAddressDialog, TheTestTellsHowTheCardAnsweredAndTypingClearsIt) {
-  LoopbackHttpServer card({LoopbackReply::Status(200, "SUCCESS"),
-                           LoopbackReply::Status(403, "WRITE PROTECTED")});
+  LoopbackHttpServer card(
+      {LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::Status(403, "WRITE PROTECTED")});
   CardAddressEditor editor(ui, card.HostPort(), QuickTimeouts());
   ASSERT_TRUE(editor.Test());
   EXPECT_EQ(editor.ResultLine(), "接続テスト: FlashAirはSUCCESSと応答しました。");
@@ -174,10 +174,9 @@ TEST_F(CardAddressDialog, FlashAirCheckedOpensTheAddressWithTheSettingOrTheDefau
 }
 
 TEST_F(CardAddressDialog, TheAddressTakenIsWhereTheNextDirectRunAndZabcRunGo) {
-  LoopbackHttpServer card({LoopbackReply::Status(200, "SUCCESS"),
-                           LoopbackReply::Status(200, "Success"),
-                           LoopbackReply::Status(200, "SUCCESS"),
-                           LoopbackReply::Status(200, "Success")});
+  LoopbackHttpServer card(
+      {LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::Status(200, "Success"),
+       LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::Status(200, "Success")});
   ASSERT_TRUE(WriteProfileString(settings, "REMOTE", "FLASHAIR_HOST", "127.0.0.1:1").ok());
   controls.SetChecked(kCheckFlashAir, true);
   // OK with a malformed address keeps the dialog open with its message; the next OK takes it.

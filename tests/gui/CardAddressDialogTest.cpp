@@ -61,9 +61,9 @@ TEST_F(CardAddressDialogTest, ShowsTheAddressTheTestAndItsNoteAndEnterTakesTheAd
     EXPECT_EQ(d->okButton()->text(), QStringLiteral("OK"));
     EXPECT_TRUE(d->okButton()->isDefault());
     EXPECT_EQ(d->cancelButton()->text(), QStringLiteral("キャンセル"));
-    for (QWidget* w : std::initializer_list<QWidget*>{d->addressField(), d->testButton(),
-                                                      d->testNote(), d->resultLine(),
-                                                      d->okButton(), d->cancelButton()}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{d->addressField(), d->testButton(), d->testNote(),
+                                         d->resultLine(), d->okButton(), d->cancelButton()}) {
       EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
     }
     d->addressField()->selectAll();
@@ -91,9 +91,10 @@ TEST_F(CardAddressDialogTest, AMalformedAddressIsRefusedAndTheFieldSelectedForRe
     d->addressField()->setText(QStringLiteral("http://flashair"));
     OnModal<QMessageBox>([&warned](QMessageBox* box) {
       warned = true;
-      EXPECT_EQ(box->text(),
-                QStringLiteral("FlashAirのアドレス[http://flashair]に「http://」などは付けられませ"
-                               "ん。\nホスト名、またはホスト名:ポート番号だけを入力してください。"));
+      EXPECT_EQ(
+          box->text(),
+          QStringLiteral("FlashAirのアドレス[http://flashair]に「http://」などは付けられませ"
+                         "ん。\nホスト名、またはホスト名:ポート番号だけを入力してください。"));
       EXPECT_EQ(box->icon(), QMessageBox::Warning);
       box->button(QMessageBox::Ok)->click();
     });

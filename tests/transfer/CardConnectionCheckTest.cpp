@@ -27,9 +27,7 @@ class StopAfterUserInterface : public test::RecordingUserInterface {
     if (progress.empty()) shown_ = Clock::now();
     RecordingUserInterface::Progress(label, done, total);
   }
-  bool ProgressCancelled() override {
-    return !progress.empty() && Clock::now() - shown_ >= after_;
-  }
+  bool ProgressCancelled() override { return !progress.empty() && Clock::now() - shown_ >= after_; }
 
  private:
   Clock::duration after_;
@@ -54,9 +52,8 @@ TEST_F(CardConnectionCheck, ACardThatAcknowledgesIsToldWithinASecond) {
   EXPECT_EQ(test.outcome, CardTestOutcome::Answered);
   EXPECT_EQ(test.line, "接続テスト: FlashAirはSUCCESSと応答しました。");
   ASSERT_EQ(card.Requests().size(), 1u);
-  EXPECT_EQ(card.Requests()[0].rfind("GET /upload.cgi?WRITEPROTECT=OFF&UPDIR=/ADDON HTTP/1.1\r\n",
-                                     0),
-            0u)
+  EXPECT_EQ(
+      card.Requests()[0].rfind("GET /upload.cgi?WRITEPROTECT=OFF&UPDIR=/ADDON HTTP/1.1\r\n", 0), 0u)
       << card.Requests()[0];
   // The display came up before the request and went once it had ended; nothing else was said.
   ASSERT_FALSE(ui.progress.empty());
@@ -73,10 +70,9 @@ TEST_F(CardConnectionCheck, TheTestMakesExactlyTheUploadsFirstRequest) {
   ASSERT_EQ(TestCardConnection(ui, card.HostPort(), test::QuickTimeouts()).outcome,
             CardTestOutcome::Answered);
   const std::string data = "abc";
-  const Upload upload =
-      UploadToFlashAir(ui, card.HostPort(), "TEMP.BIN",
-                       reinterpret_cast<const uint8_t*>(data.data()), data.size(),
-                       test::QuickTimeouts());
+  const Upload upload = UploadToFlashAir(ui, card.HostPort(), "TEMP.BIN",
+                                         reinterpret_cast<const uint8_t*>(data.data()), data.size(),
+                                         test::QuickTimeouts());
   ASSERT_EQ(upload.outcome, UploadOutcome::Sent);
   const auto requests = card.Requests();
   ASSERT_EQ(requests.size(), 3u);
@@ -145,6 +141,24 @@ TEST_F(CardConnectionCheck, AnAddressTheUploadCouldNotUseSendsNothing) {
   EXPECT_EQ(test.line, "FlashAirのアドレス[" + card.HostPort() +
                            "/x?y=]に「/」から後のパスは付けられません。");
   EXPECT_TRUE(card.Requests().empty());
+  EXPECT_TRUE(ui.progress.empty());
+}
+
+// A malformed address that reaches a direct run (a settings file edited by hand, zabc run
+// --flashair) keeps its box 162 and says exactly what is wrong beneath it, as the dialog would.
+TEST_F(CardConnectionCheck, TheUploadsRefusalOfAnAddressSaysWhatIsWrong) {
+  const std::string data = "abc";
+  const Upload upload =
+      UploadToFlashAir(ui, "http://card", "TEMP.BIN", reinterpret_cast<const uint8_t*>(data.data()),
+                       data.size(), test::QuickTimeouts());
+  EXPECT_EQ(upload.outcome, UploadOutcome::Failed);
+  ASSERT_EQ(upload.said.size(), 1u);
+  EXPECT_EQ(upload.said[0].Number(), 162);
+  EXPECT_EQ(upload.said[0].reason,
+            "FlashAirのアドレス[http://card]に「http://」などは付けられません。");
+  EXPECT_EQ(upload.said[0].detail,
+            "the FlashAir address http://card carries a scheme such as http://; give only a host "
+            "name or host:port");
   EXPECT_TRUE(ui.progress.empty());
 }
 
