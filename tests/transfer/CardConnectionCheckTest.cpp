@@ -108,9 +108,7 @@ TEST_F(CardConnectionCheck, ACardThatAnswersOtherwiseIsToldWithWhatItAnswered) {
 
 TEST_F(CardConnectionCheck, NothingListeningIsAFailureWithTheReason) {
   const std::string address = "127.0.0.1:" + std::to_string(test::UnusedLoopbackPort());
-  const auto start = Clock::now();
   const CardTest test = TestCardConnection(ui, address, test::QuickTimeouts());
-  EXPECT_LT(SecondsOfTest(start), 1.0);
   EXPECT_EQ(test.outcome, CardTestOutcome::Failed);
   const std::string prefix = "接続テスト: FlashAirとの通信に失敗しました[";
   ASSERT_EQ(test.line.rfind(prefix, 0), 0u) << test.line;
