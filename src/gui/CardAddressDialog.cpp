@@ -26,7 +26,7 @@ CardAddressDialog::CardAddressDialog(CardAddressRequest& request, QWidget* paren
   setWindowIcon(ApplicationIcon());
   setFont(DialogFont(9));
   const DialogUnits du(font());
-  setFixedSize(du.X(250), du.Y(104));
+  setFixedSize(du.X(280), du.Y(105));
 
   auto place = [&](QWidget* w, int x, int y, int width, int height, int id) {
     w->setGeometry(du.Rect(x, y, width, height));
@@ -35,29 +35,29 @@ CardAddressDialog::CardAddressDialog(CardAddressRequest& request, QWidget* paren
       w->setProperty("controlId", id);
     }
   };
-  place(new QLabel(Catalogue(MessageId::CardAddressLabel), this), 7, 7, 236, 10, 0);
+  place(new QLabel(Catalogue(MessageId::CardAddressLabel), this), 7, 7, 266, 10, 0);
 
   field_ = new QLineEdit(this);
-  place(field_, 7, 19, 236, 13, 1001);
+  place(field_, 7, 19, 266, 13, 1001);
 
   test_ = new QPushButton(Catalogue(MessageId::CardTestButton), this);
   place(test_, 7, 40, 50, 14, 1002);
   note_ = new QLabel(Catalogue(MessageId::CardTestNote), this);
   note_->setWordWrap(true);
   note_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  place(note_, 63, 37, 180, 20, 1003);
+  place(note_, 63, 36, 210, 22, 1003);
 
   // Read-only but selectable: the reason of a failed test can be copied.
   result_ = new QLineEdit(this);
   result_->setReadOnly(true);
   result_->setFrame(false);
-  place(result_, 7, 62, 236, 12, 1004);
+  place(result_, 7, 64, 266, 12, 1004);
 
   ok_ = new QPushButton(QStringLiteral("OK"), this);
   ok_->setDefault(true);
-  place(ok_, 137, 83, 50, 14, 1);
+  place(ok_, 167, 84, 50, 14, 1);
   cancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
-  place(cancel_, 193, 83, 50, 14, 2);
+  place(cancel_, 223, 84, 50, 14, 2);
 
   setTabOrder(field_, test_);
   setTabOrder(test_, ok_);
@@ -65,7 +65,7 @@ CardAddressDialog::CardAddressDialog(CardAddressRequest& request, QWidget* paren
   setTabOrder(cancel_, result_);
 
   field_->setText(FromUtf8(request_.AddressText()));
-  result_->setText(FromUtf8(request_.ResultLine()));
+  ShowResult();
 
   connect(field_, &QLineEdit::textEdited, this, &CardAddressDialog::Forward);
   connect(test_, &QPushButton::clicked, this, &CardAddressDialog::RunTest);
@@ -77,7 +77,15 @@ CardAddressDialog::CardAddressDialog(CardAddressRequest& request, QWidget* paren
 
 void CardAddressDialog::Forward() {
   request_.SetAddressText(field_->text().toStdString());
-  result_->setText(FromUtf8(request_.ResultLine()));
+  ShowResult();
+}
+
+void CardAddressDialog::ShowResult() {
+  // From its start, and whole in the tip when it is longer than the line.
+  const QString line = FromUtf8(request_.ResultLine());
+  result_->setText(line);
+  result_->setToolTip(line);
+  result_->setCursorPosition(0);
 }
 
 void CardAddressDialog::Retype() {
@@ -88,8 +96,7 @@ void CardAddressDialog::Retype() {
 void CardAddressDialog::RunTest() {
   Forward();
   const bool ran = request_.Test();
-  result_->setText(FromUtf8(request_.ResultLine()));
-  result_->setCursorPosition(0);
+  ShowResult();
   // A refused address has been said to be so: it is to be typed again.
   if (!ran) Retype();
 }

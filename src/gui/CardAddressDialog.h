@@ -36,6 +36,7 @@ class CardAddressDialog : public QDialog {
   void RunTest();
   // The field's text to the model, and the model's result line back.
   void Forward();
+  void ShowResult();
   void Retype();
 
   CardAddressRequest& request_;
