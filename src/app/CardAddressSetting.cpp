@@ -3,7 +3,7 @@
 #include "base/Diagnostic.h"
 #include "platform/CodePage.h"
 #include "transfer/CardAddress.h"
-#include "transfer/CardConnectionTest.h"
+#include "transfer/CardConnectionCheck.h"
 #include "transfer/DirectRun.h"
 
 namespace zab {

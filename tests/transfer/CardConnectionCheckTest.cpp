@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "support/LoopbackHttpServer.h"
-#include "transfer/CardConnectionTest.h"
+#include "transfer/CardConnectionCheck.h"
 #include "transfer/FlashAirClient.h"
 #include "transfer/TransferTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "transfer/CardConnectionTest.h"
+#include "transfer/CardConnectionCheck.h"
 
 #include "base/MessageCatalogue.h"
 #include "transfer/CardAddress.h"
