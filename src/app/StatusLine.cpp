@@ -43,6 +43,7 @@ constexpr StatusRow kStatusTexts[] = {
     {StatusText::RemoteSet, "カードのフォルダーを%1にしました"},
     {StatusText::RemoteCancelled, "リモート設定を取り消しました"},
     {StatusText::RemoteFailed, "リモート設定に失敗しました"},
+    {StatusText::CardAddressSet, "FlashAirのアドレスを%1にしました"},
 };
 
 constexpr bool InOrder() {
@@ -50,7 +51,7 @@ constexpr bool InOrder() {
   for (const StatusRow& row : kStatusTexts) {
     if (static_cast<int>(row.id) != i++) return false;
   }
-  return static_cast<int>(StatusText::RemoteFailed) + 1 == i;
+  return static_cast<int>(StatusText::CardAddressSet) + 1 == i;
 }
 static_assert(InOrder(), "kStatusTexts must list every StatusText once, in order");
 

@@ -42,6 +42,7 @@ enum class StatusText {
   RemoteSet,  // %1 card folder
   RemoteCancelled,
   RemoteFailed,
+  CardAddressSet,  // %1 the card's address
 };
 
 // The text with %1.. replaced.

@@ -6,10 +6,13 @@
 #include <optional>
 
 #include "base/MessageCatalogue.h"
+#include "app/CardAddressSetting.h"
 #include "app/Settings.h"
 #include "app/StatusLine.h"
 #include "app/WindowOptions.h"
 #include "app/WindowControls.h"
+#include "platform/CodePage.h"
+#include "transfer/DirectRun.h"
 #include "compiler/Compiler.h"
 #include "output/ImageWriter.h"
 #include "output/StartupBackups.h"
@@ -219,6 +222,21 @@ void RemoteSettingCommand(TransferContext& context) {
 }
 
 void RemoteSettingCommand(TransferContext& context, WindowControls& window) {
+  if (window.IsChecked(kCheckFlashAir)) {
+    switch (CardAddressSettingCommand(context)) {
+      case CardAddressEnd::Stored:
+        window.SetStatusLine(
+            StatusLineText(StatusText::CardAddressSet, {Cp932ToUtf8(FlashAirHost(context))}));
+        return;
+      case CardAddressEnd::Cancelled:
+        window.SetStatusLine(StatusLineText(StatusText::RemoteCancelled));
+        return;
+      case CardAddressEnd::NotStored:
+        window.SetStatusLine(StatusLineText(StatusText::RemoteFailed));
+        return;
+    }
+    return;
+  }
   const Status set = EnsureRemoteDirectory(context, true);
   if (ShowIfFailed(*context.ui, set)) {
     window.SetStatusLine(StatusLineText(StatusText::RemoteSet, {context.remoteDirectory}));

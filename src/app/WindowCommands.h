@@ -54,9 +54,11 @@ bool DirectRunCommand(TransferContext& context, WindowControls& window);
 void FolderSettingCommand(TransferContext& context);
 void FolderSettingCommand(TransferContext& context, WindowControls& window);
 
-// Remote setting (kButtonRemoteSetting): the robot card's folder, always through the dialog.
-void RemoteSettingCommand(TransferContext& context);
+// Remote setting (kButtonRemoteSetting): with the FlashAir box (kCheckFlashAir) checked, the
+// card's address in its dialog (app/CardAddressSetting.h); otherwise the robot card's folder,
+// always through the dialog, as the one-argument form does. The status line says how it ended.
 void RemoteSettingCommand(TransferContext& context, WindowControls& window);
+void RemoteSettingCommand(TransferContext& context);
 
 // Close (kButtonClose), the window's close box and Escape. True when the window may close: the unsaved-program
 // question was not cancelled, the settings are saved and the buffers released. False leaves

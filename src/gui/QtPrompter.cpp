@@ -9,6 +9,7 @@
 #include <QProgressDialog>
 #include <climits>
 
+#include "gui/CardAddressDialog.h"
 #include "gui/RecognitionDialog.h"
 
 namespace zab::gui {
@@ -182,6 +183,11 @@ std::optional<std::string> QtPrompter::ChooseFile(const FileDialogRequest& reque
 bool QtPrompter::PickRecognitionWord(RecognitionWordRequest& picker) {
   picker.Open();
   RecognitionDialog dialog(picker, Parent());
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtPrompter::EditCardAddress(CardAddressRequest& request) {
+  CardAddressDialog dialog(request, Parent());
   return dialog.exec() == QDialog::Accepted;
 }
 

@@ -41,6 +41,15 @@ bool ScriptedUserInterface::PickRecognitionWord(RecognitionWordRequest& p) {
   return picker(p);
 }
 
+bool ScriptedUserInterface::EditCardAddress(CardAddressRequest& request) {
+  ++cardAddressCalls;
+  if (!cardAddress) {
+    ADD_FAILURE() << "unexpected card-address dialog";
+    return false;
+  }
+  return cardAddress(request);
+}
+
 std::vector<int> ScriptedUserInterface::Numbers() const {
   std::vector<int> out;
   for (const auto& b : boxes) out.push_back(b.number);

@@ -27,6 +27,7 @@ class ScriptedUserInterface : public UserInterface {
                      const MessageExtras& extras) override;
   std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
   bool PickRecognitionWord(RecognitionWordRequest& picker) override;
+  bool EditCardAddress(CardAddressRequest& request) override;
 
   // The numbers of the boxes shown so far, in order.
   std::vector<int> Numbers() const;
@@ -38,6 +39,8 @@ class ScriptedUserInterface : public UserInterface {
   std::vector<FileDialogRequest> fileRequests;          // every file dialog asked for
   std::function<bool(RecognitionWordRequest&)> picker;  // runs the picker model; unset fails
   int pickerCalls = 0;
+  std::function<bool(CardAddressRequest&)> cardAddress;  // runs the address dialog; unset fails
+  int cardAddressCalls = 0;
 };
 
 }  // namespace zab::test
