@@ -40,11 +40,10 @@ bool DisplayAvailable(int argc, char* argv[]) {
   if (platforms.empty() && IsSet("QT_QPA_PLATFORM")) platforms = std::getenv("QT_QPA_PLATFORM");
   const bool x11 = IsSet("DISPLAY");
   // Wayland clients connect to wayland-0 when WAYLAND_DISPLAY is not set.
-  const bool wayland =
-      IsSet("WAYLAND_DISPLAY") ||
-      (IsSet("XDG_RUNTIME_DIR") &&
-       QFileInfo::exists(QFile::decodeName(std::getenv("XDG_RUNTIME_DIR")) +
-                         QStringLiteral("/wayland-0")));
+  const bool wayland = IsSet("WAYLAND_DISPLAY") ||
+                       (IsSet("XDG_RUNTIME_DIR") &&
+                        QFileInfo::exists(QFile::decodeName(std::getenv("XDG_RUNTIME_DIR")) +
+                                          QStringLiteral("/wayland-0")));
   if (platforms.empty()) return x11 || IsSet("WAYLAND_DISPLAY");
   std::string_view rest = platforms;
   while (!rest.empty()) {
@@ -78,9 +77,8 @@ bool AsksHelpOrVersion(int argc, char* argv[]) {
 // The options of the window's command line, read by `app` (it exits for --help and --version).
 struct CommandLine {
   QCommandLineParser parser;
-  QCommandLineOption settingsOption{QStringLiteral("settings"),
-                                    QStringLiteral("Settings file to use."),
-                                    QStringLiteral("FILE")};
+  QCommandLineOption settingsOption{
+      QStringLiteral("settings"), QStringLiteral("Settings file to use."), QStringLiteral("FILE")};
 
   explicit CommandLine(const QCoreApplication& app) {
     parser.setApplicationDescription(QStringLiteral("Compiles ZM4 programs for the robot."));
