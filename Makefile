@@ -7,11 +7,17 @@
 # make bench - build and run the benchmarks (build-bench, optimised)
 # ZAB_BENCH=ON builds the benchmarks in $(BUILD) too (CI: so that they keep building)
 # make package - build, then the Debian package in $(BUILD) (zabcompiler_VERSION_ARCH.deb)
+# make package-check - the package, then lintian --pedantic on it (not in CI: lintian pulls in
+#                      many packages)
+# make vscode - the VS Code extension packed as $(BUILD)/vscode/zm4-VERSION.vsix with @vscode/vsce
+#               from the npm registry
 # make windows      - cross-build ZabCompiler.exe (the Win32 window), zabc.exe and the tests for
 #                     Windows (build-windows) and pack the download,
 #                     build-windows/ZabCompiler-windows.zip
 # make test-windows - the same, then every suite under Wine, headless (the Win32 window's on
 #                     Wine's null display driver)
+# Each target installs, with scripts/install-deps.sh, only the Debian packages it uses (the sets
+# named after its deps target below).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -37,12 +43,25 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initial
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
                 LSAN_OPTIONS=suppressions=$(CURDIR)/.ci/lsan.supp:print_suppressions=0
 
-.PHONY: all deps configure build test run clean test-asan fuzz bench package windows test-windows
+.PHONY: all deps configure build test run clean test-asan fuzz bench package windows test-windows \
+        deps-asan deps-fuzz deps-bench deps-windows deps-package-check deps-vscode package-check vscode
 
 all: build
 
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh build $(if $(filter ON,$(ZAB_BENCH)),bench)
+deps-asan:
+	@bash scripts/install-deps.sh build asan
+deps-fuzz:
+	@bash scripts/install-deps.sh fuzz
+deps-bench:
+	@bash scripts/install-deps.sh build bench
+deps-windows:
+	@bash scripts/install-deps.sh windows
+deps-package-check:
+	@bash scripts/install-deps.sh build lintian
+deps-vscode:
+	@bash scripts/install-deps.sh vscode
 
 configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAB_BENCH=$(ZAB_BENCH) $(CMAKE_FLAGS) >/dev/null
@@ -56,12 +75,30 @@ test: build
 package: build
 	@cmake --build $(BUILD) --target package
 
+# lintian reads the package as a distribution would (--pedantic: every tag it knows); the
+# overrides it is told to accept travel in the package with their reasons.
+package-check: deps-package-check package
+	@deb=$$(ls -t $(BUILD)/zabcompiler_*.deb | head -n 1); echo "lintian --pedantic $$deb"; \
+	  lintian --pedantic --info --display-experimental --fail-on error,warning,info,pedantic \
+	    "$$deb"
+
+# The extension's folder with the licence beside it, packed by vsce (fetched by npx from the npm
+# registry at this target only; 2.x runs on the Node.js of Debian 12). The grammar's own test runs in
+# `make test`.
+VSCE_VERSION ?= 2.32.0
+vscode: deps-vscode
+	@rm -rf $(BUILD)/vscode/zm4 && mkdir -p $(BUILD)/vscode
+	@cp -r editors/vscode $(BUILD)/vscode/zm4 && cp LICENSE $(BUILD)/vscode/zm4/LICENSE
+	@cd $(BUILD)/vscode/zm4 && npx --yes @vscode/vsce@$(VSCE_VERSION) package \
+	  --out ../zm4-$$(node -p 'require("./package.json").version').vsix
+	@ls $(BUILD)/vscode/*.vsix
+
 run: build
 	@if [ -x $(BUILD)/bin/ZabCompiler ]; then $(BUILD)/bin/ZabCompiler; else $(BUILD)/bin/zabc --help; fi
 
 # The fuzz targets share the sanitizer build: the core is compiled once, with both sanitizers and
 # the fuzzer's coverage feedback, for the suites and the targets alike.
-test-asan: deps
+test-asan: deps-asan
 	@CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DZAB_SANITIZE=ON -DZAB_FUZZ=ON $(LINE_TABLES) $(CMAKE_FLAGS) >/dev/null
 	@$(SANITIZER_ENV) cmake --build $(ASAN_BUILD) -j$(JOBS)
@@ -74,7 +111,7 @@ test-asan: deps
 	  echo "$$t: each of the $$(ls fuzz/corpus/$$name | wc -l) inputs of its corpus run once"; \
 	done
 
-fuzz: deps
+fuzz: deps-fuzz
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DZAB_FUZZ=ON -DZAB_BUILD_GUI=OFF -DZAB_BUILD_TESTS=OFF >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target $(FUZZ_TARGETS)
@@ -87,13 +124,13 @@ fuzz: deps
 	  tail -n 4 $(FUZZ_BUILD)/$$name.log; \
 	done
 
-bench: deps
+bench: deps-bench
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DZAB_BENCH=ON -DZAB_BUILD_GUI=OFF \
 	  -DZAB_BUILD_TESTS=OFF >/dev/null
 	@cmake --build $(BENCH_BUILD) -j$(JOBS) --target zab_bench
 	@$(BENCH_BUILD)/bin/zab_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
-windows: deps
+windows: deps-windows
 	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake $(LINE_TABLES) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j$(JOBS)

@@ -13,7 +13,8 @@ namespace zab::bench {
 
 class QuietUserInterface : public UserInterface {
  public:
-  Answer ShowMessage(int number, const std::string& text, Buttons, Icon) override {
+  Answer ShowMessage(int number, const std::string& text, Buttons, Icon,
+                     const MessageExtras&) override {
     lastNumber = number;
     lastText = text;
     return Answer::Ok;

@@ -1,8 +1,12 @@
 # Installing as a desktop application: the two executables in GNU directories, the desktop entry
-# with the file types it opens, the icon in the hicolor theme, AppStream metadata, the manual page
-# of zabc, its bash completion, the examples, the language reference and the VS Code extension;
-# and the Debian package made from the same rules (`make package` in the build folder, or
-# `make package` at the top).
+# with the file types it opens, the icon in the hicolor theme, AppStream metadata, the manual pages
+# of zabc and ZabCompiler, zabc's bash completion, the examples, the language reference, the
+# copyright file and the changelog, and the VS Code extension; and the Debian package made from
+# the same rules (`make package` in the build folder, or `make package` at the top).
+#
+# Nothing here strips: `cmake --install --strip` does for a user's own install, and the package
+# build leaves it to the packaging tools (CPack here, dh_strip in a distribution's build), which
+# keep the debugging information apart.
 
 include(GNUInstallDirs)
 # Debian keeps a package's documents under its package name (GNUInstallDirs would use the
@@ -19,33 +23,70 @@ install(FILES ${ZAB_DATA_DIR}/zabc.bash-completion
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions RENAME zabc)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${ZAB_DOC_DIR}/examples)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${ZAB_DOC_DIR})
-# The language reference, and the VS Code extension folder that users copy into their editor.
 install(FILES ${PROJECT_SOURCE_DIR}/docs/ZM4.md DESTINATION ${ZAB_DOC_DIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/editors/vscode/ DESTINATION ${ZAB_DOC_DIR}/vscode)
+# The VS Code extension folder, for a copy into the editor's extensions (`make vscode` packs it
+# as a .vsix instead): data the tool ships, so not under doc/, which may be left out.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/editors/vscode/ DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/zabcompiler/vscode
+        PATTERN .vscodeignore EXCLUDE)
 
-# zabc.1 from zabc's own --help-all and --version, so that it never lags behind the options.
-find_program(HELP2MAN help2man)
-if(HELP2MAN AND NOT CMAKE_CROSSCOMPILING)
-  set(ZAB_MAN_PAGE ${CMAKE_BINARY_DIR}/man/zabc.1.gz)
-  add_custom_command(
-    OUTPUT ${ZAB_MAN_PAGE}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-    # A sanitizer build's leak report at exit would only get in the way of the page.
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
-            ${HELP2MAN} --no-info --no-discard-stderr --help-option=--help-all
-            "--name=compile ZM4 programs into binary programs and send them to the robot"
-            --include=${ZAB_DATA_DIR}/zabc.h2m --output=${CMAKE_BINARY_DIR}/man/zabc.1
-            $<TARGET_FILE:zabc>
-    COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/man/zabc.1
-    DEPENDS zabc ${ZAB_DATA_DIR}/zabc.h2m
-    COMMENT "Writing the manual page of zabc"
-    VERBATIM)
-  add_custom_target(zabc_man ALL DEPENDS ${ZAB_MAN_PAGE})
-  install(FILES ${ZAB_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-else()
-  message(WARNING "help2man not found: zabc's manual page is neither built nor installed "
-                  "(scripts/install-deps.sh installs it)")
+# The Debian package's maintainer, named in its control file and in the changelog. The project
+# has no mail domain of its own yet: the address is a placeholder in the reserved .example
+# domain, to be set by whoever publishes the package.
+set(ZAB_PACKAGE_MAINTAINER "ZabCompiler maintainers <maintainers@zabcompiler.example>"
+    CACHE STRING "Maintainer field of the Debian package")
+# A build folder configured before keeps the old default, an address on localhost, in its cache.
+if(ZAB_PACKAGE_MAINTAINER STREQUAL "ZabCompiler developers <zabcompiler@localhost>")
+  set(ZAB_PACKAGE_MAINTAINER "ZabCompiler maintainers <maintainers@zabcompiler.example>"
+      CACHE STRING "Maintainer field of the Debian package" FORCE)
 endif()
+
+# The copyright file in Debian's machine-readable form (the project's licence and those of what
+# the programs link or have compiled in), and the changelog made from CHANGELOG.md; both
+# gzipped or not as Debian keeps them.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright DESTINATION ${ZAB_DOC_DIR})
+set(ZAB_CHANGELOG ${CMAKE_BINARY_DIR}/changelog)
+add_custom_command(
+  OUTPUT ${ZAB_CHANGELOG}.gz
+  COMMAND ${CMAKE_COMMAND} -DCHANGELOG=${PROJECT_SOURCE_DIR}/CHANGELOG.md -DOUTPUT=${ZAB_CHANGELOG}
+          -DPACKAGE=zabcompiler -DVERSION=${PROJECT_VERSION}
+          "-DMAINTAINER=${ZAB_PACKAGE_MAINTAINER}"
+          -P ${PROJECT_SOURCE_DIR}/cmake/DebianChangelog.cmake
+  COMMAND gzip -9nf ${ZAB_CHANGELOG}
+  DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/cmake/DebianChangelog.cmake
+  COMMENT "Writing the Debian changelog from CHANGELOG.md"
+  VERBATIM)
+add_custom_target(zab_changelog ALL DEPENDS ${ZAB_CHANGELOG}.gz)
+install(FILES ${ZAB_CHANGELOG}.gz DESTINATION ${ZAB_DOC_DIR})
+# What lintian is told to accept, each with its reason.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/zabcompiler.lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME zabcompiler)
+
+# The manual pages, written by hand (data/man); the build puts in the version and the date of the
+# newest release in CHANGELOG.md, and gzips them as man-db and Debian expect.
+file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ZAB_RELEASE_LINE REGEX "^## " LIMIT_COUNT 1)
+if(NOT ZAB_RELEASE_LINE MATCHES "\\(([0-9-]+)\\)")
+  message(FATAL_ERROR "CHANGELOG.md has no '## VERSION (YYYY-MM-DD)' heading")
+endif()
+set(ZAB_MAN_DATE ${CMAKE_MATCH_1})
+set(ZAB_MAN_PAGES)
+foreach(page zabc ZabCompiler)
+  if(page STREQUAL "ZabCompiler" AND NOT TARGET ZabCompiler)
+    continue()
+  endif()
+  # The page as man reads it in man/page/ (the tests read it there), gzipped into man/.
+  configure_file(${ZAB_DATA_DIR}/man/${page}.1.in ${CMAKE_BINARY_DIR}/man/page/${page}.1 @ONLY)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/man/${page}.1.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/man/page/${page}.1
+            ${CMAKE_BINARY_DIR}/man/${page}.1
+    COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/man/${page}.1
+    DEPENDS ${CMAKE_BINARY_DIR}/man/page/${page}.1
+    COMMENT "Compressing the manual page ${page}.1"
+    VERBATIM)
+  list(APPEND ZAB_MAN_PAGES ${CMAKE_BINARY_DIR}/man/${page}.1.gz)
+endforeach()
+add_custom_target(zab_man ALL DEPENDS ${ZAB_MAN_PAGES})
+install(FILES ${ZAB_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 if(TARGET ZabCompiler)
   install(TARGETS ZabCompiler RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -77,19 +118,60 @@ if(TARGET ZabCompiler)
   install(DIRECTORY ${ZAB_ICON_DIR} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons)
 endif()
 
+# A stripping install (`cmake --install --strip`, and CPack's CPACK_STRIP_FILES) also drops the
+# .comment and .note sections the toolchain leaves in the executables, as Debian's dh_strip does:
+# nothing at run time reads them. Runs after the executables' own rules, which strip first.
+set(ZAB_STRIPPED_PROGRAMS zabc)
+if(TARGET ZabCompiler)
+  list(APPEND ZAB_STRIPPED_PROGRAMS ZabCompiler)
+endif()
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program ${ZAB_STRIPPED_PROGRAMS})
+      execute_process(
+        COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+        RESULT_VARIABLE status)
+      if(NOT status EQUAL 0)
+        message(FATAL_ERROR \"could not strip \${program}\")
+      endif()
+    endforeach()
+  endif()")
+
+# After an install where the desktop reads it (not into a staging folder: DESTDIR, or CPack's,
+# whose package has the system's triggers do the same), the MIME and desktop databases are
+# refreshed when their tools are there, so that the file types open with the window at once.
+if(TARGET ZabCompiler)
+  install(CODE [[
+    set(zab_share "${CMAKE_INSTALL_PREFIX}/share")
+    if("$ENV{DESTDIR}" STREQUAL "" AND NOT CMAKE_INSTALL_PREFIX MATCHES "/_CPack_Packages/")
+      find_program(ZAB_UPDATE_MIME update-mime-database)
+      find_program(ZAB_UPDATE_DESKTOP update-desktop-database)
+      if(ZAB_UPDATE_MIME)
+        message(STATUS "Refreshing the MIME database in ${zab_share}/mime")
+        execute_process(COMMAND "${ZAB_UPDATE_MIME}" "${zab_share}/mime")
+      endif()
+      if(ZAB_UPDATE_DESKTOP)
+        message(STATUS "Refreshing the desktop database in ${zab_share}/applications")
+        execute_process(COMMAND "${ZAB_UPDATE_DESKTOP}" -q "${zab_share}/applications")
+      endif()
+    endif()
+  ]])
+endif()
+
 # The Debian package.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zabcompiler)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "compiler of ZM4 robot programs into binary programs")
 # One string: the lines of a list would come out joined by ";". The summary goes first by itself.
+# Lines of at most 79 characters, as Debian's tools show them.
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Compiles a ZM4 program of the first-generation humanoid robot, with every program it\n"
-    "calls, into one binary program for the second generation; writes it as a .BIN file or\n"
-    "into the robot's STARTUP.BIN, and sends it to the robot for an immediate run.\n"
+    "Compiles a ZM4 program of the first-generation humanoid robot, with every\n"
+    "program it calls, into one binary program for the second generation; writes\n"
+    "it as a .BIN file or into the robot's STARTUP.BIN, and sends it to the robot\n"
+    "for an immediate run.\n"
     "The package holds the ZabCompiler window and the zabc command line.")
-set(ZAB_PACKAGE_MAINTAINER "ZabCompiler developers <zabcompiler@localhost>"
-    CACHE STRING "Maintainer field of the Debian package")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZAB_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -97,6 +179,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # are what the window should have, but it runs without them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-noto-cjk")
+# CPack is the packaging tool that strips here (see the stripping rule above).
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)
@@ -113,6 +196,16 @@ if(ZAB_BUILD_TESTS AND NOT ZAB_SANITIZE)
   add_test(NAME bash_completion
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/bash-completion.sh
                    ${ZAB_DATA_DIR}/zabc.bash-completion $<TARGET_FILE:zabc>)
+  # The manual pages against what the programs' own help lists.
+  set(ZAB_MAN_TEST_ARGS $<TARGET_FILE:zabc> ${CMAKE_BINARY_DIR}/man/page/zabc.1)
+  if(TARGET ZabCompiler)
+    list(APPEND ZAB_MAN_TEST_ARGS $<TARGET_FILE:ZabCompiler> ${CMAKE_BINARY_DIR}/man/page/ZabCompiler.1)
+    add_test(NAME window_without_display
+             COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/no-display.sh
+                     $<TARGET_FILE:ZabCompiler> ${PROJECT_VERSION})
+  endif()
+  add_test(NAME man_pages_describe_every_option
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/man-pages.sh ${ZAB_MAN_TEST_ARGS})
   # Both run the install rules over the same build folder.
   set_tests_properties(install_validates package_contents PROPERTIES RESOURCE_LOCK build_install)
 endif()

@@ -1,8 +1,9 @@
 # Packs the Windows download (cmake -P, called by the windows-zip target):
+# Packs the Windows download (cmake -P, called by the windows-zip target):
 #   ZabCompiler.exe and zabc.exe (stripped), README.txt (Japanese and English), zabc.txt (the
-#   README's command-line section), the example programs, a sample ZabCompiler.ini made from the
-#   settings table, LICENSE and THIRD-PARTY-NOTICES.txt (the licences of what is linked in, from
-#   the copyright files of their Debian packages), in ZabCompiler-windows.zip.
+#   user's guide's command-line page), the example programs, a sample ZabCompiler.ini made from
+#   the settings table, LICENSE and THIRD-PARTY-NOTICES.txt (the licences of what is linked in,
+#   from the copyright files of their Debian packages), in ZabCompiler-windows.zip.
 # Variables: EXE, WINDOW_EXE, STRIP, SOURCE_DIR, OUT_DIR, VERSION, DOC_DIR (/usr/share/doc).
 set(stage ${OUT_DIR}/ZabCompiler-windows)
 file(REMOVE_RECURSE ${stage})
@@ -95,19 +96,16 @@ foreach(part IN ITEMS "winpthreads (MinGW-w64)|${winpthreads}" "CLI11 (zabc.exe)
 endforeach()
 write_crlf(${stage}/THIRD-PARTY-NOTICES.txt "${notices}")
 
-# The command-line section of the README, up to the next section, with Windows line ends.
-file(READ ${SOURCE_DIR}/README.md readme)
-string(FIND "${readme}" "\n## Command line" start)
-if(start LESS 0)
-  message(FATAL_ERROR "README.md has no \"## Command line\" section")
+# The user's guide page of the command line, as plain text for a read-me: links reduced to their
+# text (the other pages are not in the download), remarks left for the documents' editors
+# dropped, and Windows line ends.
+file(READ ${SOURCE_DIR}/docs/command-line.md section)
+string(REGEX REPLACE "\\[([^]]*)\\]\\([^)\n]*\\)" "\\1" section "${section}")
+string(REGEX REPLACE "<!--[^>]*-->\n\n" "" section "${section}")
+if(section MATCHES "\\]\\(" OR section MATCHES "<!--")
+  message(FATAL_ERROR "docs/command-line.md: a link or remark that zabc.txt cannot take")
 endif()
-math(EXPR start "${start} + 1")
-string(SUBSTRING "${readme}" ${start} -1 section)
-string(FIND "${section}" "\n## " end)
-if(end GREATER 0)
-  string(SUBSTRING "${section}" 0 ${end} section)
-endif()
-string(REPLACE "\n" "\r\n" section "${section}\n")
+string(REPLACE "\n" "\r\n" section "${section}")
 file(WRITE ${stage}/zabc.txt "${section}")
 
 file(GLOB examples ${SOURCE_DIR}/examples/*)

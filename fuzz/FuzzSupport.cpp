@@ -44,7 +44,8 @@ std::string_view ByteReader::Rest() {
   return all;
 }
 
-Answer RandomUserInterface::ShowMessage(int number, const std::string&, Buttons buttons, Icon) {
+Answer RandomUserInterface::ShowMessage(int number, const std::string&, Buttons buttons, Icon,
+                                        const MessageExtras&) {
   ++boxes;
   lastNumber = number;
   const uint8_t pick = answers_.Byte();

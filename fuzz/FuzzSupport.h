@@ -37,7 +37,8 @@ class ByteReader {
 class RandomUserInterface : public UserInterface {
  public:
   explicit RandomUserInterface(ByteReader answers) : answers_(answers) {}
-  Answer ShowMessage(int number, const std::string& text, Buttons buttons, Icon icon) override;
+  Answer ShowMessage(int number, const std::string& text, Buttons buttons, Icon icon,
+                     const MessageExtras& extras) override;
   std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
   bool PickRecognitionWord(RecognitionWordRequest& picker) override;
 

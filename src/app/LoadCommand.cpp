@@ -6,8 +6,10 @@
 #include "base/Diagnostic.h"
 #include "base/MessageCatalogue.h"
 #include "app/Settings.h"
+#include "app/StatusLine.h"
 #include "app/WindowCommands.h"
 #include "app/WindowControls.h"
+#include "compiler/Compiler.h"
 #include "compiler/SourceLoader.h"
 #include "resolver/BlockNameResolver.h"
 #include "platform/Ascii.h"
@@ -40,10 +42,15 @@ LoadKind LoadKindOf(const std::string& path) {
 }
 
 bool LoadTextSource(CompileContext& context, const std::string& textPath,
-                    std::vector<Diagnostic>* failures) {
-  if (Ask(*context.ui, MessageId::ConvertTextSource) != Answer::Yes) return false;
+                    std::vector<Diagnostic>* failures, bool* cancelled) {
+  if (cancelled) *cancelled = false;
+  if (Ask(*context.ui, MessageId::ConvertTextSource) != Answer::Yes) {
+    if (cancelled) *cancelled = true;
+    return false;
+  }
   const Status resolved = ResolveBlockNames(context, textPath);
   if (failures) *failures = resolved.failures();
+  if (cancelled) *cancelled = resolved.cancelled();
   if (!ShowIfFailed(*context.ui, resolved)) return false;
   if (!ShowIfFailed(*context.ui, LoadMainProgram(context, Zm4PathFor(textPath)))) return false;
   context.source.textPath = textPath;
@@ -59,7 +66,10 @@ void LoadCommand(TransferContext& context, WindowControls& window) {
                      {std::string(MessageText(MessageId::FilterText)), "*.TXT"}};
   request.mustExist = true;
   const std::optional<std::string> chosen = context.ui->ChooseFile(request);
-  if (!chosen) return;
+  if (!chosen) {
+    window.SetStatusLine(StatusLineText(StatusText::LoadCancelled));
+    return;
+  }
   LoadFile(context, window, *chosen);
 }
 
@@ -67,7 +77,10 @@ void LoadFile(TransferContext& context, WindowControls& window, const std::strin
   const LoadKind kind = LoadKindOf(path);
 
   // Loading a .BIN overwrites the ImageBuffer, so an unwritten compiled program would be lost.
-  if (kind == LoadKind::Binary && !SettleUnsavedImage(context)) return;
+  if (kind == LoadKind::Binary && !SettleUnsavedImage(context)) {
+    window.SetStatusLine(StatusLineText(StatusText::LoadCancelled));
+    return;
+  }
 
   // From here the old program is gone; every early end leaves all three buttons off.
   context.NewSourceBuffer();
@@ -78,25 +91,44 @@ void LoadFile(TransferContext& context, WindowControls& window, const std::strin
   window.SetEnabled(kButtonWrite, false);
   window.SetEnabled(kButtonDirectRun, false);
   window.ShowLoadedFile(std::string());
+  // What the last Convert said (its warnings) belongs to the program that is now gone.
+  window.SetStatusLine(std::string());
+  const std::string failed = StatusLineText(StatusText::LoadFailed, {path});
 
   switch (kind) {
     case LoadKind::Text: {
-      if (!LoadTextSource(context, path)) return;
+      bool cancelled = false;
+      if (!LoadTextSource(context, path, nullptr, &cancelled)) {
+        window.SetStatusLine(cancelled ? StatusLineText(StatusText::LoadCancelled) : failed);
+        return;
+      }
       window.SetEnabled(kButtonConvert, true);
+      window.SetStatusLine(LoadedStatus(path, context.source.mainPath, context.source.mainLength,
+                                        CalledFileNames(context).size()));
       break;
     }
     case LoadKind::Binary: {
-      if (!ShowIfFailed(*context.ui, LoadBinaryProgram(context, path))) return;
+      if (!ShowIfFailed(*context.ui, LoadBinaryProgram(context, path))) {
+        window.SetStatusLine(failed);
+        return;
+      }
       // The ImageBuffer now holds a file that is already on disk.
       context.image.unsaved = false;
       window.SetEnabled(kButtonWrite, true);
       window.SetEnabled(kButtonDirectRun, true);
+      window.SetStatusLine(
+          StatusLineText(StatusText::LoadedBinary, {path, std::to_string(context.image.length)}));
       break;
     }
     case LoadKind::Source: {
-      if (!ShowIfFailed(*context.ui, LoadMainProgram(context, path))) return;
+      if (!ShowIfFailed(*context.ui, LoadMainProgram(context, path))) {
+        window.SetStatusLine(failed);
+        return;
+      }
       context.settings.Write(SettingKey::ReadPath, path, context.ui);
       window.SetEnabled(kButtonConvert, true);
+      window.SetStatusLine(
+          LoadedStatus(path, "", context.source.mainLength, CalledFileNames(context).size()));
       break;
     }
   }

@@ -25,6 +25,8 @@ enum ControlId : int {
   kCheckCallWait = 1005,
   kCheckStartWait = 1006,
   kFieldStartWaitTime = 1007,
+  // The status line: one read-only, selectable line that says what the last command did.
+  kStatusLine = 1010,
 };
 
 class WindowControls {
@@ -38,11 +40,13 @@ class WindowControls {
   virtual void SetEnabled(int id, bool enabled) = 0;
   // The file the window holds, named after the product title in the caption; empty: none.
   virtual void ShowLoadedFile(const std::string& path) = 0;
+  // The status line (kStatusLine): what the last command did, one line in Japanese (UTF-8).
+  virtual void SetStatusLine(const std::string& text) = 0;
 };
 
 // A plain store of control states with the window's initial state: every box unchecked, every
 // field empty and enabled, Convert, Write and Direct run disabled, every other button enabled,
-// no file loaded.
+// no file loaded, an empty status line.
 class PlainWindowControls : public WindowControls {
  public:
   PlainWindowControls();
@@ -54,9 +58,12 @@ class PlainWindowControls : public WindowControls {
   void SetEnabled(int id, bool enabled) override;
   void ShowLoadedFile(const std::string& path) override { loadedFile_ = path; }
   const std::string& loadedFile() const { return loadedFile_; }
+  void SetStatusLine(const std::string& text) override { statusLine_ = text; }
+  const std::string& statusLine() const { return statusLine_; }
 
  private:
   std::string loadedFile_;
+  std::string statusLine_;
   std::map<int, bool> checked_;
   std::map<int, std::string> text_;
   std::map<int, bool> enabled_;

@@ -30,8 +30,28 @@ Status& Status::InFile(const std::string& path, std::string_view text) {
   return *this;
 }
 
-void Show(UserInterface& ui, const Diagnostic& diagnostic) {
-  ShowMessage(ui, diagnostic.id, Buttons::Ok, diagnostic.icon, diagnostic.args);
+std::string PlaceText(const SourcePoint& where) {
+  if (where.line <= 0) return MessageText(MessageId::SourceOffset, {std::to_string(where.offset)});
+  return MessageText(MessageId::SourcePlace,
+                     {std::to_string(where.line), std::to_string(where.column)});
+}
+
+std::string CompileReason(const Diagnostic& diagnostic) {
+  std::string reason = diagnostic.note ? diagnostic.note->JapaneseText() : std::string();
+  if (diagnostic.where) {
+    if (!reason.empty()) reason += '\n';
+    reason += PlaceText(*diagnostic.where);
+  }
+  return reason;
+}
+
+std::string WarningLine(const Warning& warning) {
+  return warning.where.path + " " + PlaceText(warning.where) + ": " + warning.note.JapaneseText();
+}
+
+void Show(UserInterface& ui, const Diagnostic& diagnostic, std::vector<std::string> details) {
+  ShowMessage(ui, diagnostic.id, Buttons::Ok, diagnostic.icon, diagnostic.args,
+              MessageExtras{diagnostic.reason, std::move(details)});
   if (!diagnostic.detail.empty()) ui.ShowDetail(diagnostic.detail);
 }
 

@@ -112,8 +112,19 @@ std::string FileReason(const SystemError& error);
 // "PATH (REASON)": the file and the reason as an argument inside a message's own text.
 std::string FileReasonInMessage(const SystemError& error);
 
-// Shows `diagnostic` as its message box with an OK button, then its detail line, if any.
-void Show(UserInterface& ui, const Diagnostic& diagnostic);
+// A place as the window says it: "行 N、列 M" (an editor's line and column, both from 1), or the
+// byte offset where they were not worked out.
+std::string PlaceText(const SourcePoint& where);
+// The reason the window shows beneath a compile failure: the exact note in Japanese, when the
+// place that failed knew one, over the place.
+std::string CompileReason(const Diagnostic& diagnostic);
+// A warning as one line of a window's details area: the file, the place, the text in Japanese.
+std::string WarningLine(const Warning& warning);
+
+// Shows `diagnostic` as its message box with an OK button, its reason beneath the text and
+// `details` in the box's details area (for a window), then its detail line, if any (for the
+// command line).
+void Show(UserInterface& ui, const Diagnostic& diagnostic, std::vector<std::string> details = {});
 // Shows each in turn.
 void Show(UserInterface& ui, const std::vector<Diagnostic>& diagnostics);
 // Shows the failure, if any, and tells whether the step went well.

@@ -13,8 +13,8 @@ namespace zab {
 // The exact texts: compile errors an encoder chose, and warnings.
 enum class EditorText {
 #define MESSAGE_TEXT(id, text)
-#define ERROR_TEXT(name, text) Error##name,
-#define WARNING_TEXT(name, text) Warning##name,
+#define ERROR_TEXT(name, text, japanese) Error##name,
+#define WARNING_TEXT(name, text, japanese) Warning##name,
 #include "base/EditorTexts.def"
 #undef MESSAGE_TEXT
 #undef ERROR_TEXT
@@ -23,6 +23,8 @@ enum class EditorText {
 
 // The raw text of an exact text, %1.. still in place.
 std::string_view EnglishText(EditorText text);
+// The same in Japanese, for the window.
+std::string_view JapaneseText(EditorText text);
 // A numbered message's English line; empty when the message has none.
 std::string_view EnglishText(MessageId id);
 
@@ -32,6 +34,7 @@ struct EditorNote {
   std::vector<std::string> args;
 
   std::string Text() const { return FormatMessage(EnglishText(text), args); }
+  std::string JapaneseText() const { return FormatMessage(zab::JapaneseText(text), args); }
 };
 
 }  // namespace zab

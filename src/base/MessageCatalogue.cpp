@@ -55,8 +55,8 @@ std::string FormatMessage(std::string_view text, const std::vector<std::string>&
 }
 
 Answer ShowMessage(UserInterface& ui, MessageId id, Buttons buttons, Icon icon,
-                   const std::vector<std::string>& args) {
-  return ui.ShowMessage(MessageNumber(id), MessageText(id, args), buttons, icon);
+                   const std::vector<std::string>& args, const MessageExtras& extras) {
+  return ui.ShowMessage(MessageNumber(id), MessageText(id, args), buttons, icon, extras);
 }
 
 Answer Ask(UserInterface& ui, Question question, const std::vector<std::string>& args) {

@@ -34,9 +34,9 @@ std::string MessageText(int number, const std::vector<std::string>& args);
 // %1..%9 replacement on any text.
 std::string FormatMessage(std::string_view text, const std::vector<std::string>& args);
 
-// Shows message `id` and returns the answer.
+// Shows message `id` (with what goes beneath its text, if anything) and returns the answer.
 Answer ShowMessage(UserInterface& ui, MessageId id, Buttons buttons, Icon icon,
-                   const std::vector<std::string>& args = {});
+                   const std::vector<std::string>& args = {}, const MessageExtras& extras = {});
 
 // Every question the core puts to a person in the middle of an operation: its buttons and icon.
 struct QuestionForm {

@@ -69,13 +69,55 @@ class RecognitionWordRequest {
   virtual void KeepAsPreset(bool keep) = 0;
 };
 
+// What a window may show beneath a message's unchanged text, in the user's language: the reason
+// (a line or two) and a details area (one entry a line). Both travel with the message, since the
+// box is modal and nothing can be added to it once it is up. The command line has its own English
+// detail line (ShowDetail) and leaves these alone.
+struct MessageExtras {
+  std::string reason;
+  std::vector<std::string> details;
+
+  bool empty() const { return reason.empty() && details.empty(); }
+};
+
+// The FlashAir card's address dialog as a front end sees it: the address field, the 接続テスト
+// button with a line beside it that says what the test does to the card, the line that tells how
+// the last test ended, OK and キャンセル. The model behind it (app/CardAddressSetting.h) reads
+// the address, runs the test and keeps the address taken; the dialog's texts are the catalogue's
+// CardAddressTitle, CardAddressLabel, CardTestButton and CardTestNote.
+//
+// Whoever runs the dialog (an implementation of UserInterface::EditCardAddress) shows
+// AddressText() in the field and forwards typing to SetAddressText(); on 接続テスト it calls
+// Test() and then shows ResultLine() (false: the address was refused with a message, to be typed
+// again); on OK it calls Accept(): true closes the dialog with the address taken, false keeps it
+// open (the message has been shown already). Cancel, Escape and the close box call nothing.
+class CardAddressRequest {
+ public:
+  virtual ~CardAddressRequest() = default;
+
+  virtual const std::string& AddressText() const = 0;  // UTF-8
+  // Typing; a change of the address clears the line of a test made with the one before.
+  virtual void SetAddressText(const std::string& text) = 0;
+
+  // 接続テスト: true when the test ran (the progress display was up meanwhile) and ResultLine()
+  // tells how it ended; false when the address was refused with a message and nothing was sent.
+  virtual bool Test() = 0;
+  virtual const std::string& ResultLine() const = 0;  // empty before any test
+
+  // OK: true when the field holds an address the card can be reached at, which is then taken;
+  // otherwise a message has been shown and false comes back.
+  virtual bool Accept() = 0;
+};
+
 class UserInterface {
  public:
   virtual ~UserInterface() = default;
 
   // A modal message box. `number` is the catalogue number, 0 for a literal text; `text` is the
-  // final UTF-8 text with %1/%2 already replaced and "\n" as line breaks.
-  virtual Answer ShowMessage(int number, const std::string& text, Buttons buttons, Icon icon) = 0;
+  // final UTF-8 text with %1/%2 already replaced and "\n" as line breaks. `extras` go beneath
+  // the text where a front end has room for them; they never change the text, buttons or icon.
+  virtual Answer ShowMessage(int number, const std::string& text, Buttons buttons, Icon icon,
+                             const MessageExtras& extras) = 0;
 
   // A line that explains the message just shown (which file and why, what the card answered),
   // for a front end with room for it; the window's boxes stay as they are and ignore it.
@@ -99,6 +141,11 @@ class UserInterface {
   // not anything moved): true once the person has asked to stop. A front end with a display keeps
   // it answering to the person here.
   virtual bool ProgressCancelled() { return false; }
+
+  // The FlashAir card's address dialog, run modally over the request. True on OK, with the
+  // address taken by the request; false on Cancel or the close box. A front end without the
+  // dialog leaves the address as it is.
+  virtual bool EditCardAddress(CardAddressRequest& /*request*/) { return false; }
 };
 
 }  // namespace zab

@@ -244,7 +244,7 @@ const char* Choices(Buttons buttons) {
 }  // namespace
 
 Answer TerminalUserInterface::ShowMessage(int number, const std::string& text, Buttons buttons,
-                                          Icon icon) {
+                                          Icon icon, const MessageExtras& /*extras*/) {
   if (quiet && buttons == Buttons::Ok && icon == Icon::Information) return Answer::Ok;
   if (progressShown_) ProgressDone();  // a box never lands in the middle of the progress line
   std::cerr << "[" << number << "] " << text << std::endl;

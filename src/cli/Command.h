@@ -84,7 +84,10 @@ class TerminalUserInterface : public UserInterface {
   // Parses the --answer list; false (with `error` set) when one is malformed.
   bool SetAnswers(const std::vector<std::string>& answers, std::string& error);
 
-  Answer ShowMessage(int number, const std::string& text, Buttons buttons, Icon icon) override;
+  // The extras are the window's: the block keeps its text alone, and the English detail line
+  // (ShowDetail) follows it.
+  Answer ShowMessage(int number, const std::string& text, Buttons buttons, Icon icon,
+                     const MessageExtras& extras) override;
   // The line under the block just shown (the file and the system's reason, what the card said).
   void ShowDetail(const std::string& line) override;
   std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;

@@ -59,8 +59,10 @@ int main(int argc, char** argv) {
   // Options are written -x and --name everywhere; on Windows a path such as /work/a.ZM4 stays a
   // path instead of being read as an option.
   app.allow_windows_style_options(false);
-  // GNU style: the program, the package in brackets and the version on the first line.
-  app.set_version_flag("--version", std::string("zabc (ZabCompiler) ") + zab::kVersion);
+  // GNU style: the program, the package in brackets and the version on the first line; the
+  // licence (its SPDX name) on the second.
+  app.set_version_flag("--version",
+                       std::string("zabc (ZabCompiler) ") + zab::kVersion + "\nLicense: MIT");
   app.set_help_all_flag("--help-all", "Print this help with the options of every subcommand");
   int exitCode = zab::cli::kExitSuccess;
   for (zab::cli::SetupFn setup : zab::cli::RegisteredCommands()) setup(app, exitCode);

@@ -215,6 +215,45 @@ bool CompileStatements(CompileContext& context) {
 
 }  // namespace
 
+std::vector<std::string> CalledFileNames(const CompileContext& context, int32_t from) {
+  std::vector<std::string> names;
+  int32_t cursor = from;
+  for (int32_t tag = FindByte(context, cursor, '<'); tag != kNotFound;
+       tag = FindByte(context, cursor, '<')) {
+    const TagRow* row = MatchStatementTag(context, tag);
+    // The blocks whose insides are no statements of their own are stepped over whole, as the
+    // compile steps over them.
+    std::string_view closing;
+    if (row && row->action == TagAction::MeditBlock) closing = kMeditEnd;
+    if (row && row->action == TagAction::MemWrite) closing = kMemWriteEnd;
+    if (row && row->action == TagAction::Calc) closing = kCalcEnd;
+    const int32_t tagEnd = FindByte(context, tag, '>');
+    if (tagEnd == kNotFound) break;
+    if (!closing.empty()) {
+      const int32_t end = FindText(context, tag, closing);
+      if (end == kNotFound) break;
+      cursor = end + LengthOf(closing);
+      continue;
+    }
+    cursor = tagEnd + 1;
+    if (!row || row->action != TagAction::Call) continue;
+    const int32_t attribute =
+        FindText(context, int64_t{tag} + LengthOf(kCallTag), kFileNameAttribute, tagEnd);
+    if (attribute == kNotFound) continue;
+    const int32_t nameStart = attribute + LengthOf(kFileNameAttribute);
+    const int32_t nameEnd = FindByte(context, nameStart, '"');
+    if (nameEnd == kNotFound || nameEnd > tagEnd) continue;
+    const std::string name(reinterpret_cast<const char*>(context.source.bytes.get()) + nameStart,
+                           static_cast<size_t>(nameEnd - nameStart));
+    // One entry per name, letters compared without case, as the CallTable keeps them.
+    if (std::none_of(names.begin(), names.end(),
+                     [&name](const std::string& n) { return EqualsNoCase(n, name); })) {
+      names.push_back(name);
+    }
+  }
+  return names;
+}
+
 std::vector<std::string_view> StatementTagTexts() {
   std::vector<std::string_view> texts;
   for (const TagRow& row : kStatementTags) texts.push_back(row.tag.text());

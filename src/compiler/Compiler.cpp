@@ -81,6 +81,11 @@ CompileResult CompileProgram(CompileContext& context, const CompileOptions& opti
     result.diagnostics.emplace_back(MessageId::CompileSucceeded, Icon::Warning);
   } else {
     result.diagnostics = std::move(context.compile.diagnostics);
+    // The window shows beneath each box what the command line's error line says: the exact
+    // reason in Japanese, and the place as an editor counts it.
+    for (Diagnostic& d : result.diagnostics) {
+      if (d.reason.empty()) d.reason = CompileReason(d);
+    }
   }
   context.compile.diagnostics.clear();
   return result;

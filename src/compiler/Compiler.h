@@ -31,6 +31,11 @@ bool CompileProgram(CompileContext& context);
 // a failure inside it is followed by 110 pointing at the statement.
 bool CompileSourceFile(CompileContext& context);
 
+// The names of the files the loaded text calls (<call filename="...">) from `from` to the fill
+// level, each once (letters compared without case), in the order of their first call: what the
+// compile will look for, found without compiling.
+std::vector<std::string> CalledFileNames(const CompileContext& context, int32_t from = 0);
+
 // "%2" of message 110 for an error at `offset` bytes into a file, on 1-based `line`
 // (0x0000001a(5行), or ten zeros for offset 0).
 std::string FormatErrorPosition(int32_t offset, int32_t line);

@@ -126,10 +126,20 @@ void MainWindow::BuildControls() {
       AddButton(kButtonFolderSetting, QStringLiteral("フォルダー設定"), 138, 113, 50, 14);
   QPushButton* remote =
       AddButton(kButtonRemoteSetting, QStringLiteral("リモート設定"), 77, 113, 50, 14);
+  // The status line, in the empty band above the option boxes: read-only, but its text can be
+  // selected and copied (a path, say). Last in the tab order.
+  auto* status = new QLineEdit(this);
+  status->setGeometry(du.Rect(16, 8, 252, 12));
+  status->setObjectName(QStringLiteral("control%1").arg(kStatusLine));
+  status->setProperty("controlId", static_cast<int>(kStatusLine));
+  status->setReadOnly(true);
+  status->setFrame(false);
+  status->setFocusPolicy(Qt::StrongFocus);
+  controls_[kStatusLine] = status;
 
-  const QList<QWidget*> order{load,     close,    convert,   write,     led,
-                              torque,   servo,    face,      startWait, startTime,
-                              flashAir, callWait, directRun, folder,    remote};
+  const QList<QWidget*> order{load,      close,  convert,   write,     led,      torque,
+                              servo,     face,   startWait, startTime, flashAir, callWait,
+                              directRun, folder, remote,    status};
   for (qsizetype i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
 
   load->setDefault(true);
@@ -141,11 +151,14 @@ void MainWindow::BuildControls() {
           [this] { Run([this](TransferContext& c) { LoadCommand(c, *this); }); });
   connect(convert, &QPushButton::clicked, this,
           [this] { Run([this](TransferContext& c) { ConvertCommand(c, *this); }); });
-  connect(write, &QPushButton::clicked, this, [this] { Run(WriteCommand); });
+  connect(write, &QPushButton::clicked, this,
+          [this] { Run([this](TransferContext& c) { WriteCommand(c, *this); }); });
   connect(directRun, &QPushButton::clicked, this,
           [this] { Run([this](TransferContext& c) { DirectRunCommand(c, *this); }); });
-  connect(folder, &QPushButton::clicked, this, [this] { Run(FolderSettingCommand); });
-  connect(remote, &QPushButton::clicked, this, [this] { Run(RemoteSettingCommand); });
+  connect(folder, &QPushButton::clicked, this,
+          [this] { Run([this](TransferContext& c) { FolderSettingCommand(c, *this); }); });
+  connect(remote, &QPushButton::clicked, this,
+          [this] { Run([this](TransferContext& c) { RemoteSettingCommand(c, *this); }); });
   connect(close, &QPushButton::clicked, this, [this] { RunClose(); });
   for (QCheckBox* box : {torque, startWait}) {
     const int id = box->property("controlId").toInt();
@@ -230,6 +243,16 @@ void MainWindow::dropEvent(QDropEvent* event) {
 void MainWindow::ShowLoadedFile(const std::string& path) {
   const std::string caption = WindowCaption(path);
   setWindowTitle(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+}
+
+void MainWindow::SetStatusLine(const std::string& text) {
+  auto* status = qobject_cast<QLineEdit*>(Control(kStatusLine));
+  if (!status) return;
+  const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  status->setText(line);
+  // The start of a long line shows; the whole of it shows on the pointer.
+  status->setCursorPosition(0);
+  status->setToolTip(line);
 }
 
 QWidget* MainWindow::Control(int id) const {

@@ -49,6 +49,7 @@ class MainWindow : public QDialog, public WindowControls {
   bool IsEnabled(int id) const override;
   void SetEnabled(int id, bool enabled) override;
   void ShowLoadedFile(const std::string& path) override;
+  void SetStatusLine(const std::string& text) override;
 
   // Loads `path` as Load does with a chosen file: the file named on the command line, or one
   // dropped on the window. Nothing happens once the window has closed.
@@ -56,8 +57,8 @@ class MainWindow : public QDialog, public WindowControls {
   // True when a drop of these URLs would be taken: one local .ZM4, .TXT or .BIN file.
   static bool CanOpen(const QList<QUrl>& urls);
 
-  // The control with a ControlId (app/WindowControls.h: kButtonConvert to kFieldStartWaitTime);
-  // null if none.
+  // The control with a ControlId (app/WindowControls.h: kButtonConvert to kStatusLine); null if
+  // none.
   QWidget* Control(int id) const;
   // The context while the window is open; null once Close has released it.
   TransferContext* context() const { return context_.get(); }

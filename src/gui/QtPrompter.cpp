@@ -4,19 +4,44 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <climits>
 
+#include "gui/CardAddressDialog.h"
 #include "gui/RecognitionDialog.h"
 
 namespace zab::gui {
 
-QMessageBox* MakeMessageBox(QWidget* parent, const std::string& text, Buttons buttons, Icon icon) {
+namespace {
+
+QString Utf8Text(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+QMessageBox* MakeMessageBox(QWidget* parent, const std::string& text, Buttons buttons, Icon icon,
+                            const MessageExtras& extras) {
   auto* box = new QMessageBox(parent);
   box->setWindowTitle(kMessageTitle);
-  box->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  box->setText(Utf8Text(text));
   box->setTextFormat(Qt::PlainText);
+  if (!extras.reason.empty()) {
+    box->setInformativeText(Utf8Text(extras.reason));
+    // A reason names tags ("<mem_w>"): it is shown as written, never read as markup.
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+      label->setTextFormat(Qt::PlainText);
+    }
+  }
+  if (!extras.details.empty()) {
+    QStringList lines;
+    for (const std::string& line : extras.details) lines << Utf8Text(line);
+    // The box's own details area: plain, read-only, selectable text behind a button of its own,
+    // which leaves the message's buttons as they are.
+    box->setDetailedText(lines.join(QLatin1Char('\n')));
+  }
   switch (icon) {
     case Icon::Error: box->setIcon(QMessageBox::Critical); break;
     case Icon::Warning: box->setIcon(QMessageBox::Warning); break;
@@ -127,9 +152,9 @@ QWidget* QtPrompter::Parent() const {
   return owner_;
 }
 
-Answer QtPrompter::ShowMessage(int /*number*/, const std::string& text, Buttons buttons,
-                               Icon icon) {
-  QMessageBox* box = MakeMessageBox(Parent(), text, buttons, icon);
+Answer QtPrompter::ShowMessage(int /*number*/, const std::string& text, Buttons buttons, Icon icon,
+                               const MessageExtras& extras) {
+  QMessageBox* box = MakeMessageBox(Parent(), text, buttons, icon, extras);
   box->exec();
   const QMessageBox::StandardButton clicked = box->standardButton(box->clickedButton());
   delete box;
@@ -158,6 +183,11 @@ std::optional<std::string> QtPrompter::ChooseFile(const FileDialogRequest& reque
 bool QtPrompter::PickRecognitionWord(RecognitionWordRequest& picker) {
   picker.Open();
   RecognitionDialog dialog(picker, Parent());
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtPrompter::EditCardAddress(CardAddressRequest& request) {
+  CardAddressDialog dialog(request, Parent());
   return dialog.exec() == QDialog::Accepted;
 }
 

@@ -17,8 +17,10 @@ namespace zab::gui {
 // The title of every message box: the executable's name.
 inline const QString kMessageTitle = QStringLiteral("ZabCompiler");
 
-// The box the prompter shows, built but not run (the screenshots show it as it is).
-QMessageBox* MakeMessageBox(QWidget* parent, const std::string& text, Buttons buttons, Icon icon);
+// The box the prompter shows, built but not run (the screenshots show it as it is): the text, and
+// beneath it the reason (plain text, as the text) and a details area with one entry a line.
+QMessageBox* MakeMessageBox(QWidget* parent, const std::string& text, Buttons buttons, Icon icon,
+                            const MessageExtras& extras = {});
 
 // The file dialog the prompter shows for a request, built but not run: an open or a save dialog
 // (with its 保存 button) that asks the request's confirmChoice before it closes on a file.
@@ -32,9 +34,11 @@ class QtPrompter : public UserInterface {
   explicit QtPrompter(QWidget* owner);
   ~QtPrompter() override;
 
-  Answer ShowMessage(int number, const std::string& text, Buttons buttons, Icon icon) override;
+  Answer ShowMessage(int number, const std::string& text, Buttons buttons, Icon icon,
+                     const MessageExtras& extras) override;
   std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
   bool PickRecognitionWord(RecognitionWordRequest& picker) override;
+  bool EditCardAddress(CardAddressRequest& request) override;
   void Progress(const std::string& label, long long done, long long total) override;
   void ProgressDone() override;
   bool ProgressCancelled() override;

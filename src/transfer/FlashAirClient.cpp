@@ -1,11 +1,11 @@
 #include "transfer/FlashAirClient.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "base/MessageCatalogue.h"
 #include "platform/CodePage.h"
 #include "platform/Ascii.h"
+#include "transfer/CardAddress.h"
 
 namespace zab {
 namespace {
@@ -48,10 +48,11 @@ std::string UploadBody(const std::string& fileName, const uint8_t* data, size_t 
   return body;
 }
 
-// The start of an answer as one line of plain text: tags dropped, blanks and line breaks run
-// together, bytes that are not printable ASCII shown as "?".
 constexpr size_t kRefusalTextLimit = 160;
-std::string AnswerText(const std::string& answer) {
+
+}  // namespace
+
+std::string CardAnswerText(const std::string& answer) {
   std::string text;
   bool inTag = false;
   for (char c : answer) {
@@ -74,6 +75,8 @@ std::string AnswerText(const std::string& answer) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
+
+namespace {
 
 // The progress display of one exchange with the card: ended once, however the exchange ends.
 class ProgressShown {
@@ -124,9 +127,9 @@ std::string CardRefusal(const std::string& request, const HttpResult& answer) {
   std::string line = "the card refused " + request + ": HTTP " + std::to_string(answer.status);
   if (answer.status >= 300 && answer.status < 400) {
     line += " redirect";
-    if (!answer.location.empty()) line += " to " + AnswerText(answer.location);
+    if (!answer.location.empty()) line += " to " + CardAnswerText(answer.location);
   }
-  const std::string text = AnswerText(answer.answer);
+  const std::string text = CardAnswerText(answer.answer);
   line += text.empty() ? ", empty answer" : ", answer \"" + text + "\"";
   return line;
 }
@@ -143,22 +146,7 @@ std::string CommunicationFailureText(const std::string& clientError) {
 }
 
 bool IsValidFlashAirHost(const std::string& host) {
-  const size_t colon = host.find(':');
-  const std::string name = host.substr(0, colon);
-  if (name.empty() || name.size() > 253) return false;
-  for (char c : name) {
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.' && c != '_') {
-      return false;
-    }
-  }
-  if (colon == std::string::npos) return true;
-  const std::string port = host.substr(colon + 1);
-  if (port.empty() || port.size() > 5) return false;
-  for (char c : port) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  }
-  const long value = std::stol(port);
-  return value >= 1 && value <= 65535;
+  return ReadCardAddress(host).address.has_value();
 }
 
 std::string FlashAirBaseUrl(const std::string& host) { return "http://" + host + "/upload.cgi"; }
@@ -181,28 +169,44 @@ Upload PostUploadFile(UserInterface& ui, const std::string& baseUrl, const std::
   return PostWithProgress(ui, baseUrl, fileName, data, length, timeouts);
 }
 
-Upload UploadToFlashAir(UserInterface& ui, const std::string& host, const std::string& fileName,
-                        const uint8_t* data, size_t length, const HttpTimeouts& timeouts) {
-  if (!IsValidFlashAirHost(host)) {
-    return {UploadOutcome::Failed,
-            {{MessageId::FlashAirHostInvalid, Icon::Warning, {Cp932ToUtf8(host)}, std::nullopt}}};
-  }
-  const std::string baseUrl = FlashAirBaseUrl(host);
-  // One display for the whole exchange, from the folder request on: a card that is slow to
-  // acknowledge the folder keeps the window answering, and Cancel ends the run there too, before
-  // anything of the file has gone. Nothing of it has gone yet, so no size is shown.
-  const ProgressShown shown(ui);
-  ui.Progress(MessageText(MessageId::FlashAirSending, {fileName}), 0, 0);
-  HttpResult answer;
-  const Status asked = RequestUploadDirectory(baseUrl + kUploadDirectoryQuery, answer, timeouts,
-                                              [&] { return ui.ProgressCancelled(); });
+Upload RequestUploadFolder(UserInterface& ui, const std::string& host, HttpResult& answer,
+                           const HttpTimeouts& timeouts) {
+  answer = {};
+  const Status asked = RequestUploadDirectory(FlashAirBaseUrl(host) + kUploadDirectoryQuery, answer,
+                                              timeouts, [&] { return ui.ProgressCancelled(); });
   if (answer.cancelled) return Stopped();
   if (!asked.ok()) return {UploadOutcome::Failed, asked.failures()};
   // Exact letter case; anything may follow the word.
   if (answer.answer.compare(0, 7, kAcknowledgement) != 0) {
     return {UploadOutcome::Failed, {}, CardRefusal("the ADDON folder request", answer)};
   }
-  return PostWithProgress(ui, baseUrl, fileName, data, length, timeouts);
+  return {UploadOutcome::Sent, {}};
+}
+
+Upload UploadToFlashAir(UserInterface& ui, const std::string& host, const std::string& fileName,
+                        const uint8_t* data, size_t length, const HttpTimeouts& timeouts) {
+  const CardAddressReading address = ReadCardAddress(host);
+  if (!address.address) {
+    // What exactly is wrong, for the window beneath the box and for the command line's detail.
+    const Diagnostic refusal = CardAddressRefusal(Cp932ToUtf8(host), address);
+    Diagnostic invalid{MessageId::FlashAirHostInvalid,
+                       Icon::Warning,
+                       {Cp932ToUtf8(host)},
+                       std::nullopt,
+                       refusal.EnglishLine()};
+    const std::string reason = refusal.Text();
+    invalid.reason = reason.substr(0, reason.find('\n'));
+    return {UploadOutcome::Failed, {invalid}};
+  }
+  // One display for the whole exchange, from the folder request on: a card that is slow to
+  // acknowledge the folder keeps the window answering, and Cancel ends the run there too, before
+  // anything of the file has gone. Nothing of it has gone yet, so no size is shown.
+  const ProgressShown shown(ui);
+  ui.Progress(MessageText(MessageId::FlashAirSending, {fileName}), 0, 0);
+  HttpResult answer;
+  Upload folder = RequestUploadFolder(ui, host, answer, timeouts);
+  if (folder.outcome != UploadOutcome::Sent) return folder;
+  return PostWithProgress(ui, FlashAirBaseUrl(host), fileName, data, length, timeouts);
 }
 
 }  // namespace zab

@@ -49,6 +49,10 @@ struct Upload {
   std::string refusal = {};
 };
 
+// The start of a card's answer as one line of plain text: tags dropped, blanks and line breaks
+// run together, bytes that are not printable ASCII shown as "?"; at most 160 bytes.
+std::string CardAnswerText(const std::string& answer);
+
 // The line that tells what the card answered to `request` ("the folder request", "the upload"):
 // its status, where a redirect pointed, and the start of its answer as plain text.
 std::string CardRefusal(const std::string& request, const HttpResult& answer);
@@ -58,6 +62,15 @@ std::string CardRefusal(const std::string& request, const HttpResult& answer);
 // tell; stopped in the folder request, nothing of the file is sent).
 Upload UploadToFlashAir(UserInterface& ui, const std::string& host, const std::string& fileName,
                         const uint8_t* data, size_t length, const HttpTimeouts& timeouts = {});
+
+// The exchange's first request, as every upload makes it: sets the card's upload folder (ADDON)
+// and turns its write protection off. `host` has been read as a card address already. Sent when
+// the card acknowledged it with SUCCESS; Failed with the communication failure to tell, or with
+// the `refusal` line when the card answered something else; Cancelled (with 175) when
+// ui.ProgressCancelled() asked to stop. The progress display is the caller's. `answer` receives
+// what the card answered (the status and the first 16 bytes) or how the client failed.
+Upload RequestUploadFolder(UserInterface& ui, const std::string& host, HttpResult& answer,
+                           const HttpTimeouts& timeouts = {});
 
 // The GET of `url`; `result` receives the status, where a redirect points and at most the first
 // 16 bytes of the answer. Fails with the communication failure when the HTTP client failed; when

@@ -175,12 +175,18 @@ void MainDialog::Command(int id) {
     case kButtonConvert:
       RunCommand([this](TransferContext& c) { ConvertCommand(c, *this); });
       break;
-    case kButtonWrite: RunCommand([](TransferContext& c) { WriteCommand(c); }); break;
+    case kButtonWrite:
+      RunCommand([this](TransferContext& c) { WriteCommand(c, *this); });
+      break;
     case kButtonDirectRun:
       RunCommand([this](TransferContext& c) { DirectRunCommand(c, *this); });
       break;
-    case kButtonFolderSetting: RunCommand(FolderSettingCommand); break;
-    case kButtonRemoteSetting: RunCommand(RemoteSettingCommand); break;
+    case kButtonFolderSetting:
+      RunCommand([this](TransferContext& c) { FolderSettingCommand(c, *this); });
+      break;
+    case kButtonRemoteSetting:
+      RunCommand([this](TransferContext& c) { RemoteSettingCommand(c, *this); });
+      break;
     case kButtonClose: RunClose(); break;
     case kCheckTorqueConvert:
     case kCheckStartWait:
@@ -238,6 +244,15 @@ void MainDialog::OpenFile(const std::string& path) {
 
 void MainDialog::ShowLoadedFile(const std::string& path) {
   if (hwnd_) SetWindowTextW(hwnd_, Widen(WindowCaption(path)).c_str());
+}
+
+void MainDialog::SetStatusLine(const std::string& text) {
+  const HWND line = Control(kStatusLine);
+  if (!line) return;
+  SetWindowTextW(line, Widen(text).c_str());
+  // The start of a long line shows.
+  SendMessageW(line, EM_SETSEL, 0, 0);
+  SendMessageW(line, EM_SCROLLCARET, 0, 0);
 }
 
 bool MainDialog::IsChecked(int id) const {

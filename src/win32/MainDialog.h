@@ -48,6 +48,7 @@ class MainDialog : public WindowControls {
   bool IsEnabled(int id) const override;
   void SetEnabled(int id, bool enabled) override;
   void ShowLoadedFile(const std::string& path) override;
+  void SetStatusLine(const std::string& text) override;
 
   // Loads `path` as Load does with a chosen file: the file named on the command line, or one
   // dropped on the window. Nothing happens once the window has closed.

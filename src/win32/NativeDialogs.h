@@ -22,6 +22,7 @@ struct MessageBoxContent {
   std::string text;  // UTF-8, "\n" for line breaks
   Buttons buttons = Buttons::Ok;
   Icon icon = Icon::Warning;
+  MessageExtras extras;  // the reason beneath the text and the details area
 };
 
 // A modal MessageBoxW over `owner`; the first button is the default. A box closed without a

@@ -3,8 +3,8 @@
 namespace zab::win32 {
 
 Answer Win32Prompter::ShowMessage(int /*number*/, const std::string& text, Buttons buttons,
-                                  Icon icon) {
-  return ShowMessageBox(FrontWindow(owner_), MessageBoxContent{text, buttons, icon});
+                                  Icon icon, const MessageExtras& extras) {
+  return ShowMessageBox(FrontWindow(owner_), MessageBoxContent{text, buttons, icon, extras});
 }
 
 std::optional<std::string> Win32Prompter::ChooseFile(const FileDialogRequest& request) {

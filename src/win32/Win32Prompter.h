@@ -17,7 +17,8 @@ class Win32Prompter : public UserInterface {
   // The main window, once it exists: every box and dialog belongs to it.
   void SetOwner(HWND owner) { owner_ = owner; }
 
-  Answer ShowMessage(int number, const std::string& text, Buttons buttons, Icon icon) override;
+  Answer ShowMessage(int number, const std::string& text, Buttons buttons, Icon icon,
+                     const MessageExtras& extras) override;
   std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
   bool PickRecognitionWord(RecognitionWordRequest& picker) override;
   void Progress(const std::string& label, long long done, long long total) override;

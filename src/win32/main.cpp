@@ -50,7 +50,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
   if (argv) LocalFree(argv);
   if (files.size() > 1) {
     zab::win32::ShowMessageBox(
-        nullptr, {"ZabCompiler [--settings FILE] [FILE]", zab::Buttons::Ok, zab::Icon::Error});
+        nullptr, {"ZabCompiler [--settings FILE] [FILE]", zab::Buttons::Ok, zab::Icon::Error, {}});
     return 2;
   }
 

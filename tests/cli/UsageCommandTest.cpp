@@ -21,7 +21,7 @@ struct Zabc {
 TEST(ZabcUsage, VersionIsTheBuildsOwn) {
   Zabc z;
   ASSERT_EQ(z.Run("--version"), 0);
-  EXPECT_EQ(z.out, "zabc (ZabCompiler) " ZAB_PROJECT_VERSION "\n");
+  EXPECT_EQ(z.out, "zabc (ZabCompiler) " ZAB_PROJECT_VERSION "\nLicense: MIT\n");
 }
 
 TEST(ZabcUsage, AloneOrWithAWordThatIsNoSubcommandItIsAUsageError) {

@@ -52,7 +52,7 @@ std::vector<Fence> ReadFences(const std::string& markdown, std::vector<std::stri
 }
 
 bool ReadOptions(const std::vector<std::string>& words, CompileOptions& options, std::string& file,
-                 std::string& problem) {
+                 bool& crlf, std::string& problem) {
   for (const std::string& w : words) {
     const size_t eq = w.find('=');
     const std::string key = w.substr(0, eq);
@@ -71,6 +71,8 @@ bool ReadOptions(const std::vector<std::string>& words, CompileOptions& options,
         if (!value.empty()) options.callRatio = std::stoi(value);
       } else if (key == "file")
         file = value;
+      else if (key == "crlf")
+        crlf = true;
       else {
         problem = "unknown option " + w;
         return false;
@@ -97,6 +99,16 @@ bool ReadHex(const std::string& body, std::vector<uint8_t>& bytes, std::string& 
     }
   }
   return true;
+}
+
+// The text as a file saved with CR LF line ends holds it.
+std::string WithCrLf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
 }
 
 }  // namespace
@@ -158,15 +170,16 @@ ReferenceDocument ReadReferenceDocument(const std::string& markdown) {
 
     ReferenceExample example;
     example.line = f.line;
-    example.source = f.body;
     std::string file;
     std::string why;
-    if (!ReadOptions(f.words, example.options, file, why)) {
+    bool crlf = false;
+    if (!ReadOptions(f.words, example.options, file, crlf, why)) {
       problem(f, why);
       continue;
     }
+    example.source = crlf ? WithCrLf(f.body) : f.body;
     if (!file.empty()) {
-      called[file] = f.body;
+      called[file] = example.source;
       continue;
     }
     const Fence* next = i + 1 < fences.size() ? &fences[i + 1] : nullptr;

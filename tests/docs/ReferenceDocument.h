@@ -3,8 +3,9 @@
 // compile to, the called files and text sources they need, and the message texts it quotes.
 //
 // Fenced blocks, by their info string:
-//   ```zm4 [led] [face] [torque=N] [startwait=N] [callwait[=RATIO]]   a program, compiled as
-//       MAIN.ZM4 with those options; the next fenced block says what it must give:
+//   ```zm4 [led] [face] [torque=N] [startwait=N] [callwait[=RATIO]] [crlf]   a program, compiled
+//       as MAIN.ZM4 with those options (crlf: its lines ended by CR LF, as a file saved so); the
+//       next fenced block says what it must give:
 //   ```hex      the image, as hexadecimal byte pairs ("#" starts a remark to the line's end)
 //   ```fails    the numbers of the messages the compile ends with, in order; a line
 //               "at POSITION" gives the place that message 110 names (its %2)

@@ -1,6 +1,6 @@
 // The language reference, docs/ZM4.md, is held to the compiler: every example in it compiles to
-// the bytes it shows, every tag of the language has an example, and every message it quotes is
-// the tool's own text.
+// the bytes it shows, every tag of the language has an example, and every message it and the
+// message reference (docs/messages.md) quote is the tool's own text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -194,16 +194,21 @@ constexpr CatalogueEntry kCatalogue[] = {
 };
 
 TEST(LanguageReference, QuotesEveryMessageOfTheCompilerAndResolverExactly) {
-  const ReferenceDocument& doc = Reference();
+  // The language reference quotes a few; the message reference quotes every one.
+  const ReferenceDocument messages = test::ReadReferenceDocument(test::ReadText(ZAB_MESSAGES_PATH));
+  for (const std::string& problem : messages.problems) ADD_FAILURE() << problem;
   std::set<int> quoted;
-  for (const test::QuotedMessage& m : doc.messages) {
-    bool same = false;
-    for (const CatalogueEntry& entry : kCatalogue) {
-      same = same || (MessageNumber(entry.id) == m.number && MessageText(entry.id) == m.text);
+  for (const ReferenceDocument* doc : {&Reference(), &messages}) {
+    const char* page = doc == &messages ? ZAB_MESSAGES_PATH : ZAB_REFERENCE_PATH;
+    for (const test::QuotedMessage& m : doc->messages) {
+      bool same = false;
+      for (const CatalogueEntry& entry : kCatalogue) {
+        same = same || (MessageNumber(entry.id) == m.number && MessageText(entry.id) == m.text);
+      }
+      EXPECT_TRUE(same) << page << " line " << m.line << ": message " << m.number
+                        << " is not quoted as the tool writes it";
+      quoted.insert(m.number);
     }
-    EXPECT_TRUE(same) << "line " << m.line << ": message " << m.number
-                      << " is not quoted as the tool writes it";
-    quoted.insert(m.number);
   }
 
   // What the compiler and the resolver can raise, as their code names it.
@@ -236,8 +241,8 @@ TEST(LanguageReference, DescribesEveryWarningInItsOwnWords) {
   const std::string document = test::ReadText(ZAB_REFERENCE_PATH);
   const EditorText warnings[] = {
 #define MESSAGE_TEXT(id, text)
-#define ERROR_TEXT(name, text)
-#define WARNING_TEXT(name, text) EditorText::Warning##name,
+#define ERROR_TEXT(name, text, japanese)
+#define WARNING_TEXT(name, text, japanese) EditorText::Warning##name,
 #include "base/EditorTexts.def"
 #undef MESSAGE_TEXT
 #undef ERROR_TEXT
@@ -266,6 +271,16 @@ TEST(LanguageReference, TheCheckCatchesWhatIsWrong) {
   EXPECT_NE(CheckExample(doc.examples[0]).find("compiles to\n  83 83"), std::string::npos);
   EXPECT_NE(CheckExample(doc.examples[1]).find("fails with 113 110"), std::string::npos);
   EXPECT_NE(CheckExample(doc.examples[2]).find("fails at 0000000000(2行)"), std::string::npos);
+
+  // Saved with CR LF, the second wait starts at offset 17, where the jump goes; with line feeds
+  // alone it starts at 16, and offset 17 leads on to the jump itself.
+  const ReferenceDocument crlf = test::ReadReferenceDocument(
+      "```zm4 crlf\n<wait data=\"1\">\n<wait data=\"2\">\n<jump adr=\"17\">\n```\n"
+      "```hex\n88 01 88 02 81 04 00 00 00 83\n```\n");
+  ASSERT_EQ(crlf.examples.size(), 1u);
+  EXPECT_NE(CheckExample(crlf.examples[0]).find("compiles to\n  88 01 88 02 81 02 00 00 00 83"),
+            std::string::npos)
+      << CheckExample(crlf.examples[0]);
   ASSERT_EQ(doc.problems.size(), 1u);
   EXPECT_NE(doc.problems[0].find("line 20"), std::string::npos);
   EXPECT_NE(MessageText(113), doc.messages.at(0).text);

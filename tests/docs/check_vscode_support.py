@@ -4,9 +4,12 @@
 The grammar is run by a small TextMate tokenizer (begin/end rules, match rules, captures,
 includes), and every example program of docs/ZM4.md must come out with its tags, attributes,
 numbers and remarks in the scopes an editor colours. The problem matcher's pattern must read the
-diagnostic lines zabc prints, and the task must run `zabc check` on the open file.
+diagnostic lines zabc prints, and the task must run `zabc check` on the open file. Text sources
+with named jumps have a language of their own, recognised by their first line alone: it must take
+the first line of every text source of the examples and the reference, and of what zabc decompile
+writes, and leave other text files alone. Both languages open as Shift-JIS.
 
-Usage: check_vscode_support.py --extension DIR --reference ZM4.md
+Usage: check_vscode_support.py --extension DIR --reference ZM4.md [--examples DIR]
        check_vscode_support.py --self-test   (the checks refuse a broken grammar and matcher)
 """
 import argparse
@@ -272,8 +275,78 @@ def check_extension(extension, package, grammar_data, tasks):
     return problems
 
 
-def check_all(extension, package, grammar_data, tasks, markdown):
+# ---------------------------------------------------------------------------------------------
+# The language of text sources with named jumps.
+
+# The remark that zabc decompile writes first into MAIN.TXT.
+DECOMPILED_FIRST_LINE = ("// MAIN.TXT: the source of PROG.BIN, made by zabc decompile. Jumps name "
+                         "their blocks; a block is")
+# First lines of text files that are no program: the text language must not claim them.
+OTHER_FIRST_LINES = ["Shopping list", "# Notes for Saturday", "Dear robot owners,", "<html>",
+                     "1. wave the arm", "see http://example.com/ for more", "   ", "memo: <wait>"]
+
+
+def text_first_lines(markdown, examples):
+    """The first line of every ```txt example of the reference and every examples/*.TXT."""
+    lines = []
+    fences = markdown.splitlines()
+    for i, fence in enumerate(fences[:-1]):
+        if fence.startswith("```") and fence[3:].split()[:1] == ["txt"]:
+            lines.append(("the reference's txt example at line %d" % (i + 2), fences[i + 1]))
+    for name in sorted(os.listdir(examples)) if examples else []:
+        if name.upper().endswith(".TXT"):
+            with open(os.path.join(examples, name), "rb") as f:
+                first = f.readline().decode("cp932").rstrip("\r\n")
+            lines.append(("examples/" + name, first))
+    lines.append(("zabc decompile's MAIN.TXT", DECOMPILED_FIRST_LINE))
+    return lines
+
+
+def check_text_language(extension, package, grammar_data, first_lines):
+    problems = []
+    contributes = package.get("contributes", {})
+    text = [lang for lang in contributes.get("languages", []) if lang.get("id") == "zm4-text"]
+    if not text:
+        return ["package.json declares no language zm4-text for text sources with named jumps"]
+    text = text[0]
+    # A .TXT extension would claim every text file: the first line alone tells.
+    for key in ("extensions", "filenames", "filenamePatterns"):
+        if text.get(key):
+            problems.append("the zm4-text language claims files by their %s" % key)
+    try:
+        first_line = re.compile(text.get("firstLine", ""))
+    except re.error as e:
+        return problems + ["the zm4-text language's firstLine is no regular expression: %s" % e]
+    if not text.get("firstLine"):
+        problems.append("the zm4-text language has no firstLine")
+    else:
+        for where, line in first_lines:
+            if not first_line.search(line):
+                problems.append("the zm4-text language does not take the first line of %s: %r"
+                                % (where, line))
+        for line in OTHER_FIRST_LINES:
+            if first_line.search(line):
+                problems.append("the zm4-text language claims a text file beginning %r" % line)
+    grammars = [g for g in contributes.get("grammars", []) if g.get("language") == "zm4-text"]
+    path = os.path.join(extension, grammars[0].get("path", "")) if grammars else ""
+    if not path or not os.path.isfile(path):
+        problems.append("package.json does not point the zm4-text language at a grammar")
+    else:
+        with open(path, encoding="utf-8") as f:
+            text_grammar = json.load(f)
+        if text_grammar.get("scopeName") != grammars[0].get("scopeName") or \
+                {"include": grammar_data["scopeName"]} not in text_grammar.get("patterns", []):
+            problems.append("the zm4-text grammar does not colour as the zm4 grammar does")
+    defaults = contributes.get("configurationDefaults", {})
+    for language in ("zm4", "zm4-text"):
+        if defaults.get("[%s]" % language, {}).get("files.encoding") != "shiftjis":
+            problems.append("the %s language does not open as Shift-JIS by default" % language)
+    return problems
+
+
+def check_all(extension, package, grammar_data, tasks, markdown, first_lines):
     problems = check_extension(extension, package, grammar_data, tasks)
+    problems += check_text_language(extension, package, grammar_data, first_lines)
     problems += check_matcher(package)
     examples = reference_examples(markdown)
     if not examples:
@@ -284,7 +357,7 @@ def check_all(extension, package, grammar_data, tasks, markdown):
     return problems
 
 
-def load(extension, reference):
+def load(extension, reference, examples):
     with open(os.path.join(extension, "package.json"), encoding="utf-8") as f:
         package = json.load(f)
     with open(os.path.join(extension, "syntaxes", "zm4.tmLanguage.json"), encoding="utf-8") as f:
@@ -293,14 +366,14 @@ def load(extension, reference):
         tasks = json.load(f)
     with open(reference, encoding="utf-8") as f:
         markdown = f.read()
-    return package, grammar, tasks, markdown
+    return package, grammar, tasks, markdown, text_first_lines(markdown, examples)
 
 
-def self_test(extension, reference):
+def self_test(extension, reference, examples):
     """The checks pass on the real files and refuse each kind of breakage."""
-    package, grammar, tasks, markdown = load(extension, reference)
+    package, grammar, tasks, markdown, first_lines = load(extension, reference, examples)
     failures = []
-    if check_all(extension, package, grammar, tasks, markdown):
+    if check_all(extension, package, grammar, tasks, markdown, first_lines):
         failures.append("the real extension does not pass")
 
     def broken(what, change_grammar=None, change_package=None, text=markdown):
@@ -309,8 +382,13 @@ def self_test(extension, reference):
             change_grammar(g)
         if change_package:
             change_package(p)
-        if not check_all(extension, p, g, tasks, text):
+        if not check_all(extension, p, g, tasks, text, first_lines):
             failures.append("not caught: " + what)
+
+    def text_language(change):
+        def apply(p):
+            change([lang for lang in p["contributes"]["languages"] if lang["id"] == "zm4-text"][0])
+        return apply
 
     def drop(name):
         return lambda g: g["repository"].__setitem__(name, {"patterns": []})
@@ -324,6 +402,14 @@ def self_test(extension, reference):
     broken("a matcher without the column", change_package=lambda p: p["contributes"][
         "problemMatchers"][0]["pattern"].__setitem__("regexp", r"^(.+?):(\d+):\d+:\s+(error|warning):\s+(.*)$"))
     broken("a reference without examples", text="# nothing\n")
+    broken("text sources claimed by their extension",
+           change_package=text_language(lambda lang: lang.__setitem__("extensions", [".TXT"])))
+    broken("a first line that takes only block openings",
+           change_package=text_language(lambda lang: lang.__setitem__("firstLine", "^<medit>")))
+    broken("a first line that takes every text file",
+           change_package=text_language(lambda lang: lang.__setitem__("firstLine", "^")))
+    broken("text sources open as UTF-8", change_package=lambda p: p["contributes"][
+        "configurationDefaults"].pop("[zm4-text]"))
     return failures
 
 
@@ -333,15 +419,16 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--extension", default=os.path.join(root, "editors", "vscode"))
     parser.add_argument("--reference", default=os.path.join(root, "docs", "ZM4.md"))
+    parser.add_argument("--examples", default=os.path.join(root, "examples"))
     parser.add_argument("--self-test", action="store_true")
     args = parser.parse_args()
     if args.self_test:
-        failures = self_test(args.extension, args.reference)
+        failures = self_test(args.extension, args.reference, args.examples)
         for f in failures:
             print(f)
         print("self-test: %s" % ("FAILED" if failures else "ok"))
         return 1 if failures else 0
-    problems = check_all(args.extension, *load(args.extension, args.reference))
+    problems = check_all(args.extension, *load(args.extension, args.reference, args.examples))
     for p in problems:
         print(p)
     print("%d problem(s)" % len(problems))

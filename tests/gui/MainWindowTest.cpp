@@ -119,6 +119,62 @@ TEST_F(MainWindowTest, ControlsCarryTheirIdsCaptionsAndPlaces) {
   EXPECT_EQ(w.focusWidget(), Button(kButtonLoad));
 }
 
+// The status line: in the empty band above the option boxes at 16, 8, 252, 12 dialog units,
+// read-only but selectable, last in the tab order, and saying what each command did.
+TEST_F(MainWindowTest, StatusLineSitsAboveTheOptionBoxesAndSaysWhatHappened) {
+  gui::MainWindow& w = Open();
+  auto* status = qobject_cast<QLineEdit*>(w.Control(kStatusLine));
+  ASSERT_NE(status, nullptr);
+  // Dialog units to pixels: a quarter of the font's average character width across, an eighth
+  // of its height down, rounded.
+  const gui::DialogUnits du(w.font());
+  const int bw = du.baseWidth();
+  const int bh = du.baseHeight();
+  const int left = (16 * bw + 2) / 4;
+  const int top = (8 * bh + 4) / 8;
+  const int right = ((16 + 252) * bw + 2) / 4;
+  const int bottom = ((8 + 12) * bh + 4) / 8;
+  EXPECT_EQ(status->geometry(), QRect(left, top, right - left, bottom - top));
+  // It takes the band only: nothing else lies in it or moves into it.
+  for (int id : {kButtonLoad, kButtonClose, kButtonConvert, kButtonWrite, kCheckLedConvert,
+                 kCheckTorqueConvert, kFieldServoTorque, kCheckFaceConvert, kCheckStartWait,
+                 kFieldStartWaitTime, kCheckFlashAir, kCheckCallWait, kButtonDirectRun,
+                 kButtonFolderSetting, kButtonRemoteSetting}) {
+    EXPECT_FALSE(status->geometry().intersects(w.Control(id)->geometry())) << id;
+  }
+  EXPECT_TRUE(status->isReadOnly());
+  EXPECT_NE(status->focusPolicy(), Qt::NoFocus);
+  // Last in the tab order: after Remote setting, and Tab from it comes back round to Load.
+  QWidget* next = w.Control(kButtonRemoteSetting)->nextInFocusChain();
+  while (next->focusPolicy() == Qt::NoFocus) next = next->nextInFocusChain();
+  EXPECT_EQ(next, status);
+  next = status->nextInFocusChain();
+  while (next->focusPolicy() == Qt::NoFocus || !next->isEnabled()) next = next->nextInFocusChain();
+  EXPECT_EQ(next, w.Control(kButtonLoad));
+  EXPECT_TRUE(status->text().isEmpty());
+
+  // The commands set it through the window; its text can be selected for copying.
+  LoadAndConvert();
+  EXPECT_EQ(status->text(), QStringLiteral("変換しました(1バイト、警告なし)"));
+  ui.files.push_back(dir.File("OUT.BIN"));
+  Button(kButtonWrite)->click();
+  const QString written =
+      QString::fromStdString(dir.File("OUT.BIN")) + QStringLiteral("に書き出しました(1バイト)");
+  EXPECT_EQ(status->text(), written);
+  status->selectAll();
+  EXPECT_EQ(status->selectedText(), written);
+  ui.files.push_back(std::nullopt);
+  Button(kButtonFolderSetting)->click();
+  EXPECT_EQ(status->text(), QStringLiteral("フォルダー設定を取り消しました"));
+  ui.files.push_back(std::nullopt);
+  Button(kButtonRemoteSetting)->click();
+  EXPECT_EQ(status->text(), QStringLiteral("リモート設定を取り消しました"));
+  // Typing does not change it.
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+  QApplication::sendEvent(status, &key);
+  EXPECT_EQ(status->text(), QStringLiteral("リモート設定を取り消しました"));
+}
+
 TEST_F(MainWindowTest, WithoutSettingsFileTheDefaultsShow) {
   gui::MainWindow& w = Open();
   const struct {

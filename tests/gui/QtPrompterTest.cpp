@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -61,8 +62,44 @@ TEST_F(QtPrompterTest, MessageBoxesShowTheirButtonsAndIconsAndReturnTheAnswer) {
       EXPECT_EQ(box->icon(), c.shownIcon);
       box->button(c.clicked)->click();
     });
-    EXPECT_EQ(prompter.ShowMessage(0, "一行目\n二行目", c.buttons, c.icon), c.answer);
+    EXPECT_EQ(prompter.ShowMessage(0, "一行目\n二行目", c.buttons, c.icon, {}), c.answer);
   }
+}
+
+// What travels with a message shows beneath its unchanged text: the reason as written (a tag in
+// it is no markup), the details in the box's own details area; the buttons stay the message's.
+TEST_F(QtPrompterTest, ReasonAndDetailsShowBeneathTheUnchangedText) {
+  const MessageExtras extras{"<mem_w>のサイズ\"3\"は使えません。\n行 3、列 1",
+                             {"/p/MAIN.ZM4 行 2、列 1: 一つ目", "/p/SUB.ZM4 行 9、列 4: 二つ目"}};
+  OnModal<QMessageBox>([](QMessageBox* box) {
+    EXPECT_EQ(box->text(), QStringLiteral("一行目\n二行目"));
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Ok));
+    EXPECT_EQ(box->informativeText(),
+              QStringLiteral("<mem_w>のサイズ\"3\"は使えません。\n行 3、列 1"));
+    bool shownAsWritten = false;
+    for (QLabel* label : box->findChildren<QLabel*>()) {
+      if (label->text() == box->informativeText()) {
+        shownAsWritten = label->textFormat() == Qt::PlainText && label->isVisible();
+      }
+    }
+    EXPECT_TRUE(shownAsWritten) << "the reason is not shown as plain text beneath the message";
+    EXPECT_EQ(box->detailedText(),
+              QStringLiteral("/p/MAIN.ZM4 行 2、列 1: 一つ目\n/p/SUB.ZM4 行 9、列 4: 二つ目"));
+    box->button(QMessageBox::Ok)->click();
+  });
+  EXPECT_EQ(prompter.ShowMessage(110, "一行目\n二行目", Buttons::Ok, Icon::Error, extras),
+            Answer::Ok);
+
+  // Without extras the box is the message alone.
+  OnModal<QMessageBox>([](QMessageBox* box) {
+    EXPECT_TRUE(box->informativeText().isEmpty());
+    EXPECT_TRUE(box->detailedText().isEmpty());
+    EXPECT_EQ(box->buttons().size(), 1);
+    box->button(QMessageBox::Ok)->click();
+  });
+  EXPECT_EQ(prompter.ShowMessage(105, "一行目", Buttons::Ok, Icon::Warning, {}), Answer::Ok);
 }
 
 TEST_F(QtPrompterTest, StandardButtonsSpeakJapaneseAndEscapeIsTheWayOut) {
@@ -90,7 +127,7 @@ TEST_F(QtPrompterTest, StandardButtonsSpeakJapaneseAndEscapeIsTheWayOut) {
       QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
       QApplication::sendEvent(box, &escape);
     });
-    EXPECT_EQ(prompter.ShowMessage(0, "?", c.buttons, Icon::Question), c.onEscape);
+    EXPECT_EQ(prompter.ShowMessage(0, "?", c.buttons, Icon::Question, {}), c.onEscape);
   }
 }
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# cmake --install into an empty prefix: exactly the files a desktop user expects land there; the
-# desktop entry, the AppStream metadata, the file types and the manual page pass their checks;
-# and the installed window, started with a file in an empty home folder, keeps its settings in
-# ~/.config/ZabCompiler and writes nothing beside itself.
+# cmake --install into an empty prefix: exactly the files a desktop user expects land there, and
+# the MIME and desktop databases are refreshed there (never under DESTDIR); the desktop entry, the
+# AppStream metadata, the file types and the manual pages pass their checks; the install strips
+# only when asked (--strip), and then drops the .comment section too; and the installed window,
+# started with a file in an empty home folder, keeps its settings in ~/.config/ZabCompiler and
+# writes nothing beside itself.
 set -euo pipefail
 build=$1
 version=$2
@@ -21,11 +23,15 @@ share/applications/$id.desktop
 share/bash-completion/completions/zabc
 share/doc/zabcompiler/README.md
 share/doc/zabcompiler/ZM4.md
-share/doc/zabcompiler/vscode/README.md
-share/doc/zabcompiler/vscode/language-configuration.json
-share/doc/zabcompiler/vscode/package.json
-share/doc/zabcompiler/vscode/syntaxes/zm4.tmLanguage.json
-share/doc/zabcompiler/vscode/tasks/tasks.json
+share/doc/zabcompiler/changelog.gz
+share/doc/zabcompiler/copyright
+share/lintian/overrides/zabcompiler
+share/zabcompiler/vscode/README.md
+share/zabcompiler/vscode/language-configuration.json
+share/zabcompiler/vscode/package.json
+share/zabcompiler/vscode/syntaxes/zm4-text.tmLanguage.json
+share/zabcompiler/vscode/syntaxes/zm4.tmLanguage.json
+share/zabcompiler/vscode/tasks/tasks.json
 share/icons/hicolor/128x128/apps/$id.png
 share/icons/hicolor/16x16/apps/$id.png
 share/icons/hicolor/22x22/apps/$id.png
@@ -35,13 +41,51 @@ share/icons/hicolor/32x32/apps/$id.png
 share/icons/hicolor/48x48/apps/$id.png
 share/icons/hicolor/64x64/apps/$id.png
 share/icons/hicolor/scalable/apps/$id.svg
+share/man/man1/ZabCompiler.1.gz
 share/man/man1/zabc.1.gz
 share/metainfo/$id.metainfo.xml
 share/mime/packages/$id.xml"
-actual=$(cd "$prefix" && find . -type f -not -path './share/doc/zabcompiler/examples/*' | sed 's|^\./||' | LC_ALL=C sort)
+# The databases the install refreshed are the system's tools' files, not ours.
+installed() {
+  (cd "$1" && find . -type f -not -path './share/doc/zabcompiler/examples/*' \
+     \( -path './share/mime/packages/*' -o -not -path './share/mime/*' \) \
+     -not -path './share/applications/mimeinfo.cache' | sed 's|^\./||' | LC_ALL=C sort)
+}
+actual=$(installed "$prefix")
 [[ $actual == "$(LC_ALL=C sort <<<"$expected")" ]] ||
   fail "installed files differ:"$'\n'"$(diff <(LC_ALL=C sort <<<"$expected") <(echo "$actual"))"
 diff -r "$source_dir/examples" "$prefix/share/doc/zabcompiler/examples" || fail "examples differ"
+
+# Installed where the desktop reads it, the file types open with the window at once: the
+# databases were refreshed (where their tools are installed). Under DESTDIR, a staging folder
+# for a package, nothing but the files themselves.
+if command -v update-mime-database >/dev/null; then
+  grep -qx 'application/x-zabcompiler-zm4:\*\.zm4' "$prefix/share/mime/globs" ||
+    fail "the MIME database was not refreshed"
+fi
+if command -v update-desktop-database >/dev/null; then
+  grep -q "^application/x-zabcompiler-zm4=.*$id.desktop" "$prefix/share/applications/mimeinfo.cache" ||
+    fail "the desktop database was not refreshed"
+fi
+DESTDIR=$work/stage cmake --install "$build" --prefix /usr >/dev/null
+staged=$(cd "$work/stage/usr" && find . -type f -not -path './share/doc/zabcompiler/examples/*' |
+         sed 's|^\./||' | LC_ALL=C sort)
+[[ $staged == "$(LC_ALL=C sort <<<"$expected")" ]] ||
+  fail "under DESTDIR:"$'\n'"$(diff <(LC_ALL=C sort <<<"$expected") <(echo "$staged"))"
+
+# Stripped only when asked, and then without the .comment section the toolchain leaves.
+sections() { LC_ALL=C readelf -SW "$1" | awk '$1 == "[" {print $3} $1 ~ /^\[/ && $1 != "[" {print $2}'; }
+for program in zabc ZabCompiler; do
+  grep -qx .symtab <(sections "$work/stage/usr/bin/$program") ||
+    fail "$program was stripped by a plain install"
+done
+DESTDIR=$work/stripped cmake --install "$build" --prefix /usr --strip >/dev/null
+for program in zabc ZabCompiler; do
+  for section in .symtab .debug_info .comment; do
+    ! grep -qx -- "$section" <(sections "$work/stripped/usr/bin/$program") ||
+      fail "$program keeps $section after --strip"
+  done
+done
 
 # The desktop entry and the AppStream metadata, as software centres read them.
 out=$(desktop-file-validate "$prefix/share/applications/$id.desktop" 2>&1) || fail "$out"
@@ -68,20 +112,23 @@ for png in "$prefix"/share/icons/hicolor/*x*/apps/$id.png; do
     fail "$png is not $size"
 done
 
-# The manual page: zabc's version, every subcommand and the options they take; renders cleanly.
+# The manual pages, as man reads them installed: the build's version, each subcommand a heading
+# of its own, the options they take; rendered cleanly. (man-pages.sh holds them to the help.)
 [[ $("$prefix/bin/zabc" --version | head -n 1) == "zabc (ZabCompiler) $version" ]] ||
   fail "zabc --version: $("$prefix/bin/zabc" --version)"
-out=$(LC_ALL=C.UTF-8 MANWIDTH=100 man --warnings -l "$prefix/share/man/man1/zabc.1.gz" 2>&1 >/dev/null) ||
-  fail "man: $out"
-[[ -z $out ]] || fail "man: $out"
+for name in zabc ZabCompiler; do
+  out=$(LC_ALL=C.UTF-8 MANWIDTH=100 man --warnings -l "$prefix/share/man/man1/$name.1.gz" 2>&1 >/dev/null) ||
+    fail "man $name: $out"
+  [[ -z $out ]] || fail "man $name: $out"
+  page=$(LC_ALL=C.UTF-8 MANWIDTH=100 man -l "$prefix/share/man/man1/$name.1.gz" 2>/dev/null)
+  grep -q "^ZabCompiler $version " <<<"$page" || fail "man page $name: version"
+done
 page=$(LC_ALL=C.UTF-8 MANWIDTH=100 man -l "$prefix/share/man/man1/zabc.1.gz" 2>/dev/null)
-grep -q "^ZabCompiler $version " <<<"$page" || fail "man page version"
-# Each subcommand stands as a heading of its own.
-for sub in check compile dump resolve run write; do
-  grep -qE "^ +(Subcommands: )?$sub\$" <<<"$page" || fail "man page lacks the subcommand $sub"
+for sub in backups check compile decompile dump extract help info resolve restore run words write; do
+  grep -qE "^   $sub\$" <<<"$page" || fail "man page lacks the subcommand $sub"
 done
 for word in --word --answer --settings --card --flashair --base --program-dir --start-wait-time \
-            ZabCompiler.ini Ninshiki.csv XDG_CONFIG_HOME; do
+            ZabCompiler.ini Ninshiki.csv XDG_CONFIG_HOME XDG_DATA_HOME TMPDIR http_proxy no_proxy; do
   grep -qF -- "$word" <<<"$page" || fail "man page lacks '$word'"
 done
 

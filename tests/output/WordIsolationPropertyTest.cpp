@@ -20,7 +20,8 @@ class YesToAll : public UserInterface {
  public:
   int word = 0;
   std::vector<int> numbers;
-  Answer ShowMessage(int number, const std::string&, Buttons buttons, Icon) override {
+  Answer ShowMessage(int number, const std::string&, Buttons buttons, Icon,
+                     const MessageExtras&) override {
     numbers.push_back(number);
     return buttons == Buttons::YesNoCancel || buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
   }

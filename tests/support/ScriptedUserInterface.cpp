@@ -5,8 +5,8 @@
 namespace zab::test {
 
 Answer ScriptedUserInterface::ShowMessage(int number, const std::string& text, Buttons buttons,
-                                          Icon icon) {
-  boxes.push_back({number, text, buttons, icon});
+                                          Icon icon, const MessageExtras& extras) {
+  boxes.push_back({number, text, buttons, icon, extras});
   if (buttons == Buttons::Ok) return Answer::Ok;
   if (answers.empty()) {
     ADD_FAILURE() << "unexpected question " << number << ": " << text;
@@ -39,6 +39,15 @@ bool ScriptedUserInterface::PickRecognitionWord(RecognitionWordRequest& p) {
     return false;
   }
   return picker(p);
+}
+
+bool ScriptedUserInterface::EditCardAddress(CardAddressRequest& request) {
+  ++cardAddressCalls;
+  if (!cardAddress) {
+    ADD_FAILURE() << "unexpected card-address dialog";
+    return false;
+  }
+  return cardAddress(request);
 }
 
 std::vector<int> ScriptedUserInterface::Numbers() const {

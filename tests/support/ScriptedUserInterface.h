@@ -18,13 +18,16 @@ struct RecordedBox {
   std::string text;
   Buttons buttons;
   Icon icon;
+  MessageExtras extras = {};  // what the window shows beneath the text
 };
 
 class ScriptedUserInterface : public UserInterface {
  public:
-  Answer ShowMessage(int number, const std::string& text, Buttons buttons, Icon icon) override;
+  Answer ShowMessage(int number, const std::string& text, Buttons buttons, Icon icon,
+                     const MessageExtras& extras) override;
   std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
   bool PickRecognitionWord(RecognitionWordRequest& picker) override;
+  bool EditCardAddress(CardAddressRequest& request) override;
 
   // The numbers of the boxes shown so far, in order.
   std::vector<int> Numbers() const;
@@ -36,6 +39,8 @@ class ScriptedUserInterface : public UserInterface {
   std::vector<FileDialogRequest> fileRequests;          // every file dialog asked for
   std::function<bool(RecognitionWordRequest&)> picker;  // runs the picker model; unset fails
   int pickerCalls = 0;
+  std::function<bool(CardAddressRequest&)> cardAddress;  // runs the address dialog; unset fails
+  int cardAddressCalls = 0;
 };
 
 }  // namespace zab::test

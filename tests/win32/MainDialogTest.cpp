@@ -586,7 +586,7 @@ TEST_F(MainDialogTest, MessageBoxesShowTheCatalogueTextButtonsAndIconOwnedByTheW
       SendMessageW(GetDlgItem(shown, c.press), BM_CLICK, 0, 0);
     });
     const Answer answer = window->prompter().ShowMessage(
-        102, "コンパイルしたプログラムが\n保存されていません", c.buttons, c.icon);
+        102, "コンパイルしたプログラムが\n保存されていません", c.buttons, c.icon, {});
     EXPECT_EQ(answer, c.answer);
     EXPECT_EQ(owner, window->hwnd());
     EXPECT_EQ(text, "コンパイルしたプログラムが\r\n保存されていません");

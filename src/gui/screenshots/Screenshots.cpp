@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/EditorTexts.h"
 #include "base/MessageCatalogue.h"
 #include "gui/AppSetup.h"
 #include "gui/MainWindow.h"
@@ -71,5 +72,16 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<QMessageBox> box(zab::gui::MakeMessageBox(
       &window, std::string(text), zab::Buttons::YesNoCancel, zab::Icon::Question));
   ok &= Save(*box, outDir + "/message-box.png");
+  box->hide();
+
+  // A compile error with its reason and place beneath the message, and the status line after it.
+  const std::string program = "C:/robot/DANCE.ZM4";
+  window.SetStatusLine("変換に失敗しました(" + program + " 行 12、列 3)");
+  ok &= Save(window, outDir + "/main-window-status.png");
+  const zab::EditorNote note{zab::EditorText::ErrorMemWriteSize, {"3"}};
+  std::unique_ptr<QMessageBox> failed(zab::gui::MakeMessageBox(
+      &window, zab::MessageText(110, {program, "0x000000f4(13行)"}), zab::Buttons::Ok,
+      zab::Icon::Error, {note.JapaneseText() + "\n行 12、列 3", {}}));
+  ok &= Save(*failed, outDir + "/message-box-reason.png");
   return ok ? 0 : 1;
 }
