@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,7 +106,7 @@ TEST_F(MainDialogTest, EveryControlHasItsIdCaptionPlaceSizeAndStateFromTheTempla
   GetObjectW(reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)), sizeof(font), &font);
   EXPECT_EQ(std::wstring(font.lfFaceName), L"MS UI Gothic");
 
-  enum Kind { Push, Default, Check, Field, Label };
+  enum Kind { Push, Default, Check, Field, Label, Status };
   const struct {
     int id;
     Kind kind;
@@ -130,6 +131,7 @@ TEST_F(MainDialogTest, EveryControlHasItsIdCaptionPlaceSizeAndStateFromTheTempla
       {kButtonDirectRun, Push, "直接実行", 16, 113, 50, 14, false},
       {kButtonFolderSetting, Push, "フォルダー設定", 138, 113, 50, 14, true},
       {kButtonRemoteSetting, Push, "リモート設定", 77, 113, 50, 14, true},
+      {kStatusLine, Status, "", 16, 8, 252, 12, true},
   };
   // Without a settings file the fields show the defaults, and the start wait's is off with its box.
   // The children in the dialog's order are the tab order, as the template lists them.
@@ -163,6 +165,13 @@ TEST_F(MainDialogTest, EveryControlHasItsIdCaptionPlaceSizeAndStateFromTheTempla
         EXPECT_NE(style & ES_AUTOHSCROLL, 0);
         break;
       case Label: EXPECT_EQ(ClassOf(control), "Static"); break;
+      case Status:
+        // Read-only but selectable, one line without a border, as the Qt window has it.
+        EXPECT_EQ(ClassOf(control), "Edit");
+        EXPECT_NE(style & ES_READONLY, 0);
+        EXPECT_NE(style & ES_AUTOHSCROLL, 0);
+        EXPECT_EQ(style & (WS_BORDER | ES_MULTILINE), 0);
+        break;
     }
     EXPECT_EQ((style & WS_TABSTOP) != 0, c.kind != Label);
   }
@@ -302,6 +311,48 @@ TEST_F(MainDialogTest, LoadConvertWriteGiveTheImagesTheCommandLineWrites) {
   ui.answers.push_back(Answer::No);
   EXPECT_FALSE(write.confirmChoice(JoinPath(folder, "OUT-GEN6.BIN")));
   EXPECT_EQ(ui.Numbers().back(), 180);
+}
+
+// The status line (1010): last in the tab order, read-only but selectable, and saying after each
+// command what the app's status texts say for it.
+TEST_F(MainDialogTest, TheStatusLineIsLastInTheTabOrderAndSaysWhatLoadConvertAndWriteDid) {
+  WriteFile(dir.File("MAIN.ZM4"), "<medit></medit>\n");  // 16 bytes, compiled to one
+  Open();
+  const HWND dialog = window->hwnd();
+  const HWND status = Control(kStatusLine);
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(TextOf(status), "");
+  EXPECT_EQ(GetNextDlgTabItem(dialog, Control(kButtonRemoteSetting), FALSE), status);
+  EXPECT_EQ(GetNextDlgTabItem(dialog, status, FALSE), Control(kButtonLoad));
+
+  const struct {
+    int button;
+    std::optional<std::string> chosen;
+    std::string line;
+  } steps[] = {
+      {kButtonLoad, std::nullopt, "読込みを取り消しました"},
+      {kButtonLoad, dir.File("MAIN.ZM4"),
+       dir.File("MAIN.ZM4") + "を読み込みました(16バイト、呼び出すファイルなし)"},
+      {kButtonConvert, std::nullopt, "変換しました(1バイト、警告なし)"},
+      {kButtonWrite, dir.File("OUT.BIN"), dir.File("OUT.BIN") + "に書き出しました(1バイト)"},
+      {kButtonFolderSetting, std::nullopt, "フォルダー設定を取り消しました"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.line);
+    if (step.button != kButtonConvert) ui.files.push_back(step.chosen);
+    Click(step.button);
+    EXPECT_EQ(TextOf(status), step.line);
+  }
+  // The whole line can be selected for copying; typing does not change it.
+  const std::wstring shown = Widen(TextOf(status));
+  SendMessageW(status, EM_SETSEL, 0, -1);
+  DWORD from = 1;
+  DWORD to = 0;
+  SendMessageW(status, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  EXPECT_EQ(from, 0u);
+  EXPECT_EQ(to, shown.size());
+  SendMessageW(status, WM_CHAR, L'a', 0);
+  EXPECT_EQ(Widen(TextOf(status)), shown);
 }
 
 // Word 300 dispatches at 0x28000 to T = 0x29000, whose call (operand at D = 0x2900B) reaches an
