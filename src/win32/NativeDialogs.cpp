@@ -90,9 +90,93 @@ class ConfirmingEvents : public IFileDialogEvents {
   ULONG references_ = 1;
 };
 
+// The answer of a box closed by `pressed`; a box closed without a button (Escape, the close box)
+// answers as its way out: OK, No or Cancel.
+Answer AnswerOf(int pressed, Buttons buttons) {
+  switch (pressed) {
+    case IDOK: return Answer::Ok;
+    case IDYES: return Answer::Yes;
+    case IDNO: return Answer::No;
+    default: break;
+  }
+  if (buttons == Buttons::Ok) return Answer::Ok;
+  if (buttons == Buttons::YesNo) return Answer::No;
+  return Answer::Cancel;
+}
+
+// A box with the reason beneath the text and a details area: a task dialog (Common Controls 6,
+// which the manifest asks for) with the message box's title, buttons, icon and default answer.
+// The reason is its footer, always shown; the details, one a line, are its expandable area.
+// nullopt when the task dialog could not be shown.
+std::optional<Answer> ShowTaskDialog(HWND owner, const MessageBoxContent& content) {
+  const std::wstring text = WithCrLf(content.text);
+  const std::wstring reason = WithCrLf(content.extras.reason);
+  std::string joined;
+  for (const std::string& line : content.extras.details) {
+    if (!joined.empty()) joined += '\n';
+    joined += line;
+  }
+  const std::wstring details = WithCrLf(joined);
+
+  TASKDIALOGCONFIG config{};
+  config.cbSize = sizeof(config);
+  config.hwndParent = owner;
+  config.hInstance = GetModuleHandleW(nullptr);
+  config.pszWindowTitle = kMessageTitle;
+  config.pszContent = text.c_str();
+  if (!reason.empty()) config.pszFooter = reason.c_str();
+  if (!details.empty()) {
+    config.pszExpandedInformation = details.c_str();
+    config.pszCollapsedControlText = L"詳細を表示";
+    config.pszExpandedControlText = L"詳細を隠す";
+  }
+  // As MessageBoxW: the first button is the default, and only a box with a way out (OK alone, or
+  // a Cancel button) closes on Escape and its close box.
+  switch (content.buttons) {
+    case Buttons::Ok:
+      config.dwCommonButtons = TDCBF_OK_BUTTON;
+      config.nDefaultButton = IDOK;
+      config.dwFlags |= TDF_ALLOW_DIALOG_CANCELLATION;
+      break;
+    case Buttons::OkCancel:
+      config.dwCommonButtons = TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON;
+      config.nDefaultButton = IDOK;
+      break;
+    case Buttons::YesNo:
+      config.dwCommonButtons = TDCBF_YES_BUTTON | TDCBF_NO_BUTTON;
+      config.nDefaultButton = IDYES;
+      break;
+    case Buttons::YesNoCancel:
+      config.dwCommonButtons = TDCBF_YES_BUTTON | TDCBF_NO_BUTTON | TDCBF_CANCEL_BUTTON;
+      config.nDefaultButton = IDYES;
+      break;
+  }
+  switch (content.icon) {
+    case Icon::Error: config.pszMainIcon = TD_ERROR_ICON; break;
+    case Icon::Warning: config.pszMainIcon = TD_WARNING_ICON; break;
+    case Icon::Information: config.pszMainIcon = TD_INFORMATION_ICON; break;
+    case Icon::Question:
+      // The task dialog has no question icon of its own: the system's, as MessageBoxW shows it.
+      config.dwFlags |= TDF_USE_HICON_MAIN;
+      config.hMainIcon = LoadIconW(nullptr, IDI_QUESTION);
+      break;
+  }
+  // In front when it opens, as MB_SETFOREGROUND has the message box.
+  config.pfCallback = [](HWND dialog, UINT notification, WPARAM, LPARAM, LONG_PTR) -> HRESULT {
+    if (notification == TDN_CREATED) SetForegroundWindow(dialog);
+    return S_OK;
+  };
+  int pressed = 0;
+  if (FAILED(TaskDialogIndirect(&config, &pressed, nullptr, nullptr))) return std::nullopt;
+  return AnswerOf(pressed, content.buttons);
+}
+
 }  // namespace
 
 Answer ShowMessageBox(HWND owner, const MessageBoxContent& content) {
+  if (!content.extras.empty()) {
+    if (const std::optional<Answer> answer = ShowTaskDialog(owner, content)) return *answer;
+  }
   UINT style = MB_DEFBUTTON1 | (owner ? MB_APPLMODAL : MB_TASKMODAL) | MB_SETFOREGROUND;
   switch (content.buttons) {
     case Buttons::Ok: style |= MB_OK; break;
@@ -106,16 +190,12 @@ Answer ShowMessageBox(HWND owner, const MessageBoxContent& content) {
     case Icon::Information: style |= MB_ICONINFORMATION; break;
     case Icon::Question: style |= MB_ICONQUESTION; break;
   }
-  const std::wstring text = WithCrLf(content.text);
-  switch (MessageBoxW(owner, text.c_str(), kMessageTitle, style)) {
-    case IDOK: return Answer::Ok;
-    case IDYES: return Answer::Yes;
-    case IDNO: return Answer::No;
-    default: break;
-  }
-  if (content.buttons == Buttons::Ok) return Answer::Ok;
-  if (content.buttons == Buttons::YesNo) return Answer::No;
-  return Answer::Cancel;
+  // Where no task dialog could be shown, the reason and details go beneath the text.
+  std::string whole = content.text;
+  if (!content.extras.reason.empty()) whole += "\n\n" + content.extras.reason;
+  for (const std::string& line : content.extras.details) whole += "\n" + line;
+  const std::wstring text = WithCrLf(whole);
+  return AnswerOf(MessageBoxW(owner, text.c_str(), kMessageTitle, style), content.buttons);
 }
 
 std::optional<std::string> ShowFileDialog(HWND owner, const FileDialogRequest& request) {

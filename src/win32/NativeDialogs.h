@@ -26,7 +26,9 @@ struct MessageBoxContent {
 };
 
 // A modal MessageBoxW over `owner`; the first button is the default. A box closed without a
-// button (Escape, the close box) answers as its way out: OK, No or Cancel.
+// button (Escape, the close box) answers as its way out: OK, No or Cancel. With a reason or
+// details, a task dialog instead, with the same title, buttons, icon and answers: the reason as
+// its footer beneath the text, always shown, and the details, one a line, in its expandable area.
 Answer ShowMessageBox(HWND owner, const MessageBoxContent& content);
 
 // A modal IFileOpenDialog or IFileSaveDialog (by request.kind) over `owner`, with the request's

@@ -651,6 +651,104 @@ TEST_F(MainDialogTest, MessageBoxesShowTheCatalogueTextButtonsAndIconOwnedByTheW
   }
 }
 
+// Every visible window inside `dialog`, at any depth, with its class and text.
+std::vector<std::pair<std::string, std::string>> VisibleTextsIn(HWND dialog) {
+  std::vector<std::pair<std::string, std::string>> found;
+  EnumChildWindows(
+      dialog,
+      [](HWND child, LPARAM lParam) -> BOOL {
+        if (IsWindowVisible(child)) {
+          reinterpret_cast<std::vector<std::pair<std::string, std::string>>*>(lParam)->emplace_back(
+              ClassOf(child), TextOf(child));
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+bool HasText(const std::vector<std::pair<std::string, std::string>>& texts,
+             const std::string& text) {
+  return std::any_of(texts.begin(), texts.end(), [&](const auto& t) { return t.second == text; });
+}
+
+// A box with a reason and details: the text as MessageBoxW shows it, the reason beneath it from
+// the start, the details once the area is opened, and the buttons' answers.
+TEST_F(MainDialogTest, ABoxWithAReasonAndDetailsShowsThemBeneathTheTextAndAnswers) {
+  Open();
+  const MessageExtras extras{"行 3、列 5: サイズは1、2、4のどれかです",
+                             {"MAIN.ZM4 行 2、列 1: 一つ目", "MAIN.ZM4 行 4、列 1: 二つ目"}};
+  const struct {
+    Buttons buttons;
+    Icon icon;
+    int press;  // 0: the close box
+    Answer answer;
+  } cases[] = {
+      {Buttons::YesNo, Icon::Question, IDNO, Answer::No},
+      {Buttons::YesNoCancel, Icon::Warning, IDYES, Answer::Yes},
+      {Buttons::Ok, Icon::Error, 0, Answer::Ok},
+      {Buttons::OkCancel, Icon::Information, 0, Answer::Cancel},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.press);
+    std::vector<std::pair<std::string, std::string>> before;
+    std::vector<std::pair<std::string, std::string>> opened;
+    std::vector<int> buttons;
+    HWND owner = nullptr;
+    int defaultButton = 0;
+    WhenShown box("ZabCompiler", [&](HWND shown) {
+      owner = GetWindow(shown, GW_OWNER);
+      before = VisibleTextsIn(shown);
+      for (int id : {IDOK, IDCANCEL, IDYES, IDNO}) {
+        const HWND button = GetDlgItem(shown, id);
+        if (button && IsWindowVisible(button)) buttons.push_back(id);
+        if (button && (GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+          defaultButton = id;
+        }
+      }
+      // The details' control: the button that is none of the answers.
+      EnumChildWindows(
+          shown,
+          [](HWND child, LPARAM) -> BOOL {
+            const int id = GetDlgCtrlID(child);
+            if (ClassOf(child) == "Button" && IsWindowVisible(child) && id != IDOK &&
+                id != IDCANCEL && id != IDYES && id != IDNO) {
+              SendMessageW(child, BM_CLICK, 0, 0);
+              return FALSE;
+            }
+            return TRUE;
+          },
+          0);
+      win32::PumpMessages();
+      opened = VisibleTextsIn(shown);
+      if (c.press != 0) {
+        SendMessageW(GetDlgItem(shown, c.press), BM_CLICK, 0, 0);
+      } else {
+        PostMessageW(shown, WM_CLOSE, 0, 0);
+      }
+    });
+    const Answer answer = window->prompter().ShowMessage(
+        110, "変換に失敗しました\n書式を確かめてください", c.buttons, c.icon, extras);
+    EXPECT_TRUE(box.acted());
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(owner, window->hwnd());
+    EXPECT_TRUE(HasText(before, "変換に失敗しました\r\n書式を確かめてください"));
+    EXPECT_TRUE(HasText(before, extras.reason));
+    EXPECT_FALSE(HasText(before, "MAIN.ZM4 行 2、列 1: 一つ目\r\nMAIN.ZM4 行 4、列 1: 二つ目"));
+    EXPECT_TRUE(HasText(opened, "MAIN.ZM4 行 2、列 1: 一つ目\r\nMAIN.ZM4 行 4、列 1: 二つ目"));
+    EXPECT_TRUE(HasText(opened, extras.reason));
+    std::sort(buttons.begin(), buttons.end());
+    const std::vector<int> expected =
+        c.buttons == Buttons::Ok         ? std::vector<int>{IDOK}
+        : c.buttons == Buttons::OkCancel ? std::vector<int>{IDOK, IDCANCEL}
+        : c.buttons == Buttons::YesNo    ? std::vector<int>{IDYES, IDNO}
+                                         : std::vector<int>{IDCANCEL, IDYES, IDNO};
+    EXPECT_EQ(buttons, expected);
+    EXPECT_EQ(defaultButton, c.buttons == Buttons::Ok || c.buttons == Buttons::OkCancel ? IDOK
+                                                                                        : IDYES);
+  }
+}
+
 // The window of a process with this caption, if it shows one.
 HWND WindowOfProcess(DWORD process, const std::wstring& caption) {
   struct Search {

@@ -104,7 +104,11 @@ class WhenShown {
       self->timer_ = 0;
       self->acted_ = true;
       ADD_FAILURE() << "the window \"" << self->caption_ << "\" never showed";
-      if (HWND front = GetActiveWindow()) PostMessageW(front, WM_COMMAND, IDCANCEL, 0);
+      // A task dialog without the Cancel button takes the close box instead.
+      if (HWND front = GetActiveWindow()) {
+        PostMessageW(front, WM_COMMAND, IDCANCEL, 0);
+        PostMessageW(front, WM_CLOSE, 0, 0);
+      }
     }
   }
 
