@@ -175,9 +175,7 @@ void MainDialog::Command(int id) {
     case kButtonConvert:
       RunCommand([this](TransferContext& c) { ConvertCommand(c, *this); });
       break;
-    case kButtonWrite:
-      RunCommand([this](TransferContext& c) { WriteCommand(c, *this); });
-      break;
+    case kButtonWrite: RunCommand([this](TransferContext& c) { WriteCommand(c, *this); }); break;
     case kButtonDirectRun:
       RunCommand([this](TransferContext& c) { DirectRunCommand(c, *this); });
       break;

@@ -4,8 +4,10 @@
 #include <shobjidl.h>
 
 #include <climits>
+#include <optional>
 #include <vector>
 
+#include "base/MessageCatalogue.h"
 #include "platform/Paths.h"
 #include "platform/windows/Wide.h"
 #include "win32/Resource.h"
@@ -330,7 +332,94 @@ INT_PTR CALLBACK PickerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   }
 }
 
+// The card-address dialog's state while it is up.
+struct CardAddressState {
+  CardAddressRequest& request;
+  bool filling = false;  // the dialog sets the field itself: no typing to forward
+};
+
+void SetCardField(HWND dialog, CardAddressState& state, int id, const std::string& text) {
+  state.filling = true;
+  SetDlgItemTextW(dialog, id, Widen(text).c_str());
+  state.filling = false;
+}
+
+// The model's result line, shown from its start.
+void ShowCardResult(HWND dialog, CardAddressState& state) {
+  SetCardField(dialog, state, IDC_CARD_RESULT, state.request.ResultLine());
+  SendDlgItemMessageW(dialog, IDC_CARD_RESULT, EM_SETSEL, 0, 0);
+  SendDlgItemMessageW(dialog, IDC_CARD_RESULT, EM_SCROLLCARET, 0, 0);
+}
+
+// The field's text to the model, and the model's result line back.
+void ForwardCardAddress(HWND dialog, CardAddressState& state) {
+  state.request.SetAddressText(WindowTextOf(GetDlgItem(dialog, IDC_CARD_ADDRESS)));
+  ShowCardResult(dialog, state);
+}
+
+// A refused address has been said to be so: it is to be typed again.
+void RetypeCardAddress(HWND dialog) {
+  const HWND field = GetDlgItem(dialog, IDC_CARD_ADDRESS);
+  SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(field), TRUE);
+  SendMessageW(field, EM_SETSEL, 0, -1);
+}
+
+INT_PTR CALLBACK CardAddressProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* state = reinterpret_cast<CardAddressState*>(GetWindowLongPtrW(hwnd, DWLP_USER));
+  switch (message) {
+    case WM_INITDIALOG: {
+      SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
+      state = reinterpret_cast<CardAddressState*>(lParam);
+      SetWindowTextW(hwnd, Widen(std::string(MessageText(MessageId::CardAddressTitle))).c_str());
+      SetCardField(hwnd, *state, IDC_CARD_LABEL,
+                   std::string(MessageText(MessageId::CardAddressLabel)));
+      SetCardField(hwnd, *state, IDC_CARD_TEST,
+                   std::string(MessageText(MessageId::CardTestButton)));
+      SetCardField(hwnd, *state, IDC_CARD_NOTE, std::string(MessageText(MessageId::CardTestNote)));
+      SetCardField(hwnd, *state, IDC_CARD_ADDRESS, state->request.AddressText());
+      ShowCardResult(hwnd, *state);
+      const HWND field = GetDlgItem(hwnd, IDC_CARD_ADDRESS);
+      SetFocus(field);
+      SendMessageW(field, EM_SETSEL, 0, -1);
+      return FALSE;  // the focus is set
+    }
+    case WM_COMMAND: {
+      if (!state) return FALSE;
+      switch (LOWORD(wParam)) {
+        case IDC_CARD_ADDRESS:
+          // Typing: the model hears of every change (and drops the line of an earlier test).
+          if (HIWORD(wParam) == EN_CHANGE && !state->filling) ForwardCardAddress(hwnd, *state);
+          return TRUE;
+        case IDC_CARD_TEST: {
+          ForwardCardAddress(hwnd, *state);
+          const bool ran = state->request.Test();
+          ShowCardResult(hwnd, *state);
+          if (!ran) RetypeCardAddress(hwnd);
+          return TRUE;
+        }
+        case IDOK:
+          ForwardCardAddress(hwnd, *state);
+          if (state->request.Accept()) {
+            EndDialog(hwnd, IDOK);
+          } else {
+            RetypeCardAddress(hwnd);
+          }
+          return TRUE;
+        case IDCANCEL: EndDialog(hwnd, IDCANCEL); return TRUE;
+        default: return FALSE;
+      }
+    }
+    default: return FALSE;
+  }
+}
+
 }  // namespace
+
+bool ShowCardAddressDialog(HWND owner, CardAddressRequest& request) {
+  CardAddressState state{request};
+  return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_CARD_ADDRESS), owner,
+                         CardAddressProc, reinterpret_cast<LPARAM>(&state)) == IDOK;
+}
 
 bool ShowPickerDialog(HWND owner, RecognitionWordRequest& picker) {
   return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_PICKER), owner, PickerProc,

@@ -41,6 +41,12 @@ std::optional<std::string> ShowFileDialog(HWND owner, const FileDialogRequest& r
 // with the number taken, false on キャンセル, Escape or the close box.
 bool ShowPickerDialog(HWND owner, RecognitionWordRequest& picker);
 
+// The FlashAir card's address dialog (template 105) run modally over the request, as the Qt
+// window's: typing goes to the request, 接続テスト runs its test and shows its result line (a
+// refused address is selected for typing again), OK takes the address or keeps the dialog open
+// when the request refuses it. True on OK, false on キャンセル, Escape or the close box.
+bool ShowCardAddressDialog(HWND owner, CardAddressRequest& request);
+
 // The progress dialog (template 104): shown on the first Update, modal over its owner while it is
 // up (the owner is disabled), and answering to the person whenever it is updated or asked whether
 // it was cancelled: the thread's messages are pumped there, so the window keeps painting and

@@ -7,6 +7,7 @@
 #define IDD_MAIN 102
 #define IDD_PICKER 103
 #define IDD_PROGRESS 104
+#define IDD_CARD_ADDRESS 105
 #define IDR_MAINFRAME 128
 
 // The About entry of the window's system menu.
@@ -23,6 +24,14 @@
 #ifndef IDC_STATIC
 #define IDC_STATIC (-1)
 #endif
+
+// The card-address dialog: its label, the address field, 接続テスト, the line beside it that says
+// what the test does to the card, and the test's result line (the ids of the Qt dialog).
+#define IDC_CARD_LABEL 1000
+#define IDC_CARD_ADDRESS 1001
+#define IDC_CARD_TEST 1002
+#define IDC_CARD_NOTE 1003
+#define IDC_CARD_RESULT 1004
 
 // The About box's product line.
 #define IDC_ABOUT_LINE 1200

@@ -16,6 +16,10 @@ bool Win32Prompter::PickRecognitionWord(RecognitionWordRequest& picker) {
   return ShowPickerDialog(FrontWindow(owner_), picker);
 }
 
+bool Win32Prompter::EditCardAddress(CardAddressRequest& request) {
+  return ShowCardAddressDialog(FrontWindow(owner_), request);
+}
+
 void Win32Prompter::Progress(const std::string& label, long long done, long long total) {
   progress_.Update(progress_.hwnd() ? nullptr : FrontWindow(owner_), label, done, total);
 }

@@ -21,6 +21,7 @@ class Win32Prompter : public UserInterface {
                      const MessageExtras& extras) override;
   std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
   bool PickRecognitionWord(RecognitionWordRequest& picker) override;
+  bool EditCardAddress(CardAddressRequest& request) override;
   void Progress(const std::string& label, long long done, long long total) override;
   void ProgressDone() override;
   bool ProgressCancelled() override;

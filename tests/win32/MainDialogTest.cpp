@@ -651,6 +651,77 @@ TEST_F(MainDialogTest, MessageBoxesShowTheCatalogueTextButtonsAndIconOwnedByTheW
   }
 }
 
+// リモート設定 with the FlashAir box checked opens the card-address dialog (template 105): its
+// texts from the catalogue, a refused address kept for retyping, 接続テスト against a card on
+// 127.0.0.1 with its line, typing that clears it, and OK storing the address.
+TEST_F(MainDialogTest, RemoteSettingWithFlashAirEditsTheCardAddressAndTestsTheCard) {
+  ScopedEnv noProxy("no_proxy", std::string("127.0.0.1,localhost"));
+  LoopbackHttpServer card({LoopbackReply::Status(200, "SUCCESS")});
+  const std::string host = card.HostPort();
+  Open();
+  ui.nativeCardDialog = true;
+  Click(kCheckFlashAir);
+  ASSERT_TRUE(window->IsChecked(kCheckFlashAir));
+
+  struct Seen {
+    std::string label, test, note, initial, tested, retyped;
+    bool stayedOnRefusal = false;
+    DWORD selectedTo = 0;
+    std::vector<int> order;
+  } seen;
+  WhenShown dialog("リモート設定(FlashAir)", [&](HWND d) {
+    const auto text = [d](int id) { return TextOf(GetDlgItem(d, id)); };
+    seen.label = text(IDC_CARD_LABEL);
+    seen.test = text(IDC_CARD_TEST);
+    seen.note = text(IDC_CARD_NOTE);
+    seen.initial = text(IDC_CARD_ADDRESS);
+    for (HWND at = GetNextDlgTabItem(d, GetDlgItem(d, IDC_CARD_ADDRESS), FALSE);
+         at && at != GetDlgItem(d, IDC_CARD_ADDRESS) && seen.order.size() < 8;
+         at = GetNextDlgTabItem(d, at, FALSE)) {
+      seen.order.push_back(GetDlgCtrlID(at));
+    }
+    const HWND field = GetDlgItem(d, IDC_CARD_ADDRESS);
+    // A malformed address: OK says so (message 252) and the dialog stays, the address selected.
+    SetWindowTextW(field, L"http://flashair");
+    SendMessageW(GetDlgItem(d, IDOK), BM_CLICK, 0, 0);
+    seen.stayedOnRefusal = IsWindow(d) && IsWindowVisible(d);
+    DWORD from = 1;
+    SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                 reinterpret_cast<LPARAM>(&seen.selectedTo));
+    EXPECT_EQ(from, 0u);
+    // The card's address, tested, then typed on (which clears the line), then back.
+    SetWindowTextW(field, Widen(host).c_str());
+    SendMessageW(GetDlgItem(d, IDC_CARD_TEST), BM_CLICK, 0, 0);
+    seen.tested = text(IDC_CARD_RESULT);
+    SendMessageW(field, EM_SETSEL, static_cast<WPARAM>(-1), -1);
+    SendMessageW(field, WM_CHAR, L'0', 0);
+    seen.retyped = text(IDC_CARD_RESULT);
+    SetWindowTextW(field, Widen(host).c_str());
+    SendMessageW(GetDlgItem(d, IDOK), BM_CLICK, 0, 0);
+  });
+  Click(kButtonRemoteSetting);
+  EXPECT_TRUE(dialog.acted());
+  EXPECT_EQ(ui.cardAddressCalls, 1);
+  EXPECT_EQ(seen.label, "FlashAirのアドレス(ホスト名、またはホスト名:ポート番号)");
+  EXPECT_EQ(seen.test, "接続テスト");
+  EXPECT_EQ(seen.note,
+            "接続テストは直接実行と同じく、FlashAirのアップロード先をADDONフォルダーにし、書き込み"
+            "禁止を解除します。");
+  EXPECT_EQ(seen.initial, "flashair");
+  // From the field: 接続テスト, OK, キャンセル, then the result line.
+  EXPECT_EQ(seen.order, (std::vector<int>{IDC_CARD_TEST, IDOK, IDCANCEL, IDC_CARD_RESULT}));
+  EXPECT_TRUE(seen.stayedOnRefusal);
+  EXPECT_EQ(seen.selectedTo, std::string("http://flashair").size());
+  ASSERT_FALSE(ui.boxes.empty());
+  EXPECT_EQ(ui.boxes.front().number, 252);
+  EXPECT_EQ(seen.tested, "接続テスト: FlashAirはSUCCESSと応答しました。");
+  EXPECT_TRUE(ui.progressShown);
+  EXPECT_EQ(seen.retyped, "");
+  EXPECT_EQ(card.Requests().size(), 1u);
+  EXPECT_EQ(Setting("REMOTE", "FLASHAIR_HOST"), host);
+  EXPECT_EQ(TextOf(Control(kStatusLine)), "FlashAirのアドレスを" + host + "にしました");
+}
+
 // Every visible window inside `dialog`, at any depth, with its class and text.
 std::vector<std::pair<std::string, std::string>> VisibleTextsIn(HWND dialog) {
   std::vector<std::pair<std::string, std::string>> found;
@@ -744,8 +815,8 @@ TEST_F(MainDialogTest, ABoxWithAReasonAndDetailsShowsThemBeneathTheTextAndAnswer
         : c.buttons == Buttons::YesNo    ? std::vector<int>{IDYES, IDNO}
                                          : std::vector<int>{IDCANCEL, IDYES, IDNO};
     EXPECT_EQ(buttons, expected);
-    EXPECT_EQ(defaultButton, c.buttons == Buttons::Ok || c.buttons == Buttons::OkCancel ? IDOK
-                                                                                        : IDYES);
+    EXPECT_EQ(defaultButton,
+              c.buttons == Buttons::Ok || c.buttons == Buttons::OkCancel ? IDOK : IDYES);
   }
 }
 

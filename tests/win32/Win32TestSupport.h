@@ -141,8 +141,15 @@ class WindowTestUserInterface : public ScriptedUserInterface {
     return win32::ShowPickerDialog(win32::FrontWindow(owner), picker);
   }
 
+  bool EditCardAddress(CardAddressRequest& request) override {
+    if (!nativeCardDialog) return ScriptedUserInterface::EditCardAddress(request);
+    ++cardAddressCalls;
+    return win32::ShowCardAddressDialog(win32::FrontWindow(owner), request);
+  }
+
   HWND owner = nullptr;
   bool nativePicker = false;
+  bool nativeCardDialog = false;
   bool progressShown = false;
   int progressDone = 0;
   win32::ProgressDialog progress;
