@@ -26,6 +26,7 @@ share/doc/zabcompiler/vscode/language-configuration.json
 share/doc/zabcompiler/vscode/package.json
 share/doc/zabcompiler/vscode/syntaxes/zm4.tmLanguage.json
 share/doc/zabcompiler/vscode/tasks/tasks.json
+share/fish/vendor_completions.d/zabc.fish
 share/icons/hicolor/128x128/apps/$id.png
 share/icons/hicolor/16x16/apps/$id.png
 share/icons/hicolor/22x22/apps/$id.png
@@ -37,7 +38,8 @@ share/icons/hicolor/64x64/apps/$id.png
 share/icons/hicolor/scalable/apps/$id.svg
 share/man/man1/zabc.1.gz
 share/metainfo/$id.metainfo.xml
-share/mime/packages/$id.xml"
+share/mime/packages/$id.xml
+share/zsh/vendor-completions/_zabc"
 actual=$(cd "$prefix" && find . -type f -not -path './share/doc/zabcompiler/examples/*' | sed 's|^\./||' | LC_ALL=C sort)
 [[ $actual == "$(LC_ALL=C sort <<<"$expected")" ]] ||
   fail "installed files differ:"$'\n'"$(diff <(LC_ALL=C sort <<<"$expected") <(echo "$actual"))"
