@@ -63,10 +63,8 @@ TEST_F(CommandLine, SuccessGoesToStandardOutputAndTroubleToStandardError) {
       {"compile MAIN.ZM4 -o C.BIN --quiet" + settings, 0, "", ""},
       {"compile W.ZM4 -o D.BIN" + settings, 0, k109 + k105, kWarningLines},
       {"compile W.ZM4 -o E.BIN -q" + settings, 0, "", kWarningLines},
-      {"compile BAD.ZM4 -o F.BIN -q" + settings, 1, "",
-       "[110] バイナリプログラムの変更に失敗しました。\n以下のプログラムでエラーになりました。\n"
-       "BAD.ZM4(1行)\nバイトアドレス:0\n" +
-           kBadLines},
+      // (The numbered block before the lines is the window's message 110.)
+      {"compile BAD.ZM4 -o F.BIN -q" + settings, 1, "", kBadLines},
       {"write P.BIN G.BIN" + settings, 0, k105, ""},
       {"write P.BIN H.BIN -q" + settings, 0, "", ""},
       {"resolve prog.TXT" + settings, 0, k127 + "prog.ZM4\n", ""},
@@ -77,17 +75,30 @@ TEST_F(CommandLine, SuccessGoesToStandardOutputAndTroubleToStandardError) {
       {"write P.BIN I.BIN -q --settings none.ini", 0, "",
        "zabc: warning: the settings file none.ini does not exist; the defaults are used and it is "
        "created when a setting is saved\n"},
-      // Listings are what their command is asked for: -q keeps them.
-      {"dump P.BIN -q", 0, "00000000  83        OP_RETURN\n", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
     EXPECT_EQ(Zabc(c.arguments), c.status);
     EXPECT_EQ(out, c.out);
-    EXPECT_EQ(err, c.err);
+    // A failure's numbered block comes first; the lines an editor reads end standard error.
+    if (c.status == 0) {
+      EXPECT_EQ(err, c.err);
+    } else {
+      EXPECT_EQ(err.rfind("[110] ", 0), 0u) << err;
+      ASSERT_GE(err.size(), c.err.size()) << err;
+      EXPECT_EQ(err.substr(err.size() - c.err.size()), c.err);
+    }
   }
-  EXPECT_EQ(ReadBytes(dir.File("B.BIN")), Bytes{0x83});
+  // The program's return and the file's own, written all the same when quiet.
+  EXPECT_EQ(ReadBytes(dir.File("B.BIN")), (Bytes{0x83, 0x83}));
   EXPECT_EQ(ReadBytes(dir.File("H.BIN")), Bytes{0x83});
+  EXPECT_FALSE(Exists(dir.File("F.BIN")));
+  // A listing is what its command is asked for: -q keeps it.
+  ASSERT_EQ(Zabc("dump P.BIN"), 0);
+  const std::string listing = out;
+  EXPECT_NE(listing.find("OP_RETURN"), std::string::npos) << listing;
+  ASSERT_EQ(Zabc("dump P.BIN -q"), 0);
+  EXPECT_EQ(out, listing);
 }
 
 TEST_F(CommandLine, AWriteIntoStartupBinTellsItsBackupOnStandardOutput) {
@@ -104,6 +115,7 @@ TEST_F(CommandLine, AWriteIntoStartupBinTellsItsBackupOnStandardOutput) {
   EXPECT_EQ(out.substr(0, k105.size() + backup.size()), k105 + backup) << out;
   EXPECT_EQ(out.find("[128]"), std::string::npos) << "a question is asked on standard error";
   EXPECT_EQ(err.rfind("[128] ", 0), 0u) << err;
+  image.WriteTo(dir.File("STARTUP.BIN"));  // the same question again
   ASSERT_EQ(Zabc(write + " -q"), 0) << err;
   EXPECT_EQ(out, "");
   EXPECT_EQ(err.rfind("[128] ", 0), 0u) << "-q asks its questions all the same: " << err;

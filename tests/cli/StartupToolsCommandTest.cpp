@@ -327,10 +327,17 @@ TEST(RunCommandQuiet, TheCardRoadBacksUpAndQuietPrintsNothingButErrors) {
   EXPECT_FALSE(t.out.empty());
   ASSERT_EQ(t.Zabc(run + " --quiet"), 0) << t.err;
   EXPECT_EQ(t.out, "");
+  // Quiet keeps warnings: the settings file named is not there.
+  EXPECT_EQ(t.err, "zabc: warning: the settings file " + t.settings +
+                       " does not exist; the defaults are used and it is created when a setting "
+                       "is saved\n");
+  WriteFile(t.settings, "");
+  ASSERT_EQ(t.Zabc(run + " -q"), 0) << t.err;
+  EXPECT_EQ(t.out, "");
   EXPECT_EQ(t.err, "");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.Backups()),
                           std::filesystem::directory_iterator()),
-            2);
+            3);  // one for each run
 }
 
 }  // namespace

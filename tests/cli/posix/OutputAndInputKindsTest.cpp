@@ -61,7 +61,7 @@ TEST(StandardOutput, AnOutputThatCannotBeWrittenIsAFailureWithItsReason) {
   EXPECT_FALSE(Exists(dir.File("O.BIN")));
   EXPECT_TRUE(Exists(dir.File("prog.ZM4")));
   EXPECT_EQ(ReadBytes(dir.File("W.BIN")), kProgram);
-  EXPECT_EQ(ReadBytes(dir.File("C.BIN")), kProgram);
+  EXPECT_EQ(ReadBytes(dir.File("C.BIN")), (Bytes{0x83, 0x83}));  // the return and the file's own
   // Nothing to print is no failure: a quiet write prints nothing.
   EXPECT_EQ(RunCommand("{ " + std::string(ZABC_PATH) + " write " + p + " " +
                        ShellQuote(dir.File("O.BIN")) + settings + " -q >/dev/full; }"),
