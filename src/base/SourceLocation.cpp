@@ -156,10 +156,10 @@ std::string FormatEditorReport(const SourcePoint& where, std::string_view severi
     return ReportLead(where.path, severity, color) + text + " (at byte " +
            std::to_string(where.offset) + ")\n";
   }
-  std::string out = ReportLead(where.path + ":" + std::to_string(where.line) + ":" +
-                                   std::to_string(where.column),
-                               severity, color) +
-                    text + "\n";
+  std::string out =
+      ReportLead(where.path + ":" + std::to_string(where.line) + ":" + std::to_string(where.column),
+                 severity, color) +
+      text + "\n";
   out += Displayable(*where.lineText) + "\n";
   out += CaretIndent(*where.lineText, where.column);
   out += color ? std::string(kCaretColor) + "^" + std::string(kReset) + "\n" : "^\n";

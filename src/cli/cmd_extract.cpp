@@ -61,8 +61,8 @@ int RunExtract(const ExtractArgs& args) {
   }
   NoteDone("the extract succeeded");
   if (!Output().quiet) {
-    std::cout << args.output << ": word " << *word << ", " << program.bytes.size()
-              << " bytes from " << Hex(program.start) << std::endl;
+    std::cout << args.output << ": word " << *word << ", " << program.bytes.size() << " bytes from "
+              << Hex(program.start) << std::endl;
   }
   return kExitSuccess;
 }

@@ -24,7 +24,8 @@ int RunWords(const WordsArgs& args) {
     // to put it (the line above names only the first).
     if (args.wordsFile.empty()) {
       std::cerr << "zabc words: Ninshiki.csv was looked for in these places, in this order:\n";
-      for (const std::string& place : RecognitionListPlaces(context)) std::cerr << "  " << place << "\n";
+      for (const std::string& place : RecognitionListPlaces(context))
+        std::cerr << "  " << place << "\n";
       std::cerr << "Give another list with --words FILE." << std::endl;
     }
     return kExitFailure;

@@ -110,9 +110,12 @@ TEST_F(CommandLine, AWriteIntoStartupBinTellsItsBackupOnStandardOutput) {
   const std::string write = "write P.BIN STARTUP.BIN --word 23 --answer 128=yes --settings x.ini";
   WriteFile(dir.File("x.ini"), "");
   ASSERT_EQ(Zabc(write), 0) << err;
-  const std::string backup = "[192] 書き込み前のSTARTUP.BINのバックアップ: " +
-                             dir.File("data/ZabCompiler/backups/");
-  EXPECT_EQ(out.substr(0, k105.size() + backup.size()), k105 + backup) << out;
+  // 105, then 192 naming the backup, which holds the image as it was.
+  const std::string said = k105 + "[192] 書き込み前のSTARTUP.BINのバックアップ: ";
+  ASSERT_EQ(out.rfind(said, 0), 0u) << out;
+  ASSERT_EQ(out.back(), '\n') << out;
+  const std::string backup = out.substr(said.size(), out.size() - said.size() - 1);
+  EXPECT_EQ(ReadBytes(backup), image.bytes()) << backup;
   EXPECT_EQ(out.find("[128]"), std::string::npos) << "a question is asked on standard error";
   EXPECT_EQ(err.rfind("[128] ", 0), 0u) << err;
   image.WriteTo(dir.File("STARTUP.BIN"));  // the same question again
@@ -125,10 +128,10 @@ TEST_F(CommandLine, ColourAsTheCompilersShowIt) {
   // Bold place, red "error:", magenta "warning:", green caret, each closed by the reset and the
   // erase to the end of the line.
   const std::string bold = "\x1b[01m\x1b[K", reset = "\x1b[m\x1b[K";
-  const std::string coloredError = bold + "BAD.ZM4:1:1:" + reset + " \x1b[01;31m\x1b[Kerror: " +
-                                   reset + "unknown size \"2\" in <wait>; the only size is 1\n" +
-                                   "<wait size=\"2\" adr=\"1\">\n" + "\x1b[01;32m\x1b[K^" +
-                                   reset + "\n";
+  const std::string coloredError =
+      bold + "BAD.ZM4:1:1:" + reset + " \x1b[01;31m\x1b[Kerror: " + reset +
+      "unknown size \"2\" in <wait>; the only size is 1\n" + "<wait size=\"2\" adr=\"1\">\n" +
+      "\x1b[01;32m\x1b[K^" + reset + "\n";
   const std::string coloredWarning =
       bold + "W.ZM4:1:13:" + reset + " \x1b[01;35m\x1b[Kwarning: " + reset +
       "\"12abc\" in <wait> is read as 12; the rest is ignored\n" +
@@ -225,9 +228,15 @@ TEST_F(CommandLine, CheckJsonIsOneDocumentOfTheDiagnostics) {
 
 TEST_F(CommandLine, CheckTakesTheConversionOptionsOfCompile) {
   // The same options, each changing what compile writes; check takes each of them.
-  const char* options[] = {"--led 0",          "--face 0",          "--torque-convert 1",
-                           "--servo-torque 50", "--call-wait 1",     "--start-wait-check 1",
-                           "--start-wait-time 5", "--program-dir .", "--call-retio 10"};
+  const char* options[] = {"--led 0",
+                           "--face 0",
+                           "--torque-convert 1",
+                           "--servo-torque 50",
+                           "--call-wait 1",
+                           "--start-wait-check 1",
+                           "--start-wait-time 5",
+                           "--program-dir .",
+                           "--call-retio 10"};
   for (const char* option : options) {
     SCOPED_TRACE(option);
     EXPECT_EQ(Zabc(std::string("check MAIN.ZM4 ") + option), 0) << err;
@@ -248,8 +257,9 @@ TEST_F(CommandLine, AnUnknownOptionOrSubcommandIsNamed) {
       {"--bogus=1 compile",
        "zabc: unknown option --bogus=1\n"
        "Run 'zabc help' for the list of subcommands and zabc's own options.\n"},
-      {"-x", "zabc: unknown option -x\n"
-             "Run 'zabc help' for the list of subcommands and zabc's own options.\n"},
+      {"-x",
+       "zabc: unknown option -x\n"
+       "Run 'zabc help' for the list of subcommands and zabc's own options.\n"},
       {"foo", "zabc: unknown subcommand 'foo'\nRun 'zabc help' for the list of subcommands.\n"},
       {"help foo",
        "zabc: unknown subcommand 'foo'\nRun 'zabc help' for the list of subcommands.\n"},

@@ -117,11 +117,11 @@ TEST(WordsCommand, WithoutAListItNamesEveryPlaceItLooked) {
   EXPECT_EQ(Zabc("words --settings " + ShellQuote(dir.File("ZabCompiler.ini"))), 1);
   const std::string exeFolder =
       std::string(ZABC_PATH).substr(0, std::string(ZABC_PATH).find_last_of("/\\"));
-  const std::string places = "zabc words: Ninshiki.csv was looked for in these places, in this "
-                             "order:\n  " +
-                             dir.File("Ninshiki.csv") + "\n  " + exeFolder + "/Ninshiki.csv\n  " +
-                             dir.File("config/ZabCompiler/Ninshiki.csv") +
-                             "\nGive another list with --words FILE.\n";
+  const std::string places =
+      "zabc words: Ninshiki.csv was looked for in these places, in this "
+      "order:\n  " +
+      dir.File("Ninshiki.csv") + "\n  " + exeFolder + "/Ninshiki.csv\n  " +
+      dir.File("config/ZabCompiler/Ninshiki.csv") + "\nGive another list with --words FILE.\n";
   ASSERT_GE(err.size(), places.size()) << err;
   EXPECT_EQ(err.substr(err.size() - places.size()), places);
   EXPECT_EQ(err.rfind("zabc words: cannot read the word list: " + dir.File("Ninshiki.csv"), 0), 0u)
@@ -130,8 +130,6 @@ TEST(WordsCommand, WithoutAListItNamesEveryPlaceItLooked) {
   EXPECT_EQ(Zabc("words --words none.csv --settings ZabCompiler.ini"), 1);
   EXPECT_EQ(err.find("looked for"), std::string::npos) << err;
 }
-
-
 
 TEST(InputKinds, AFifoOrADeviceIsNotARegularFileNotAFolder) {
   TempDir dir;
