@@ -128,11 +128,17 @@ int main(int argc, char** argv) {
     return finish(app.exit(e));
   } catch (const CLI::CallForVersion& e) {
     return finish(app.exit(e));
-  } catch (const CLI::ExtrasError&) {
+  } catch (const CLI::ExtrasError& e) {
     // CLI11 says only that some words were not expected; name them, and the subcommand.
     const std::vector<CLI::App*> ran = app.get_subcommands();
     const CLI::App* sub = ran.empty() ? nullptr : ran.front();
-    SayNotTaken(sub, sub ? sub->remaining() : app.remaining());
+    std::vector<std::string> words = sub ? sub->remaining() : app.remaining();
+    if (words.empty()) words = app.remaining();
+    if (words.empty()) {
+      app.exit(e);  // CLI11's own line, should it keep them elsewhere
+    } else {
+      SayNotTaken(sub, words);
+    }
     return finish(zab::cli::kExitUsage);
   } catch (const CLI::ParseError& e) {
     app.exit(e);
