@@ -21,6 +21,12 @@ set(ZAB_ICON_SIZES 16 22 24 32 48 64 128 256)
 install(TARGETS zabc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${ZAB_DATA_DIR}/zabc.bash-completion
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions RENAME zabc)
+# zsh and fish completions, made with the bash one from data/zabc-completion-lists.sh, where
+# Debian's zsh and fish look for the completions of packages.
+install(FILES ${ZAB_DATA_DIR}/zabc.zsh-completion
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/zsh/vendor-completions RENAME _zabc)
+install(FILES ${ZAB_DATA_DIR}/zabc.fish
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/fish/vendor_completions.d)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${ZAB_DOC_DIR}/examples)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${ZAB_DOC_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/ZM4.md DESTINATION ${ZAB_DOC_DIR})
@@ -206,6 +212,9 @@ if(ZAB_BUILD_TESTS AND NOT ZAB_SANITIZE)
   endif()
   add_test(NAME man_pages_describe_every_option
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/man-pages.sh ${ZAB_MAN_TEST_ARGS})
+  add_test(NAME completions
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/completions.sh
+                   ${PROJECT_SOURCE_DIR} $<TARGET_FILE:zabc>)
   # Both run the install rules over the same build folder.
   set_tests_properties(install_validates package_contents PROPERTIES RESOURCE_LOCK build_install)
 endif()

@@ -32,6 +32,7 @@ share/zabcompiler/vscode/package.json
 share/zabcompiler/vscode/syntaxes/zm4-text.tmLanguage.json
 share/zabcompiler/vscode/syntaxes/zm4.tmLanguage.json
 share/zabcompiler/vscode/tasks/tasks.json
+share/fish/vendor_completions.d/zabc.fish
 share/icons/hicolor/128x128/apps/$id.png
 share/icons/hicolor/16x16/apps/$id.png
 share/icons/hicolor/22x22/apps/$id.png
@@ -44,7 +45,8 @@ share/icons/hicolor/scalable/apps/$id.svg
 share/man/man1/ZabCompiler.1.gz
 share/man/man1/zabc.1.gz
 share/metainfo/$id.metainfo.xml
-share/mime/packages/$id.xml"
+share/mime/packages/$id.xml
+share/zsh/vendor-completions/_zabc"
 # The databases the install refreshed are the system's tools' files, not ours.
 installed() {
   (cd "$1" && find . -type f -not -path './share/doc/zabcompiler/examples/*' \

@@ -36,6 +36,7 @@ expected="./usr/bin/ZabCompiler
 ./usr/share/doc/zabcompiler/examples/walk_named.ZM4
 ./usr/share/doc/zabcompiler/examples/wave.ZM4
 ./usr/share/doc/zabcompiler/examples/wave_arm.ZM4
+./usr/share/fish/vendor_completions.d/zabc.fish
 ./usr/share/icons/hicolor/128x128/apps/$id.png
 ./usr/share/icons/hicolor/16x16/apps/$id.png
 ./usr/share/icons/hicolor/22x22/apps/$id.png
@@ -48,7 +49,8 @@ expected="./usr/bin/ZabCompiler
 ./usr/share/man/man1/ZabCompiler.1.gz
 ./usr/share/man/man1/zabc.1.gz
 ./usr/share/metainfo/$id.metainfo.xml
-./usr/share/mime/packages/$id.xml"
+./usr/share/mime/packages/$id.xml
+./usr/share/zsh/vendor-completions/_zabc"
 # Files only (directories are implied); owned by root, executables executable.
 actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | LC_ALL=C sort)
 [[ $actual == "$(LC_ALL=C sort <<<"$expected")" ]] ||
