@@ -27,6 +27,14 @@ struct SystemError {
   // platform/FileReasons.h); the words for `code` stay as they are.
   long systemCode = 0;
 
+  // The same error (its errno value and the system's code) met at `at`.
+  SystemError MetAt(std::string at, bool unopenedThere = false) const {
+    SystemError moved = *this;
+    moved.path = std::move(at);
+    moved.unopened = unopenedThere;
+    return moved;
+  }
+
   // The system's words for `code` met at `path` (FileErrorText of platform/FileReasons.h).
   std::string Text() const;
 };

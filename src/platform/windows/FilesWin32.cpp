@@ -61,6 +61,7 @@ bool PickName(std::string& nameTemplate) {
 SystemResult<int> OutputFiles::Open(const std::string& path, int flags, unsigned mode) {
   // The C runtime knows only the owner's write bit; everything is opened as bytes.
   const int permission = (mode & 0200) ? (_S_IREAD | _S_IWRITE) : _S_IREAD;
+  _doserrno = 0;  // a failure the runtime finds itself (no system call) leaves it 0
   const int fd = _wopen(win::Widen(path).c_str(), flags | _O_BINARY | _O_NOINHERIT, permission);
   if (fd < 0) {
     // The runtime maps the system's code to errno (a file held open elsewhere reads as EACCES)
