@@ -79,9 +79,9 @@ TEST_F(WindowsFiles, AFileHeldOpenElsewhereIsInUseNotDeniedThoughErrnoSaysEacces
   EXPECT_EQ(opened.error().systemCode, static_cast<long>(ERROR_SHARING_VIOLATION));
   EXPECT_EQ(ClassOfFileError(opened.error()), FileErrorClass::InUse);
 
-  // Where the system says no for the file's own sake, it is denied.
+  // Where the file itself refuses (the read-only attribute), it is denied.
   ASSERT_TRUE(SetFileAttributesW(win::Widen(In("B.ZM4")).c_str(), FILE_ATTRIBUTE_READONLY));
-  const SystemResult<FileHandle> readOnly = FileHandle::OpenForPatch(In("B.ZM4"));
+  const SystemStatus readOnly = CheckWritable(In("B.ZM4"));
   SetFileAttributesW(win::Widen(In("B.ZM4")).c_str(), FILE_ATTRIBUTE_NORMAL);
   ASSERT_FALSE(readOnly.ok());
   EXPECT_EQ(ClassOfFileError(readOnly.error()), FileErrorClass::AccessDenied);
