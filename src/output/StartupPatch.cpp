@@ -66,14 +66,14 @@ Status PatchStartupImage(FileHandle&& handed, const std::vector<Patch>& patches)
 }  // namespace
 
 Diagnostic WriteFailure(const SystemError& error) {
-  Diagnostic failure =
-      error.unopened
-          ? Diagnostic{MessageId::BinaryNotWritten, Icon::Warning, {}, std::nullopt,
-                       FileReason(error)}
-          : Diagnostic{MessageId::BinaryNotWrittenReason,
-                       Icon::Warning,
-                       {FileReasonInMessage(error)},
-                       std::nullopt};
+  Diagnostic failure{
+      MessageId::BinaryNotWritten, Icon::Warning, {}, std::nullopt, FileReason(error)};
+  if (!error.unopened) {
+    failure = {MessageId::BinaryNotWrittenReason,
+               Icon::Warning,
+               {FileReasonInMessage(error)},
+               std::nullopt};
+  }
   failure.reason = FileReasonInJapanese(error);
   return failure;
 }

@@ -134,7 +134,9 @@ Upload PostWithProgress(UserInterface& ui, const std::string& baseUrl, const std
   if (result.cancelled) return Stopped();
   if (!completed) return {UploadOutcome::Failed, {CommunicationFailure(result, baseUrl)}};
   if (UploadAccepted(result)) return {UploadOutcome::Sent, {}};
-  return {UploadOutcome::Failed, {}, CardRefusal("the upload of " + fileName, result),
+  return {UploadOutcome::Failed,
+          {},
+          CardRefusal("the upload of " + fileName, result),
           RefusalReason(MessageId::ReasonCardRefusedUpload, result)};
 }
 
@@ -250,7 +252,9 @@ Upload UploadToFlashAir(UserInterface& ui, const std::string& host, const std::s
   if (!asked.ok()) return {UploadOutcome::Failed, asked.failures()};
   // Exact letter case; anything may follow the word.
   if (answer.answer.compare(0, 7, kAcknowledgement) != 0) {
-    return {UploadOutcome::Failed, {}, CardRefusal("the ADDON folder request", answer),
+    return {UploadOutcome::Failed,
+            {},
+            CardRefusal("the ADDON folder request", answer),
             RefusalReason(MessageId::ReasonCardRefusedFolder, answer)};
   }
   return PostWithProgress(ui, baseUrl, fileName, data, length, timeouts);

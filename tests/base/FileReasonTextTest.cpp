@@ -22,10 +22,12 @@ TEST(FileReasonInJapanese, EachErrorNumberReadsAsTheTextOfItsClass) {
     SystemError error;
     std::string reason;
   } cases[] = {
-      {At(ENOENT, "/card/STARTUP.BIN"), "ファイルまたはフォルダーが見つかりません: /card/STARTUP.BIN"},
+      {At(ENOENT, "/card/STARTUP.BIN"),
+       "ファイルまたはフォルダーが見つかりません: /card/STARTUP.BIN"},
       {At(EACCES, "/card/STARTUP.BIN"),
        "アクセスが拒否されました(書き込みが禁止されているか、権限がありません): /card/STARTUP.BIN"},
-      {At(EPERM, "a.bin"), "アクセスが拒否されました(書き込みが禁止されているか、権限がありません): a.bin"},
+      {At(EPERM, "a.bin"),
+       "アクセスが拒否されました(書き込みが禁止されているか、権限がありません): a.bin"},
       {At(EROFS, "a.bin"), "読み取り専用のディスクまたは書き込み禁止のカードです: a.bin"},
       {At(ENOTDIR, "a/b.bin"), "パスの途中にフォルダーではないファイルがあります: a/b.bin"},
       {At(EEXIST, "a.bin"), "同じ名前のファイルがすでにあります: a.bin"},
@@ -33,7 +35,8 @@ TEST(FileReasonInJapanese, EachErrorNumberReadsAsTheTextOfItsClass) {
       {At(EFBIG, "a.bin"), "ファイルが大きすぎます: a.bin"},
       {At(ENAMETOOLONG, "a.bin"), "ファイル名またはパスが長すぎます: a.bin"},
       {At(EBUSY, "a.bin"), "他のプログラムが使用中です: a.bin"},
-      {At(EIO, "a.bin"), "ディスクまたはカードの準備ができていないか、読み書きに失敗しました: a.bin"},
+      {At(EIO, "a.bin"),
+       "ディスクまたはカードの準備ができていないか、読み書きに失敗しました: a.bin"},
       // 0 stands for an error the system did not name: read as EIO, as its English words are.
       {At(0, "a.bin"), "ディスクまたはカードの準備ができていないか、読み書きに失敗しました: a.bin"},
       {At(kReadBackDiffers, "a.bin"), "書き込んだ内容を読み返すと一致しません: a.bin"},
@@ -54,7 +57,8 @@ TEST(FileReasonInJapanese, AFolderAndAPathThatIsNeitherFileNorFolderAreToldApart
             "ファイルではなくフォルダーです: " + dir.path());
 #ifndef _WIN32
   // A device: the file layer refuses it with EISDIR as well.
-  EXPECT_EQ(FileReasonInJapanese(At(EISDIR, "/dev/null")), "通常のファイルではありません: /dev/null");
+  EXPECT_EQ(FileReasonInJapanese(At(EISDIR, "/dev/null")),
+            "通常のファイルではありません: /dev/null");
 #endif
 }
 
@@ -67,13 +71,15 @@ TEST(FileReasonInJapanese, TheSystemsOwnCodeSortsWhereItIsFinerThanErrno) {
     int error;
     std::string reason;
   } cases[] = {
-      {32, EACCES, "他のプログラムが使用中です: a.bin"},    // ERROR_SHARING_VIOLATION
-      {33, EACCES, "他のプログラムが使用中です: a.bin"},    // ERROR_LOCK_VIOLATION
-      {19, EACCES, "読み取り専用のディスクまたは書き込み禁止のカードです: a.bin"},  // ERROR_WRITE_PROTECT
+      {32, EACCES, "他のプログラムが使用中です: a.bin"},  // ERROR_SHARING_VIOLATION
+      {33, EACCES, "他のプログラムが使用中です: a.bin"},  // ERROR_LOCK_VIOLATION
+      {19, EACCES,
+       "読み取り専用のディスクまたは書き込み禁止のカードです: a.bin"},  // ERROR_WRITE_PROTECT
       {5, EACCES,
        "アクセスが拒否されました(書き込みが禁止されているか、権限がありません): a.bin"},  // ERROR_ACCESS_DENIED
-      {21, EIO, "ディスクまたはカードの準備ができていないか、読み書きに失敗しました: a.bin"},  // ERROR_NOT_READY
-      {112, ENOSPC, "ディスクの空き容量が足りません: a.bin"},  // ERROR_DISK_FULL
+      {21, EIO,
+       "ディスクまたはカードの準備ができていないか、読み書きに失敗しました: a.bin"},  // ERROR_NOT_READY
+      {112, ENOSPC, "ディスクの空き容量が足りません: a.bin"},          // ERROR_DISK_FULL
       {3, ENOENT, "ファイルまたはフォルダーが見つかりません: a.bin"},  // ERROR_PATH_NOT_FOUND
       // A code without a class of its own keeps the errno value's; "other" tells the code.
       {87, EIO, "ディスクまたはカードの準備ができていないか、読み書きに失敗しました: a.bin"},

@@ -70,8 +70,8 @@ TEST(FileReasonsForTheWindow, AWriteThatCannotBeMadeIsToldWithItsReason) {
   status = WriteImage(readOnly, f.context, 0);
   ASSERT_FALSE(status.ok());
   EXPECT_EQ(status.failure().Number(), 141);
-  EXPECT_EQ(status.failure().Text(), "バイナリープログラムの書き込みに失敗しました\n" + readOnly +
-                                         " (Permission denied)");
+  EXPECT_EQ(status.failure().Text(),
+            "バイナリープログラムの書き込みに失敗しました\n" + readOnly + " (Permission denied)");
   EXPECT_EQ(status.failure().reason,
             "アクセスが拒否されました(書き込みが禁止されているか、権限がありません): " + readOnly);
   EXPECT_EQ(ReadBytes(readOnly), Bytes(4, 0x55));

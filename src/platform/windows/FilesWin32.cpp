@@ -29,9 +29,7 @@ OVERLAPPED At(int64_t position) {
 }
 
 // The failure of the call that just failed, in the system's error numbers.
-SystemError Failed(const std::string& path = {}) {
-  return win::LastError(path);
-}
+SystemError Failed(const std::string& path = {}) { return win::LastError(path); }
 
 // ".NAME.XXXXXX" beside `path`: the name ReplaceWholeFile gives its temporaries, so that a file
 // left under it is known as a stale temporary of that name.

@@ -234,8 +234,7 @@ bool Exchange::Await(Phase phase) {
       continue;
     }
     if (phase == Phase::Answering && MsSince(answerSince_) >= timeouts_.answerMs) {
-      Fail(HttpFailure::TimedOut, http_failure::AnswerLate(timeouts_.answerMs),
-           timeouts_.answerMs);
+      Fail(HttpFailure::TimedOut, http_failure::AnswerLate(timeouts_.answerMs), timeouts_.answerMs);
       return false;
     }
     if (MsSince(lastMovement_) >= timeouts_.stallMs) {
