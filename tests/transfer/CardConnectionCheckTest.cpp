@@ -110,11 +110,10 @@ TEST_F(CardConnectionCheck, NothingListeningIsAFailureWithTheReason) {
   const std::string address = "127.0.0.1:" + std::to_string(test::UnusedLoopbackPort());
   const CardTest test = TestCardConnection(ui, address, test::QuickTimeouts());
   EXPECT_EQ(test.outcome, CardTestOutcome::Failed);
-  const std::string prefix = "接続テスト: FlashAirとの通信に失敗しました[";
-  ASSERT_EQ(test.line.rfind(prefix, 0), 0u) << test.line;
-  EXPECT_GT(test.line.size(), prefix.size() + 1) << "a reason stands between the brackets";
-  EXPECT_EQ(test.line.back(), ']');
-  EXPECT_EQ(test.line.find('\n'), std::string::npos) << "one line";
+  // The failure in the user's words, the same as beneath a failed upload's box.
+  EXPECT_EQ(test.line,
+            "接続テスト: FlashAirに接続できませんでした"
+            "(接続が拒否されたか、FlashAirが応答しません)。");
   EXPECT_EQ(ui.progressDone, 1);
   EXPECT_TRUE(ui.boxes.empty());
 }
