@@ -156,7 +156,7 @@ std::string CardRefusal(const std::string& request, const HttpResult& answer) {
   return line;
 }
 
-std::string SecondsText(long milliseconds) {
+std::string LimitSecondsText(long milliseconds) {
   std::string text = std::to_string(milliseconds / 1000);
   if (const long rest = milliseconds % 1000; rest != 0) {
     std::string fraction = std::to_string(1000 + rest).substr(1);  // three digits
@@ -173,9 +173,9 @@ std::string CardFailureReason(const HttpResult& result, const std::string& host)
     case HttpFailure::NameNotFound:
       return MessageText(MessageId::ReasonCardNameNotFound, {Cp932ToUtf8(host)});
     case HttpFailure::TimedOut:
-      return MessageText(MessageId::ReasonCardTimedOut, {SecondsText(result.limitMs)});
+      return MessageText(MessageId::ReasonCardTimedOut, {LimitSecondsText(result.limitMs)});
     case HttpFailure::Stalled:
-      return MessageText(MessageId::ReasonCardStalled, {SecondsText(result.limitMs)});
+      return MessageText(MessageId::ReasonCardStalled, {LimitSecondsText(result.limitMs)});
     case HttpFailure::ConnectionReset:
       return std::string(MessageText(MessageId::ReasonCardConnectionReset));
     case HttpFailure::BadReply: return std::string(MessageText(MessageId::ReasonCardBadReply));

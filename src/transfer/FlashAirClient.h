@@ -35,7 +35,7 @@ std::string CommunicationFailureDetail(const std::string& clientError);
 std::string CardFailureReason(const HttpResult& result, const std::string& host);
 
 // A limit in milliseconds as seconds the way a person reads them: "15", "0.5", "2.25".
-std::string SecondsText(long milliseconds);
+std::string LimitSecondsText(long milliseconds);
 
 // "http://" + host + "/upload.cgi".
 std::string FlashAirBaseUrl(const std::string& host);

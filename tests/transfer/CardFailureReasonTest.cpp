@@ -145,7 +145,7 @@ TEST(CardFailureReason, TheReasonIsToldOnceBeneathTheFirstBoxThatTellsOfIt) {
 TEST(CardFailureReason, SecondsAreWrittenAsAPersonReadsThem) {
   const std::pair<long, std::string> cases[] = {
       {15000, "15"}, {500, "0.5"}, {2250, "2.25"}, {1001, "1.001"}, {0, "0"}};
-  for (const auto& [ms, text] : cases) EXPECT_EQ(SecondsText(ms), text) << ms;
+  for (const auto& [ms, text] : cases) EXPECT_EQ(LimitSecondsText(ms), text) << ms;
 }
 
 }  // namespace
