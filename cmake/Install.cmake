@@ -28,8 +28,12 @@ install(FILES ${ZAB_DATA_DIR}/zabc.zsh-completion
 install(FILES ${ZAB_DATA_DIR}/zabc.fish
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/fish/vendor_completions.d)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${ZAB_DOC_DIR}/examples)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${ZAB_DOC_DIR})
-install(FILES ${PROJECT_SOURCE_DIR}/docs/ZM4.md DESTINATION ${ZAB_DOC_DIR})
+# The README with the pages it links (the user's guide in docs/ with its pictures, HACKING.md),
+# laid out as in the source tree, so that every link of the installed README leads somewhere.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/HACKING.md
+        DESTINATION ${ZAB_DOC_DIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${ZAB_DOC_DIR}/docs
+        FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
 # The VS Code extension folder, for a copy into the editor's extensions (`make vscode` packs it
 # as a .vsix instead): data the tool ships, so not under doc/, which may be left out.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/editors/vscode/ DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/zabcompiler/vscode
