@@ -63,20 +63,20 @@ zsh_pattern() {
 
 # What each shell does for a value or operand of kind $2 (bash: $1 = bash, zsh or fish).
 action() {
-  local shell=$1 spec=$2
-  case $shell:$spec in
+  local shell=$1 offer=$2
+  case $shell:$offer in
     bash:any) echo 'return' ;;
     bash:folders) echo '_zabc_folders; return' ;;
-    bash:words:*) echo "COMPREPLY=(\$(compgen -W '${spec#words:}' -- \"\$cur\")); return" ;;
-    bash:*) echo "_zabc_files '$(bash_pattern "$spec")'; return" ;;
+    bash:words:*) echo "COMPREPLY=(\$(compgen -W '${offer#words:}' -- \"\$cur\")); return" ;;
+    bash:*) echo "_zabc_files '$(bash_pattern "$offer")'; return" ;;
     zsh:any) echo 'return' ;;
     zsh:folders) echo '_files -/; return' ;;
-    zsh:words:*) echo "compadd -- ${spec#words:}; return" ;;
-    zsh:*) echo "_files -g '$(zsh_pattern "$spec")'; return" ;;
+    zsh:words:*) echo "compadd -- ${offer#words:}; return" ;;
+    zsh:*) echo "_files -g '$(zsh_pattern "$offer")'; return" ;;
     fish:any) echo '' ;;
     fish:folders) echo "(__zabc_files)" ;;
-    fish:words:*) echo "${spec#words:}" ;;
-    fish:*) echo "(__zabc_files ${kinds[$spec]})" ;;
+    fish:words:*) echo "${offer#words:}" ;;
+    fish:*) echo "(__zabc_files ${kinds[$offer]})" ;;
   esac
 }
 
