@@ -21,9 +21,19 @@ set(ZAB_ICON_SIZES 16 22 24 32 48 64 128 256)
 install(TARGETS zabc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${ZAB_DATA_DIR}/zabc.bash-completion
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions RENAME zabc)
+# zsh and fish completions, made with the bash one from data/zabc-completion-lists.sh, where
+# Debian's zsh and fish look for the completions of packages.
+install(FILES ${ZAB_DATA_DIR}/zabc.zsh-completion
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/zsh/vendor-completions RENAME _zabc)
+install(FILES ${ZAB_DATA_DIR}/zabc.fish
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/fish/vendor_completions.d)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${ZAB_DOC_DIR}/examples)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${ZAB_DOC_DIR})
-install(FILES ${PROJECT_SOURCE_DIR}/docs/ZM4.md DESTINATION ${ZAB_DOC_DIR})
+# The README with the pages it links (the user's guide in docs/ with its pictures, HACKING.md),
+# laid out as in the source tree, so that every link of the installed README leads somewhere.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/HACKING.md
+        DESTINATION ${ZAB_DOC_DIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${ZAB_DOC_DIR}/docs
+        FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
 # The VS Code extension folder, for a copy into the editor's extensions (`make vscode` packs it
 # as a .vsix instead): data the tool ships, so not under doc/, which may be left out.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/editors/vscode/ DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/zabcompiler/vscode
@@ -206,6 +216,9 @@ if(ZAB_BUILD_TESTS AND NOT ZAB_SANITIZE)
   endif()
   add_test(NAME man_pages_describe_every_option
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/man-pages.sh ${ZAB_MAN_TEST_ARGS})
+  add_test(NAME completions
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/completions.sh
+                   ${PROJECT_SOURCE_DIR} $<TARGET_FILE:zabc>)
   # Both run the install rules over the same build folder.
   set_tests_properties(install_validates package_contents PROPERTIES RESOURCE_LOCK build_install)
 endif()

@@ -22,7 +22,7 @@ packages_of() {
            qt6-base-dev qt6-translations-l10n qt6-l10n-tools qt6-svg-dev \
            libcurl4-openssl-dev libcli11-dev nlohmann-json3-dev \
            libgtest-dev libgmock-dev fonts-noto-cjk clang-format python3 \
-           desktop-file-utils appstream shared-mime-info dpkg-dev man-db ;;
+           desktop-file-utils appstream shared-mime-info dpkg-dev man-db zsh fish ;;
     bench) echo libbenchmark-dev ;;
     asan) echo clang libclang-rt-14-dev ;;
     fuzz)

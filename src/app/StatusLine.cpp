@@ -123,18 +123,18 @@ std::string WrittenStatus(const std::string& path, const WriteReport& report,
 
 std::string RanOnCardStatus(const std::string& card, int64_t bytes, int64_t milliseconds,
                             const std::string& backup) {
-  std::string line = StatusLineText(StatusText::RunOnCard,
-                                    {card, std::to_string(bytes), SecondsText(milliseconds)});
+  std::string line = StatusLineText(
+      StatusText::RunOnCard, {card, std::to_string(bytes), ElapsedSecondsText(milliseconds)});
   if (!backup.empty()) line += StatusLineText(StatusText::BackupTaken, {backup});
   return line;
 }
 
 std::string RanOverFlashAirStatus(const std::string& host, int64_t bytes, int64_t milliseconds) {
   return StatusLineText(StatusText::RunOverFlashAir,
-                        {host, std::to_string(bytes), SecondsText(milliseconds)});
+                        {host, std::to_string(bytes), ElapsedSecondsText(milliseconds)});
 }
 
-std::string SecondsText(int64_t milliseconds) {
+std::string ElapsedSecondsText(int64_t milliseconds) {
   if (milliseconds < 0) milliseconds = 0;
   const int64_t tenths = (milliseconds + 50) / 100;
   return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);

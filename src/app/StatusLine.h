@@ -69,6 +69,6 @@ std::string RanOnCardStatus(const std::string& card, int64_t bytes, int64_t mill
 std::string RanOverFlashAirStatus(const std::string& host, int64_t bytes, int64_t milliseconds);
 
 // Milliseconds as seconds with one decimal ("1.3"), rounded.
-std::string SecondsText(int64_t milliseconds);
+std::string ElapsedSecondsText(int64_t milliseconds);
 
 }  // namespace zab

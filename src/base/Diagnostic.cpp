@@ -11,6 +11,38 @@ std::string FileReasonInMessage(const SystemError& error) {
   return error.path + " (" + error.Text() + ")";
 }
 
+std::string FileErrorClassText(FileErrorClass errorClass, long number) {
+  switch (errorClass) {
+    case FileErrorClass::NotFound: return std::string(MessageText(MessageId::ReasonFileNotFound));
+    case FileErrorClass::AccessDenied:
+      return std::string(MessageText(MessageId::ReasonFileAccessDenied));
+    case FileErrorClass::ReadOnly: return std::string(MessageText(MessageId::ReasonFileReadOnly));
+    case FileErrorClass::IsFolder: return std::string(MessageText(MessageId::ReasonFileIsFolder));
+    case FileErrorClass::NotRegularFile:
+      return std::string(MessageText(MessageId::ReasonFileNotRegular));
+    case FileErrorClass::PathNotFolder:
+      return std::string(MessageText(MessageId::ReasonFilePathNotFolder));
+    case FileErrorClass::AlreadyExists:
+      return std::string(MessageText(MessageId::ReasonFileExists));
+    case FileErrorClass::DiskFull: return std::string(MessageText(MessageId::ReasonFileDiskFull));
+    case FileErrorClass::TooLarge: return std::string(MessageText(MessageId::ReasonFileTooLarge));
+    case FileErrorClass::NameTooLong:
+      return std::string(MessageText(MessageId::ReasonFileNameTooLong));
+    case FileErrorClass::InUse: return std::string(MessageText(MessageId::ReasonFileInUse));
+    case FileErrorClass::DeviceError:
+      return std::string(MessageText(MessageId::ReasonFileDeviceError));
+    case FileErrorClass::ReadBackDiffers:
+      return std::string(MessageText(MessageId::ReasonFileReadBackDiffers));
+    case FileErrorClass::Other: break;
+  }
+  return MessageText(MessageId::ReasonFileOther, {std::to_string(number)});
+}
+
+std::string FileReasonInJapanese(const SystemError& error) {
+  const std::string text = FileErrorClassText(ClassOfFileError(error), FileErrorNumber(error));
+  return error.path.empty() ? text : text + ": " + error.path;
+}
+
 std::string Diagnostic::EnglishLine() const {
   if (note) return note->Text();
   if (const std::string_view english = EnglishText(id); !english.empty()) {

@@ -12,6 +12,7 @@
 #include "base/EditorTexts.h"
 #include "base/MessageCatalogue.h"
 #include "base/UserInterface.h"
+#include "platform/FileReasons.h"
 #include "platform/SystemError.h"
 
 namespace zab {
@@ -111,6 +112,12 @@ class [[nodiscard]] Status {
 std::string FileReason(const SystemError& error);
 // "PATH (REASON)": the file and the reason as an argument inside a message's own text.
 std::string FileReasonInMessage(const SystemError& error);
+// The same reason in the user's language, for Diagnostic::reason: the text of the error's class
+// from the catalogue, then the file, "ファイルまたはフォルダーが見つかりません: PATH" (the text
+// alone when no file is known). Never the system's own words, which follow its locale.
+std::string FileReasonInJapanese(const SystemError& error);
+// The text of one class alone; `number` is told by the class Other only.
+std::string FileErrorClassText(FileErrorClass errorClass, long number);
 
 // A place as the window says it: "行 N、列 M" (an editor's line and column, both from 1), or the
 // byte offset where they were not worked out.

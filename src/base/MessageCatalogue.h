@@ -81,6 +81,26 @@ class Question {
   const QuestionForm* form_;
 };
 
+// The messages that tell what went well (a file written, a backup made, a conversion done), by
+// number: zabc prints them on standard output, where a script reads what a command produced, and
+// -q/--quiet silences them. Every other message -- a failure, a warning, a question, a wait --
+// goes to standard error, so that a script tells success from trouble by that stream alone.
+inline constexpr int kSuccessMessages[] = {
+    105,  // the binary program was written
+    109,  // the compile succeeded
+    127,  // the ZM4 file was written from the text source
+    191,  // written, with the backup of STARTUP.BIN made before
+    192,  // the backup of STARTUP.BIN made before a change
+    199,  // the program is appended because its area is shared (how a write went, not a fault)
+};
+
+constexpr bool IsSuccessMessage(int number) {
+  for (const int n : kSuccessMessages) {
+    if (n == number) return true;
+  }
+  return false;
+}
+
 // Asks `question` with its buttons and icon and returns the answer.
 Answer Ask(UserInterface& ui, Question question, const std::vector<std::string>& args = {});
 

@@ -123,17 +123,46 @@ void SourceLines::Place(SourcePoint& point) {
   point.lineText = shown;
 }
 
+namespace {
+
+// The escape sequences of the colours a terminal shows the report in, as the compilers people
+// know write them: bold for the place, red for an error, magenta for a warning, cyan for a note,
+// green for the caret; each part ends with the reset and the erase to the line's end that keeps a
+// background colour from running on.
+constexpr std::string_view kBold = "\x1b[01m\x1b[K";
+constexpr std::string_view kCaretColor = "\x1b[01;32m\x1b[K";
+constexpr std::string_view kReset = "\x1b[m\x1b[K";
+
+std::string_view SeverityColor(std::string_view severity) {
+  if (severity == "error") return "\x1b[01;31m\x1b[K";
+  if (severity == "warning") return "\x1b[01;35m\x1b[K";
+  if (severity == "note") return "\x1b[01;36m\x1b[K";
+  return {};
+}
+
+}  // namespace
+
+std::string ReportLead(std::string_view locus, std::string_view severity, bool color) {
+  if (!color) return std::string(locus) + ": " + std::string(severity) + ": ";
+  const std::string_view start = SeverityColor(severity);
+  return std::string(kBold) + std::string(locus) + ":" + std::string(kReset) + " " +
+         std::string(start) + std::string(severity) + ": " +
+         std::string(start.empty() ? std::string_view() : kReset);
+}
+
 std::string FormatEditorReport(const SourcePoint& where, std::string_view severity,
-                               const std::string& text) {
+                               const std::string& text, bool color) {
   if (where.line <= 0 || !where.lineText) {
-    return where.path + ": " + std::string(severity) + ": " + text + " (at byte " +
+    return ReportLead(where.path, severity, color) + text + " (at byte " +
            std::to_string(where.offset) + ")\n";
   }
-  std::string out = where.path + ":" + std::to_string(where.line) + ":" +
-                    std::to_string(where.column) + ": " + std::string(severity) + ": " + text +
-                    "\n";
+  std::string out =
+      ReportLead(where.path + ":" + std::to_string(where.line) + ":" + std::to_string(where.column),
+                 severity, color) +
+      text + "\n";
   out += Displayable(*where.lineText) + "\n";
-  out += CaretIndent(*where.lineText, where.column) + "^\n";
+  out += CaretIndent(*where.lineText, where.column);
+  out += color ? std::string(kCaretColor) + "^" + std::string(kReset) + "\n" : "^\n";
   return out;
 }
 

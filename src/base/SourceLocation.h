@@ -62,8 +62,14 @@ class SourceLines {
 // The report of a place for an editor: "PATH:LINE:COLUMN: SEVERITY: TEXT", the source line
 // converted to UTF-8, and a caret line, each ending in a line feed. A place whose line was not
 // worked out gets one line, "PATH: SEVERITY: TEXT (at byte OFFSET)".
+// With `color`, in the colours of a terminal: the place in bold, the severity in its colour
+// (error red, warning magenta, note cyan), the caret green.
 std::string FormatEditorReport(const SourcePoint& where, std::string_view severity,
-                               const std::string& text);
+                               const std::string& text, bool color = false);
+
+// The start of a report line, "LOCUS: SEVERITY: ", coloured as FormatEditorReport colours it
+// when `color`.
+std::string ReportLead(std::string_view locus, std::string_view severity, bool color);
 
 // The same for `offset` in `fileText`, the text of the file `path`.
 std::string FormatEditorReport(const std::string& path, std::string_view fileText, int64_t offset,

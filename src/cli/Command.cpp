@@ -44,6 +44,38 @@ std::optional<int> LeadingInt(std::string_view text) {
   return static_cast<int>(value);
 }
 
+OutputOptions& Output() {
+  static OutputOptions options;
+  return options;
+}
+
+void AddOutputOptions(CLI::App& sub) {
+  if (!sub.get_option_no_throw("--quiet")) {
+    sub.add_flag("-q,--quiet", Output().quiet,
+                 "Print nothing but errors, warnings and questions (no success messages, no "
+                 "summary, no progress)");
+  }
+  if (!sub.get_option_no_throw("--color")) {
+    const std::map<std::string, ColorMode> modes{
+        {"auto", ColorMode::Auto}, {"always", ColorMode::Always}, {"never", ColorMode::Never}};
+    sub.add_option("--color", Output().color,
+                   "Colour the error and warning reports: auto (when standard error is a "
+                   "terminal and NO_COLOR is not set), always or never")
+        ->transform(CLI::CheckedTransformer(modes))
+        ->type_name("WHEN")
+        ->option_text("WHEN (auto|always|never)");
+  }
+}
+
+bool ColorDiagnostics() {
+  switch (Output().color) {
+    case ColorMode::Always: return true;
+    case ColorMode::Never: return false;
+    case ColorMode::Auto: break;
+  }
+  return !NoColorRequested() && ErrorShowsColor();
+}
+
 void AddCommonOptions(CLI::App& sub, CommonOptions& options) {
   sub.add_option("--answer", options.answers,
                  "Answer to a question by message number, e.g. 128=yes (yes|no|ok|cancel)")
@@ -245,9 +277,13 @@ const char* Choices(Buttons buttons) {
 
 Answer TerminalUserInterface::ShowMessage(int number, const std::string& text, Buttons buttons,
                                           Icon icon, const MessageExtras& /*extras*/) {
-  if (quiet && buttons == Buttons::Ok && icon == Icon::Information) return Answer::Ok;
+  lastSilenced_ = buttons == Buttons::Ok && Silenced(number, icon);
+  if (lastSilenced_) return Answer::Ok;
   if (progressShown_) ProgressDone();  // a box never lands in the middle of the progress line
-  std::cerr << "[" << number << "] " << text << std::endl;
+  // A question is asked where the trouble is told; only a box that tells what went well goes to
+  // standard output.
+  lastOnOutput_ = buttons == Buttons::Ok && IsSuccessMessage(number);
+  (lastOnOutput_ ? std::cout : std::cerr) << "[" << number << "] " << text << std::endl;
   if (buttons == Buttons::Ok) return Answer::Ok;
 
   auto it = answers_.find(number);
@@ -289,9 +325,14 @@ Answer TerminalUserInterface::ShowMessage(int number, const std::string& text, B
   return taken;
 }
 
+bool TerminalUserInterface::Silenced(int number, Icon icon) const {
+  return (quiet || Output().quiet) && (icon == Icon::Information || IsSuccessMessage(number));
+}
+
 void TerminalUserInterface::ShowDetail(const std::string& line) {
+  if (lastSilenced_) return;  // the block it belongs under was silenced
   if (progressShown_) ProgressDone();
-  std::cerr << line << std::endl;
+  (lastOnOutput_ ? std::cout : std::cerr) << line << std::endl;
 }
 
 std::optional<std::string> TerminalUserInterface::ChooseFile(const FileDialogRequest& request) {
@@ -305,7 +346,7 @@ std::optional<std::string> TerminalUserInterface::ChooseFile(const FileDialogReq
 
 void TerminalUserInterface::Progress(const std::string& label, long long done, long long total) {
   // A wait counts nothing worth a line of its own: the line shown when it began says it.
-  if (quiet || !ErrorIsTerminal() || total < 0) return;
+  if (quiet || Output().quiet || !ErrorIsTerminal() || total < 0) return;
   std::string line = "\r" + label + " ";
   if (total > 0) {
     const long long percent = done >= total ? 100 : done * 100 / total;

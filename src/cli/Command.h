@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,23 @@ CLI::Validator NonNegativeInt32();
 // The decimal number `text` begins with (blanks, a sign, then digits; the rest is ignored);
 // nothing when there are no digits or the number does not fit an int.
 std::optional<int> LeadingInt(std::string_view text);
+
+// How zabc prints, set by the options every subcommand takes (AddOutputOptions): -q/--quiet
+// silences everything but errors, warnings and questions; --color=auto|always|never colours the
+// editor-readable reports as the compilers people know do.
+enum class ColorMode { Auto, Always, Never };
+struct OutputOptions {
+  bool quiet = false;
+  ColorMode color = ColorMode::Auto;
+};
+// The options of this run (one command per process).
+OutputOptions& Output();
+// Adds -q/--quiet and --color to `sub`, unless it has them.
+void AddOutputOptions(CLI::App& sub);
+// Whether the reports on standard error are coloured: --color=always, never, or with auto when
+// standard error is a terminal that shows colours and NO_COLOR is not set to a non-empty value.
+// An explicit --color=always wins over NO_COLOR (which asks only that colour not be the default).
+bool ColorDiagnostics();
 
 // Options that every subcommand that may ask a question or touch the settings takes.
 // A --settings file that does not exist is named in a warning (and still used).
@@ -74,8 +92,9 @@ void WatchStandardOutput();
 // and the exit status becomes kExitFailure unless it already said a failure.
 int FinishOutput(const std::string& command, int exitCode);
 
-// The terminal prompter: every box is printed to standard error as one block that starts with
-// "[N]" (0 for a text without a catalogue number). A question takes the --answer given for its
+// The terminal prompter: every box is printed as one block that starts with "[N]" (0 for a text
+// without a catalogue number), on standard output when it tells what went well (kSuccessMessages),
+// else on standard error. A question takes the --answer given for its
 // number; without one that fits its buttons it is asked on the terminal when standard input is
 // one. An unanswered question is answered Cancel, or No where there is no Cancel, and a line says
 // which --answer would have answered it.
@@ -96,7 +115,8 @@ class TerminalUserInterface : public UserInterface {
   void Progress(const std::string& label, long long done, long long total) override;
   void ProgressDone() override;
 
-  // Silences information boxes and progress; errors, warnings and questions still show.
+  // Silences information boxes, success messages and progress; errors, warnings and questions
+  // still show. -q/--quiet (Output().quiet) does the same.
   bool quiet = false;
 
   // How a picker is answered (set by the commands that write STARTUP.BIN); none cancels it.
@@ -105,10 +125,17 @@ class TerminalUserInterface : public UserInterface {
   std::vector<std::string> files;
 
  private:
+  // Whether an OK box is silenced by quiet: information and success messages are.
+  bool Silenced(int number, Icon icon) const;
+
   std::map<int, Answer> answers_;
   bool interactive_ = false;
   bool interactiveChecked_ = false;
   bool progressShown_ = false;
+  // Where the block last shown went, for its detail line: standard output, or nowhere when it
+  // was silenced (else standard error).
+  bool lastOnOutput_ = false;
+  bool lastSilenced_ = false;
 };
 
 // What every command works on: the terminal prompter with its --answer list, and one context

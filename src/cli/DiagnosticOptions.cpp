@@ -3,15 +3,17 @@
 #include <string>
 
 #include "base/SourceLocation.h"
+#include "cli/Command.h"
 
 namespace zab::cli {
 namespace {
 
 // One report line with its source line, from the line and column the place carries: no file is
 // read again (a place made without its text gets its line, with the place as a byte offset).
+// Coloured as --color and the terminal say.
 void PrintReport(std::ostream& out, const SourcePoint& where, std::string_view severity,
                  const std::string& text) {
-  out << FormatEditorReport(where, severity, text);
+  out << FormatEditorReport(where, severity, text, ColorDiagnostics());
 }
 
 }  // namespace
@@ -41,12 +43,13 @@ void PrintWarnings(std::ostream& out, const std::vector<Warning>& warnings, int3
   if (!options.noWarnings) {
     for (const Warning& w : warnings) PrintReport(out, w.where, "warning", w.note.Text());
     if (dropped > 0) {
-      out << "zabc: warning: "
+      out << ReportLead("zabc", "warning", ColorDiagnostics())
           << EditorNote{EditorText::WarningMoreWarnings, {std::to_string(dropped)}}.Text() << "\n";
     }
   }
   if (WarningsFail(warnings, dropped, options)) {
-    out << "zabc: error: warnings are treated as errors (--Werror)\n";
+    out << ReportLead("zabc", "error", ColorDiagnostics())
+        << "warnings are treated as errors (--Werror)\n";
   }
   out << std::flush;
 }

@@ -66,7 +66,7 @@ int RunRestore(const RestoreArgs& args) {
   }
   NoteDone("the restore succeeded");
   if (!made.empty()) ShowMessage(ui, MessageId::BackupMade, Buttons::Ok, Icon::Information, {made});
-  std::cout << args.backup << " -> " << args.startup << std::endl;
+  if (!Output().quiet) std::cout << args.backup << " -> " << args.startup << std::endl;
   return kExitSuccess;
 }
 

@@ -117,11 +117,14 @@ int RunDecompile(const DecompileArgs& args) {
         MessageId::DecompileStopped, Icon::Warning, {DecompileOffsetText(decompiled.end)}};
     Show(ui, stopped);
     SayEnglish(stopped);
-    std::cout << txt << ": the source of " << name << " up to offset "
-              << DecompileOffsetText(decompiled.end) << " of " << program->size() << " bytes"
-              << std::endl;
+    if (!Output().quiet) {
+      std::cout << txt << ": the source of " << name << " up to offset "
+                << DecompileOffsetText(decompiled.end) << " of " << program->size() << " bytes"
+                << std::endl;
+    }
     return kExitFailure;
   }
+  if (Output().quiet) return kExitSuccess;
   std::cout << txt << ", " << zm4 << ": " << program->size() << " bytes of " << name
             << " give the same bytes again with:" << std::endl;
   std::cout << "  cd " << args.folder << " && " << RecompileCommand(name) << std::endl;

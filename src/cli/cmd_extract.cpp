@@ -60,8 +60,10 @@ int RunExtract(const ExtractArgs& args) {
     return kExitFailure;
   }
   NoteDone("the extract succeeded");
-  std::cout << args.output << ": word " << *word << ", " << program.bytes.size() << " bytes from "
-            << Hex(program.start) << std::endl;
+  if (!Output().quiet) {
+    std::cout << args.output << ": word " << *word << ", " << program.bytes.size() << " bytes from "
+              << Hex(program.start) << std::endl;
+  }
   return kExitSuccess;
 }
 

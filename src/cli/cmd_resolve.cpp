@@ -30,7 +30,7 @@ int RunResolve(const ResolveOptions& options) {
   }
   NoteDone("the resolve succeeded");
   // The file written, for scripts that go on with it (e.g. zabc compile).
-  std::cout << Zm4PathFor(options.textPath) << std::endl;
+  if (!Output().quiet) std::cout << Zm4PathFor(options.textPath) << std::endl;
   return kExitSuccess;
 }
 

@@ -25,7 +25,6 @@ struct RunOptions {
   CLI::Option* cardOption = nullptr;
   CLI::Option* flashAirOption = nullptr;
   bool dryRun = false;
-  bool quiet = false;
   CommonOptions common;
 };
 
@@ -36,7 +35,7 @@ int RunRun(const RunOptions& options) {
     std::cerr << "zabc run: give either --card DIR or --flashair [HOST[:PORT]]" << std::endl;
     return kExitUsage;
   }
-  CommandSession session("run", options.common, options.quiet);
+  CommandSession session("run", options.common);
   if (!session.ok()) return kExitUsage;
   // "E:" on Windows is the card's root, not the folder last used on that drive.
   const std::string card = FolderNamed(options.card);
@@ -90,7 +89,7 @@ int RunRun(const RunOptions& options) {
     }
     NoteDone("the run succeeded");
     write.SayBackup(session.ui);
-    if (!options.quiet) {
+    if (!Output().quiet) {
       std::cout << startup << ", " << RemoteCommandPath(context) << std::endl;
     }
     return kExitSuccess;
@@ -111,7 +110,7 @@ int RunRun(const RunOptions& options) {
     return kExitSuccess;
   }
   NoteDone("the run succeeded");
-  if (!options.quiet) std::cout << "TEMP.BIN -> " << host << std::endl;
+  if (!Output().quiet) std::cout << "TEMP.BIN -> " << host << std::endl;
   return kExitSuccess;
 }
 
@@ -130,7 +129,6 @@ void Setup(CLI::App& root, int& exitCode) {
           ->expected(0, 1)
           ->type_name("[HOST[:PORT]]");
   AddDryRunOption(*sub, options->dryRun);
-  sub->add_flag("-q,--quiet", options->quiet, "Print nothing but errors (no progress, no summary)");
   AddCommonOptions(*sub, options->common);
   DeclareQuestions(*sub, {});
   sub->callback([options, &exitCode] { exitCode = RunRun(*options); });

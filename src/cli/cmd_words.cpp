@@ -5,6 +5,7 @@
 #include "cli/Command.h"
 #include "cli/Questions.h"
 #include "cli/WordPicker.h"
+#include "output/RecognitionWords.h"
 #include "platform/CodePage.h"
 
 namespace zab::cli {
@@ -19,6 +20,14 @@ int RunWords(const WordsArgs& args) {
   OutputContext context(UserFilesOf(args.common));
   if (const Status list = LoadWordList(args.wordsFile, context); !list.ok()) {
     SayWordListUnread("words", list);
+    // Ninshiki.csv is looked for in several folders: name each, so that the person sees where
+    // to put it (the line above names only the first).
+    if (args.wordsFile.empty()) {
+      std::cerr << "zabc words: Ninshiki.csv was looked for in these places, in this order:\n";
+      for (const std::string& place : RecognitionListPlaces(context))
+        std::cerr << "  " << place << "\n";
+      std::cerr << "Give another list with --words FILE." << std::endl;
+    }
     return kExitFailure;
   }
   for (const RecognitionWord& w : *context.recognitionWords) {

@@ -22,6 +22,31 @@ void SayUnknown(const std::string& name) {
             << "Run 'zabc help' for the list of subcommands." << std::endl;
 }
 
+// An option zabc itself does not take, given before any subcommand.
+void SayUnknownOption(const std::string& option) {
+  std::cerr << "zabc: unknown option " << option << "\n"
+            << "Run 'zabc help' for the list of subcommands and zabc's own options." << std::endl;
+}
+
+// The words that `sub` (null: zabc itself) did not take: each option named as unknown, each
+// other word as unexpected, then where to read what it takes.
+void SayNotTaken(const CLI::App* sub, const std::vector<std::string>& words) {
+  const std::string who = sub ? "zabc " + sub->get_name() : std::string("zabc");
+  for (const std::string& word : words) {
+    const bool option = word.size() > 1 && word[0] == '-';
+    std::cerr << who << ": " << (option ? "unknown option " : "unexpected argument ") << word
+              << "\n";
+  }
+  std::cerr << "Run '" << (sub ? "zabc help " + sub->get_name() : std::string("zabc help"))
+            << "' for " << (sub ? "its options." : "the list of subcommands.") << std::endl;
+}
+
+// The name an option word gives: "--color" of "--color=never".
+std::string OptionName(const std::string& word) {
+  const size_t eq = word.find('=');
+  return eq == std::string::npos ? word : word.substr(0, eq);
+}
+
 // zabc help [SUBCOMMAND]: the usage of zabc, or of one subcommand with the questions it may ask.
 void AddHelpCommand(CLI::App& app, int& exitCode) {
   auto topic = std::make_shared<std::string>();
@@ -67,6 +92,8 @@ int main(int argc, char** argv) {
   int exitCode = zab::cli::kExitSuccess;
   for (zab::cli::SetupFn setup : zab::cli::RegisteredCommands()) setup(app, exitCode);
   AddHelpCommand(app, exitCode);
+  // -q/--quiet and --color, the same for every subcommand.
+  for (CLI::App* sub : app.get_subcommands({})) zab::cli::AddOutputOptions(*sub);
   // Set after the subcommands were added, so that they do not inherit it.
   app.footer(
       "Run 'zabc help SUBCOMMAND' for the options of a subcommand and the questions it may "
@@ -78,9 +105,15 @@ int main(int argc, char** argv) {
     return zab::cli::kExitUsage;
   }
   // The first word that is not an option must name a subcommand; say which word did not.
+  // An option before it must be one of zabc's own (--help, --version); say which one is not.
   const std::string first = arguments[1];
   if (!first.empty() && first[0] != '-' && !FindSubcommand(app, first)) {
     SayUnknown(first);
+    return zab::cli::kExitUsage;
+  }
+  if (first.size() > 1 && first[0] == '-' && first != "--" &&
+      !app.get_option_no_throw(OptionName(first))) {
+    SayUnknownOption(first);
     return zab::cli::kExitUsage;
   }
   // Standard output is checked once, after whatever ran: a report that could not be printed is
@@ -97,6 +130,18 @@ int main(int argc, char** argv) {
     return finish(app.exit(e));
   } catch (const CLI::CallForVersion& e) {
     return finish(app.exit(e));
+  } catch (const CLI::ExtrasError& e) {
+    // CLI11 says only that some words were not expected; name them, and the subcommand.
+    const std::vector<CLI::App*> ran = app.get_subcommands();
+    const CLI::App* sub = ran.empty() ? nullptr : ran.front();
+    std::vector<std::string> words = sub ? sub->remaining() : app.remaining();
+    if (words.empty()) words = app.remaining();
+    if (words.empty()) {
+      app.exit(e);  // CLI11's own line, should it keep them elsewhere
+    } else {
+      SayNotTaken(sub, words);
+    }
+    return finish(zab::cli::kExitUsage);
   } catch (const CLI::ParseError& e) {
     app.exit(e);
     return finish(zab::cli::kExitUsage);

@@ -31,11 +31,13 @@ Status LoadSourceFile(CompileContext& context, const std::string* fallbackName,
     }
   }
   if (!file->IsOpen()) {
-    return Diagnostic{MessageId::ProgramNotFound,
-                      Icon::Error,
-                      {DisplayPath(context, path)},
-                      {},
-                      FileReason(file->Error())};
+    Diagnostic notFound{MessageId::ProgramNotFound,
+                        Icon::Error,
+                        {DisplayPath(context, path)},
+                        {},
+                        FileReason(file->Error())};
+    notFound.reason = FileReasonInJapanese(file->Error());
+    return notFound;
   }
 
   // All the text of one compile shares the 16 MiB SourceBuffer; a file that would not fit is
@@ -76,7 +78,9 @@ Status LoadMainProgram(CompileContext& context, const std::string& path) {
 Status LoadBinaryProgram(CompileContext& context, const std::string& path, LongBinary longer) {
   InputFile file(path);
   if (!file.IsOpen()) {
-    return Diagnostic{MessageId::BinaryNotRead, Icon::Error, {}, {}, FileReason(file.Error())};
+    Diagnostic notRead{MessageId::BinaryNotRead, Icon::Error, {}, {}, FileReason(file.Error())};
+    notRead.reason = FileReasonInJapanese(file.Error());
+    return notRead;
   }
   if (longer == LongBinary::Refuse) {
     if (Status fits = BinaryFitsImage(context, path, file.Size()); !fits.ok()) return fits;

@@ -90,15 +90,23 @@ LineResult ParseLine(std::string_view line, RecognitionWord& entry) {
 
 }  // namespace
 
-std::string RecognitionListPath(const OutputContext& context) {
+std::vector<std::string> RecognitionListPlaces(const OutputContext& context) {
   if (context.recognitionListFolders.empty()) {
-    return JoinPath(FolderOf(context.settings.path()), "Ninshiki.csv");
+    return {JoinPath(FolderOf(context.settings.path()), "Ninshiki.csv")};
   }
+  std::vector<std::string> places;
   for (const std::string& folder : context.recognitionListFolders) {
-    const std::string path = JoinPath(folder, "Ninshiki.csv");
+    places.push_back(JoinPath(folder, "Ninshiki.csv"));
+  }
+  return places;
+}
+
+std::string RecognitionListPath(const OutputContext& context) {
+  const std::vector<std::string> places = RecognitionListPlaces(context);
+  for (const std::string& path : places) {
     if (FileExists(path)) return path;
   }
-  return JoinPath(context.recognitionListFolders.front(), "Ninshiki.csv");
+  return places.front();
 }
 
 std::vector<RecognitionWord> ParseRecognitionWords(std::string_view contents) {

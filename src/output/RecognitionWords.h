@@ -12,6 +12,8 @@ namespace zab {
 // Ninshiki.csv in the first of the context's list folders that has one (the first folder when
 // none has), or in the settings file's folder when the context names no list folders.
 std::string RecognitionListPath(const OutputContext& context);
+// Every place RecognitionListPath tries, in its order.
+std::vector<std::string> RecognitionListPlaces(const OutputContext& context);
 
 // Reads the list from the file's contents (as raw bytes) into entries: the heading line is
 // skipped, lines flagged without 0x20 or with an empty seventh field before an eighth are dropped,

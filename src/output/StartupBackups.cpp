@@ -164,12 +164,18 @@ Status MakeBackup(const std::string& startupPath, std::string& made) {
   auto failed = [](const std::string& reason) {
     return Diagnostic{MessageId::BackupNotMade, Icon::Warning, {reason}, std::nullopt};
   };
+  // The system's reason in the message's text, and in Japanese beneath it for the window.
+  auto failedAt = [&failed](const SystemError& error) {
+    Diagnostic d = failed(FileReasonInMessage(error));
+    d.reason = FileReasonInJapanese(error);
+    return d;
+  };
   const std::string folder = BackupFolder();
   if (folder.empty()) return failed(std::string("no data folder: ") + DataFolderMissing());
   const SystemResult<std::vector<uint8_t>> content = ReadFileContents(startupPath);
-  if (!content.ok()) return failed(FileReasonInMessage(content.error()));
+  if (!content.ok()) return failedAt(content.error());
   if (SystemStatus folderMade = MakeFolders(folder, 0777); !folderMade.ok()) {
-    return failed(FileReasonInMessage(folderMade.error()));
+    return failedAt(folderMade.error());
   }
   const std::string card = CardNameOf(startupPath);
   uint64_t number = 1;
@@ -184,13 +190,13 @@ Status MakeBackup(const std::string& startupPath, std::string& made) {
     // The name is ours once made; the copy goes in whole by the replace below.
     const SystemResult<FileHandle> claim = FileHandle::CreateNew(path);
     claimed = claim.ok();
-    if (!claimed && claim.error().code != EEXIST) return failed(FileReasonInMessage(claim.error()));
+    if (!claimed && claim.error().code != EEXIST) return failedAt(claim.error());
   }
-  if (!claimed) return failed(FileReasonInMessage(SystemError{EEXIST, path}));
+  if (!claimed) return failedAt(SystemError{EEXIST, path});
   if (SystemStatus copied = ReplaceWholeFile(path, content->data(), content->size());
       !copied.ok()) {
     (void)CurrentOutputFiles().Remove(path);
-    return failed(FileReasonInMessage(copied.error()));
+    return failedAt(copied.error());
   }
   made = path;
   return {};
@@ -338,8 +344,13 @@ Status RestoreBackup(const std::string& backupPath, const std::string& startupPa
   auto failed = [](const std::string& reason) {
     return Diagnostic{MessageId::BackupNotRestored, Icon::Warning, {reason}, std::nullopt};
   };
+  auto failedAt = [&failed](const SystemError& error) {
+    Diagnostic d = failed(FileReasonInMessage(error));
+    d.reason = FileReasonInJapanese(error);
+    return d;
+  };
   const SystemResult<std::vector<uint8_t>> content = ReadFileContents(backupPath);
-  if (!content.ok()) return failed(FileReasonInMessage(content.error()));
+  if (!content.ok()) return failedAt(content.error());
   const KeepFromPruning keep(backupPath);
   // A STARTUP.BIN that is a symbolic link stays one: the file it leads to is the image, and is
   // locked and replaced (its temporary made beside it), as a write patches it.
@@ -354,7 +365,7 @@ Status RestoreBackup(const std::string& backupPath, const std::string& startupPa
   }
   const SystemStatus replaced = ReplaceWholeFile(image, content->data(), content->size());
   if (hooked && afterChange) afterChange(startupPath, replaced.ok());
-  if (!replaced.ok()) return failed(FileReasonInMessage(replaced.error()));
+  if (!replaced.ok()) return failedAt(replaced.error());
   return {};
 }
 

@@ -66,11 +66,16 @@ Status PatchStartupImage(FileHandle&& handed, const std::vector<Patch>& patches)
 }  // namespace
 
 Diagnostic WriteFailure(const SystemError& error) {
-  if (error.unopened) {
-    return {MessageId::BinaryNotWritten, Icon::Warning, {}, std::nullopt, FileReason(error)};
+  Diagnostic failure{
+      MessageId::BinaryNotWritten, Icon::Warning, {}, std::nullopt, FileReason(error)};
+  if (!error.unopened) {
+    failure = {MessageId::BinaryNotWrittenReason,
+               Icon::Warning,
+               {FileReasonInMessage(error)},
+               std::nullopt};
   }
-  return {
-      MessageId::BinaryNotWrittenReason, Icon::Warning, {FileReasonInMessage(error)}, std::nullopt};
+  failure.reason = FileReasonInJapanese(error);
+  return failure;
 }
 
 Status FinishStartupPatch(const std::string& path, FileHandle file,

@@ -78,14 +78,14 @@ SystemStatus WriteVerified(OutputFiles& io, int fd, int64_t position, const uint
 SystemResult<FileHandle> FileHandle::OpenForPatch(const std::string& path) {
   OutputFiles& io = CurrentOutputFiles();
   const SystemResult<int> fd = io.Open(path, O_RDWR, 0);
-  if (!fd.ok()) return SystemError{fd.error().code, path, true};
+  if (!fd.ok()) return fd.error().MetAt(path, true);
   return FileHandle(io, *fd, path);
 }
 
 SystemResult<FileHandle> FileHandle::CreateNew(const std::string& path) {
   OutputFiles& io = CurrentOutputFiles();
   const SystemResult<int> fd = io.Open(path, O_WRONLY | O_CREAT | O_EXCL, NewFileMode());
-  if (!fd.ok()) return SystemError{fd.error().code, path, true};
+  if (!fd.ok()) return fd.error().MetAt(path, true);
   return FileHandle(io, *fd, path);
 }
 
@@ -184,7 +184,7 @@ InputFile::~InputFile() {
 
 SystemResult<int64_t> InputFile::ReadAt(int64_t position, uint8_t* data, size_t size) {
   SystemResult<int64_t> got = RealFiles().ReadAt(fd_, position, data, size);
-  if (!got.ok()) return SystemError{got.error().code, path_};
+  if (!got.ok()) return got.error().MetAt(path_);
   return got;
 }
 
@@ -218,14 +218,14 @@ SystemStatus ReplaceWholeFile(const std::string& path, const uint8_t* data, size
   const unsigned mode = oldMode.ok() ? *oldMode : NewFileMode();
   std::string temp = TemporaryTemplate(path);
   const SystemResult<int> fd = io.MakeTemp(temp);
-  if (!fd.ok()) return SystemError{fd.error().code, path, true};
+  if (!fd.ok()) return fd.error().MetAt(path, true);
   SystemStatus done = io.SetMode(*fd, mode);
   if (done.ok()) done = WriteVerified(io, *fd, 0, data, size);
   if (SystemStatus closed = io.Close(*fd); !closed.ok() && done.ok()) done = closed;
   if (done.ok()) done = io.Rename(temp, path);
   if (done.ok()) return done;
   (void)io.Remove(temp);
-  return SystemError{done.error().code, path};
+  return done.error().MetAt(path);
 }
 
 void RemoveStaleTemporaries(const std::string& path) {

@@ -34,12 +34,29 @@ struct HttpRequest {
   size_t answerLimit = 64 * 1024;    // the answer is read up to this many bytes, the rest left
 };
 
+// What kind of failure ended an exchange, the same for every client: what a person is told (in
+// their language) rests on it, while `error` keeps the client's exact words for the command line.
+enum class HttpFailure {
+  None,             // the exchange completed (whatever the status code)
+  NoConnection,     // the peer refused the connection or could not be reached
+  NameNotFound,     // the host name could not be resolved
+  TimedOut,         // a time limit ran out: connecting, the whole exchange, or the answer
+  Stalled,          // nothing moved for the stall time: the peer stopped taking or sending
+  ConnectionReset,  // the connection broke off while bytes were being sent or read
+  BadReply,         // no answer, one that is not HTTP, or one cut short
+  Cancelled,        // the caller asked to stop
+  Other,            // anything else (a malformed address, out of memory, ...)
+};
+
 struct HttpResult {
   long status = 0;         // the answer's status code, 0 when none arrived
   std::string location;    // where a redirect answer points (it is not followed); else empty
   std::string answer;      // the first answerLimit bytes of the answer body
   std::string error;       // the client's description of a failure (when Perform returned false)
   bool cancelled = false;  // the exchange was ended because the caller asked for it
+  HttpFailure failure = HttpFailure::None;  // set whenever Perform returned false
+  // For TimedOut and Stalled: the limit that ran out, in milliseconds (of HttpTimeouts).
+  long limitMs = 0;
 };
 
 // Bytes done and total of the transfer that matters (the body sent for a POST, the answer for a
@@ -53,7 +70,8 @@ inline constexpr char kHttpUserAgent[] = "ZabCompiler";
 
 // Runs one request. True when the exchange completed (whatever the status code); false when the
 // client failed (no connection, name not resolved, time-out, send or read failure), with
-// result.error set, or when `cancelled` asked to stop (result.cancelled set). For a POST the
+// result.error and result.failure set, or when `cancelled` asked to stop (result.cancelled set,
+// failure Cancelled). For a POST the
 // progress counts the body bytes the peer has taken.
 bool HttpPerform(const HttpRequest& request, const HttpTimeouts& timeouts, HttpResult& result,
                  const HttpProgress& progress = {}, const HttpCancelled& cancelled = {});

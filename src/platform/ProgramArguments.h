@@ -22,4 +22,12 @@ bool InputIsTerminal();
 // that rewrites itself can be shown.
 bool ErrorIsTerminal();
 
+// True when the standard error goes to a terminal that shows colour escape sequences: not one
+// whose TERM is "dumb"; on Windows a console in which they could be turned on (they are then).
+bool ErrorShowsColor();
+
+// True when NO_COLOR is set to a value that is not empty: the person asks that programs not
+// colour their output unless told to.
+bool NoColorRequested();
+
 }  // namespace zab

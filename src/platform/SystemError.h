@@ -21,6 +21,19 @@ struct SystemError {
   // Nothing was opened or made: the file (or the temporary beside it that a whole-file write
   // makes) could not be created or opened, so the step failed before any byte was written.
   bool unopened = false;
+  // The system's own error code where it has one finer than errno (Windows: GetLastError's, which
+  // tells a file held open by another program from one that may not be written, both EACCES);
+  // 0 where none is known. Only the class of the reason reads it (ClassOfFileError of
+  // platform/FileReasons.h); the words for `code` stay as they are.
+  long systemCode = 0;
+
+  // The same error (its errno value and the system's code) met at `at`.
+  SystemError MetAt(std::string at, bool unopenedThere = false) const {
+    SystemError moved = *this;
+    moved.path = std::move(at);
+    moved.unopened = unopenedThere;
+    return moved;
+  }
 
   // The system's words for `code` met at `path` (FileErrorText of platform/FileReasons.h).
   std::string Text() const;

@@ -69,10 +69,12 @@ Resolution ResolveText(UserInterface& ui, const std::string& textPath, ResolveIn
   }
   // The ZM4 file is either the old one or the whole new one, never half of it.
   if (SystemStatus written = ReplaceWholeFile(r.zm4Path, output); !written.ok()) {
-    r.status = Diagnostic{MessageId::BinaryNotWrittenAt,
+    Diagnostic notWritten{MessageId::BinaryNotWrittenAt,
                           Icon::Error,
                           {r.zm4Path, written.error().Text()},
                           std::nullopt};
+    notWritten.reason = FileReasonInJapanese(written.error());
+    r.status = notWritten;
     return r;
   }
   r.jumps = jumps.size();

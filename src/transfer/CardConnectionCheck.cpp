@@ -35,12 +35,6 @@ std::string Answered(const HttpResult& answer) {
 
 }  // namespace
 
-std::string CardFailureReason(const HttpResult& failed) {
-  // The client describes its failure in its own words only: they are shown as the box of a
-  // failed upload shows them, cut and rid of trailing control bytes.
-  return CommunicationFailureDetail(failed.error);
-}
-
 CardTest TestCardConnection(UserInterface& ui, const std::string& address,
                             const HttpTimeouts& timeouts) {
   // Only an address the upload could use makes a request: anything else could turn the URL into
@@ -65,8 +59,9 @@ CardTest TestCardConnection(UserInterface& ui, const std::string& address,
   }
   // A failure of the client leaves no status; an answer that is not SUCCESS has one.
   if (!asked.said.empty()) {
-    return {CardTestOutcome::Failed,
-            MessageText(MessageId::CardTestFailed, {CardFailureReason(answer)})};
+    return {
+        CardTestOutcome::Failed,
+        MessageText(MessageId::CardTestFailed, {CardFailureReason(answer, reading.address->host)})};
   }
   return {CardTestOutcome::Refused, MessageText(MessageId::CardTestRefused, {Answered(answer)})};
 }

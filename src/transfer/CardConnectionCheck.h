@@ -28,8 +28,4 @@ struct CardTest {
 CardTest TestCardConnection(UserInterface& ui, const std::string& address,
                             const HttpTimeouts& timeouts = {});
 
-// Why the exchange with the card failed, as the dialog's line gives it in Japanese. The one place
-// where that text is chosen from what the HTTP client reports.
-std::string CardFailureReason(const HttpResult& failed);
-
 }  // namespace zab

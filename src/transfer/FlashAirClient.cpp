@@ -18,9 +18,28 @@ constexpr size_t kAcknowledgementRead = 16;
 constexpr char kBoundary[] = "========================";  // 24 equals signs
 constexpr size_t kErrorTextLimit = 259;
 
-Diagnostic CommunicationFailure(const std::string& error) {
-  return {
-      MessageId::FlashAirFailure, Icon::Warning, {CommunicationFailureDetail(error)}, std::nullopt};
+// The host of an http:// address, without its port.
+std::string HostOf(const std::string& url) {
+  const size_t start = url.find("://");
+  const size_t from = start == std::string::npos ? 0 : start + 3;
+  const size_t end = url.find_first_of(":/?", from);
+  return url.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
+// The box for a failure of the HTTP client: its words in the message, as the command line shows
+// them, and beneath it the reason in the user's language.
+Diagnostic CommunicationFailure(const HttpResult& result, const std::string& url) {
+  Diagnostic failure{MessageId::FlashAirFailure,
+                     Icon::Warning,
+                     {CommunicationFailureDetail(result.error)},
+                     std::nullopt};
+  failure.reason = CardFailureReason(result, HostOf(url));
+  return failure;
+}
+
+// A card that answered but refused, in the user's language: which request, and its status.
+std::string RefusalReason(MessageId request, const HttpResult& answer) {
+  return MessageText(request, {std::to_string(answer.status)});
 }
 
 // The card answers a good upload with a page that says Success; an error status, a redirect
@@ -116,9 +135,12 @@ Upload PostWithProgress(UserInterface& ui, const std::string& baseUrl, const std
       [&](long long done, long long total) { ui.Progress(label, done, total); },
       [&] { return ui.ProgressCancelled(); });
   if (result.cancelled) return Stopped();
-  if (!completed) return {UploadOutcome::Failed, {CommunicationFailure(result.error)}};
+  if (!completed) return {UploadOutcome::Failed, {CommunicationFailure(result, baseUrl)}};
   if (UploadAccepted(result)) return {UploadOutcome::Sent, {}};
-  return {UploadOutcome::Failed, {}, CardRefusal("the upload of " + fileName, result)};
+  return {UploadOutcome::Failed,
+          {},
+          CardRefusal("the upload of " + fileName, result),
+          RefusalReason(MessageId::ReasonCardRefusedUpload, result)};
 }
 
 }  // namespace
@@ -132,6 +154,36 @@ std::string CardRefusal(const std::string& request, const HttpResult& answer) {
   const std::string text = CardAnswerText(answer.answer);
   line += text.empty() ? ", empty answer" : ", answer \"" + text + "\"";
   return line;
+}
+
+std::string LimitSecondsText(long milliseconds) {
+  std::string text = std::to_string(milliseconds / 1000);
+  if (const long rest = milliseconds % 1000; rest != 0) {
+    std::string fraction = std::to_string(1000 + rest).substr(1);  // three digits
+    while (fraction.back() == '0') fraction.pop_back();
+    text += "." + fraction;
+  }
+  return text;
+}
+
+std::string CardFailureReason(const HttpResult& result, const std::string& host) {
+  switch (result.failure) {
+    case HttpFailure::NoConnection:
+      return std::string(MessageText(MessageId::ReasonCardNoConnection));
+    case HttpFailure::NameNotFound:
+      return MessageText(MessageId::ReasonCardNameNotFound, {Cp932ToUtf8(host)});
+    case HttpFailure::TimedOut:
+      return MessageText(MessageId::ReasonCardTimedOut, {LimitSecondsText(result.limitMs)});
+    case HttpFailure::Stalled:
+      return MessageText(MessageId::ReasonCardStalled, {LimitSecondsText(result.limitMs)});
+    case HttpFailure::ConnectionReset:
+      return std::string(MessageText(MessageId::ReasonCardConnectionReset));
+    case HttpFailure::BadReply: return std::string(MessageText(MessageId::ReasonCardBadReply));
+    case HttpFailure::Cancelled: return std::string(MessageText(MessageId::ReasonCardCancelled));
+    case HttpFailure::None:
+    case HttpFailure::Other: break;
+  }
+  return std::string(MessageText(MessageId::ReasonCardOther));
 }
 
 std::string CommunicationFailureDetail(const std::string& clientError) {
@@ -158,7 +210,7 @@ Status RequestUploadDirectory(const std::string& url, HttpResult& result,
   request.answerLimit = kAcknowledgementRead;
   if (!HttpPerform(request, timeouts, result, {}, cancelled)) {
     if (result.cancelled) return Status::Cancelled();
-    return CommunicationFailure(result.error);
+    return CommunicationFailure(result, url);
   }
   return {};
 }
@@ -178,7 +230,10 @@ Upload RequestUploadFolder(UserInterface& ui, const std::string& host, HttpResul
   if (!asked.ok()) return {UploadOutcome::Failed, asked.failures()};
   // Exact letter case; anything may follow the word.
   if (answer.answer.compare(0, 7, kAcknowledgement) != 0) {
-    return {UploadOutcome::Failed, {}, CardRefusal("the ADDON folder request", answer)};
+    return {UploadOutcome::Failed,
+            {},
+            CardRefusal("the ADDON folder request", answer),
+            RefusalReason(MessageId::ReasonCardRefusedFolder, answer)};
   }
   return {UploadOutcome::Sent, {}};
 }

@@ -29,6 +29,14 @@ std::string CommunicationFailureText(const std::string& clientError);
 // The client's error as it stands between the brackets of that text.
 std::string CommunicationFailureDetail(const std::string& clientError);
 
+// What went wrong with the card, in the user's language, for Diagnostic::reason: one short text
+// per class of the HTTP client's failure (the host named when its name was not found, the limit
+// in seconds when one ran out). The client's own words stay in the message for the command line.
+std::string CardFailureReason(const HttpResult& result, const std::string& host);
+
+// A limit in milliseconds as seconds the way a person reads them: "15", "0.5", "2.25".
+std::string LimitSecondsText(long milliseconds);
+
 // "http://" + host + "/upload.cgi".
 std::string FlashAirBaseUrl(const std::string& host);
 
@@ -47,6 +55,8 @@ struct Upload {
   UploadOutcome outcome = UploadOutcome::Failed;
   std::vector<Diagnostic> said;
   std::string refusal = {};
+  // The refusal in the user's language, for the reason beneath the message that follows it.
+  std::string refusalReason = {};
 };
 
 // The start of a card's answer as one line of plain text: tags dropped, blanks and line breaks

@@ -34,11 +34,12 @@ Status WriteRemoteCommandFile(TransferContext& context) {
                                                 sizeof kRemoteCommandRecord);
   if (written.ok()) return {};
   // The card already holds the new program; the user must know it will not start by itself.
-  return Diagnostic{
-      MessageId::RemoteLogNotWritten,
-      Icon::Warning,
-      {FileReasonInMessage(SystemError{written.error().code, RemoteCommandPath(context)})},
-      std::nullopt};
+  SystemError error = written.error();
+  error.path = RemoteCommandPath(context);
+  Diagnostic notWritten{
+      MessageId::RemoteLogNotWritten, Icon::Warning, {FileReasonInMessage(error)}, std::nullopt};
+  notWritten.reason = FileReasonInJapanese(error);
+  return notWritten;
 }
 
 Status EnsureRemoteDirectory(TransferContext& context, bool alwaysAsk) {

@@ -15,5 +15,19 @@ TEST(MessageCatalogue, ReplacesPlaceholdersInExactTexts) {
   EXPECT_TRUE(MessageText(118).empty());
 }
 
+// The messages zabc prints on standard output are messages of the catalogue that tell what went
+// well, never a question: a question is asked where trouble is told.
+TEST(MessageCatalogue, SuccessMessagesAreCatalogueMessagesAndNoQuestions) {
+  for (const int number : kSuccessMessages) {
+    SCOPED_TRACE(number);
+    EXPECT_FALSE(MessageText(number).empty());
+    for (const QuestionForm& q : kQuestions) EXPECT_NE(MessageNumber(q.id), number);
+  }
+  EXPECT_TRUE(IsSuccessMessage(105));
+  EXPECT_TRUE(IsSuccessMessage(192));
+  EXPECT_FALSE(IsSuccessMessage(108));  // the write that failed
+  EXPECT_FALSE(IsSuccessMessage(0));    // a text without a number
+}
+
 }  // namespace
 }  // namespace zab

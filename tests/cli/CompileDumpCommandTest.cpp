@@ -1,4 +1,5 @@
-// zabc compile and zabc dump end to end: exit status, boxes on stderr, bytes of the output file.
+// zabc compile and zabc dump end to end: exit status, boxes on stdout and stderr, bytes of the
+// output file.
 #include <gtest/gtest.h>
 
 #include "support/ScopedEnvironment.h"
@@ -43,10 +44,12 @@ TEST_F(ZabcCompile, DefaultsConvertLedAndCompileCalledFilesFromTheMainProgramsFo
           ? ""
           : dir.File("MAIN.ZM4") + ":2:1: warning: \"sub.zm4\" was not found as written; \"" +
                 dir.File("SUB.ZM4") + "\" was taken\n<call filename=\"sub.zm4\">\n^\n";
+  // The successes on standard output; standard error holds the warning alone.
   EXPECT_EQ(
-      err,
-      "[109] バイナリプログラムの変更に成功しました。\nバイナリファイルに書き出してください。\n" +
-          caseWarning + "[105] バイナリープログラムの書き込みに成功しました\n");
+      out,
+      "[109] バイナリプログラムの変更に成功しました。\nバイナリファイルに書き出してください。\n"
+      "[105] バイナリープログラムの書き込みに成功しました\n");
+  EXPECT_EQ(err, caseWarning);
   EXPECT_EQ(test::ReadBytes(dir.File("OUT.BIN")),
             Concat({{0x90, 0x70, 0x0A, 0x00, 0x00, 0x02, 0x01, 0x00},
                     {0x82},
@@ -106,8 +109,11 @@ TEST_F(ZabcCompile, TextSourceIsResolvedThenCompiledAsTheWindowsLoadWould) {
   EXPECT_EQ(test::ReadText(dir.File("MAIN.ZM4")),
             "<medit><block name=\"L\"></medit><jump adr=\"0000000000\">");
   EXPECT_EQ(test::ReadBytes(dir.File("OUT.BIN")), Concat({{0x81}, LE32(0), {0x83}}));
-  for (const char* box : {"[119] ", "[127] ", "[109] ", "[105] "}) {
-    EXPECT_NE(err.find(box), std::string::npos) << box;
+  // The question on standard error, the successes on standard output.
+  EXPECT_EQ(err.rfind("[119] ", 0), 0u) << err;
+  for (const char* box : {"[127] ", "[109] ", "[105] "}) {
+    EXPECT_NE(out.find(box), std::string::npos) << box;
+    EXPECT_EQ(err.find(box), std::string::npos) << box;
   }
 }
 

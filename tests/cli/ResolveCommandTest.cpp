@@ -30,13 +30,12 @@ TEST(ResolveCommand, WritesTheZm4FileAndReportsTheCount) {
             "<jump adr=\"0x00000053\">\n"
             "<medit><block name=\"0x1A\"></medit>\n"
             "<medit><block name=\"loop\"></medit>\n");
-  EXPECT_EQ(out, dir.File("walk.ZM4") + "\n");
+  // The success on standard output, before the file written; the question on standard error.
+  EXPECT_EQ(out,
+            "[127] ZM4プログラムの変更に成功しました。\nジャンプアドレスを2ヶ所書き変えました。\n" +
+                dir.File("walk.ZM4") + "\n");
   EXPECT_NE(err.find("[121] ジャンプアドレス[0x1A\">\n<ju]"), std::string::npos) << err;
-  EXPECT_NE(
-      err.find(
-          "[127] ZM4プログラムの変更に成功しました。\nジャンプアドレスを2ヶ所書き変えました。"),
-      std::string::npos)
-      << err;
+  EXPECT_EQ(err.find("[127]"), std::string::npos) << err;
 }
 
 TEST(ResolveCommand, FailureAndUsageExitStatus) {

@@ -139,10 +139,11 @@ TEST(BackupCommands, AWriteKeepsTheOldImageWhichRestoreBringsBack) {
   ASSERT_FALSE(::testing::Test::HasFailure());
   ASSERT_NE(ReadBytes(t.startup), Image().bytes());
   const std::string said = "[192] 書き込み前のSTARTUP.BINのバックアップ: ";
-  const size_t at = t.err.find(said);
-  ASSERT_NE(at, std::string::npos) << t.err;
+  const size_t at = t.out.find(said);
+  ASSERT_NE(at, std::string::npos) << t.out;
+  EXPECT_EQ(t.err.find(said), std::string::npos) << t.err;
   const std::string backup =
-      t.err.substr(at + said.size(), t.err.find('\n', at) - at - said.size());
+      t.out.substr(at + said.size(), t.out.find('\n', at) - at - said.size());
   EXPECT_EQ(std::filesystem::path(backup).parent_path().string(), t.Backups());
   EXPECT_EQ(ReadBytes(backup), Image().bytes());
   EXPECT_FALSE(Exists(t.dir.File("card/ADDON"))) << "nothing new on the card";
@@ -155,7 +156,7 @@ TEST(BackupCommands, AWriteKeepsTheOldImageWhichRestoreBringsBack) {
 
   ASSERT_EQ(t.Zabc("restore " + ShellQuote(backup) + " " + ShellQuote(t.startup)), 0) << t.err;
   EXPECT_EQ(ReadBytes(t.startup), Image().bytes());
-  EXPECT_NE(t.err.find("[192]"), std::string::npos) << "the replaced image is kept too";
+  EXPECT_NE(t.out.find("[192]"), std::string::npos) << "the replaced image is kept too";
 
   EXPECT_EQ(t.Zabc("restore " + ShellQuote(t.dir.File("none")) + " " + ShellQuote(t.startup)), 1);
   EXPECT_NE(t.err.find("[198]"), std::string::npos) << t.err;
@@ -322,14 +323,21 @@ TEST(RunCommandQuiet, TheCardRoadBacksUpAndQuietPrintsNothingButErrors) {
   const std::string run = "run " + ShellQuote(prog) + " --card " + ShellQuote(t.dir.File("card")) +
                           " --settings " + ShellQuote(t.settings);
   ASSERT_EQ(t.Zabc(run), 0) << t.err;
-  EXPECT_NE(t.err.find("[192]"), std::string::npos) << t.err;
+  EXPECT_NE(t.out.find("[192]"), std::string::npos) << t.out;
   EXPECT_FALSE(t.out.empty());
   ASSERT_EQ(t.Zabc(run + " --quiet"), 0) << t.err;
+  EXPECT_EQ(t.out, "");
+  // Quiet keeps warnings: the settings file named is not there.
+  EXPECT_EQ(t.err, "zabc: warning: the settings file " + t.settings +
+                       " does not exist; the defaults are used and it is created when a setting "
+                       "is saved\n");
+  WriteFile(t.settings, "");
+  ASSERT_EQ(t.Zabc(run + " -q"), 0) << t.err;
   EXPECT_EQ(t.out, "");
   EXPECT_EQ(t.err, "");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.Backups()),
                           std::filesystem::directory_iterator()),
-            2);
+            3);  // one for each run
 }
 
 }  // namespace

@@ -130,12 +130,10 @@ TEST(ZabcUsage, MissingSettingsFileIsAWarning) {
                             ShellQuote(dir.File("OUT.BIN")) + " --settings " + ShellQuote(settings);
   Zabc z;
   ASSERT_EQ(z.Run(write), 0) << z.err;
-  EXPECT_EQ(z.err.rfind("zabc: warning: the settings file " + settings +
-                            " does not exist; the defaults are used and it is created when a "
-                            "setting is saved\n[105] ",
-                        0),
-            0u)
-      << z.err;
+  EXPECT_EQ(z.err, "zabc: warning: the settings file " + settings +
+                       " does not exist; the defaults are used and it is created when a "
+                       "setting is saved\n");
+  EXPECT_EQ(z.out.rfind("[105] ", 0), 0u) << z.out;
   WriteFile(settings, "");
   ASSERT_EQ(z.Run(write), 0) << z.err;
   EXPECT_EQ(z.err.find("warning"), std::string::npos) << z.err;

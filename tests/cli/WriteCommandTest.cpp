@@ -23,6 +23,7 @@ struct WriteCommand {
   ScopedEnv dataHome{test::kDataFolderVariable, dir.File("data")};  // backups of STARTUP.BIN
   std::string settings = dir.File("ZabCompiler.ini");
   std::string input = dir.File("IN.BIN");
+  std::string said;  // standard output
   std::string err;
   WriteCommand() {
     WriteBytes(input, kImage);
@@ -32,7 +33,7 @@ struct WriteCommand {
     return RunCommand(std::string(ZABC_PATH) + " write " + ShellQuote(input) + " " +
                           ShellQuote(destination) + " --settings " + ShellQuote(settings) + " " +
                           extra,
-                      nullptr, &err);
+                      &said, &err);
   }
 };
 
@@ -42,7 +43,8 @@ TEST(WriteCommand, StandAloneFileRelocatedByStartAddressOrBase) {
   const std::string out = w.dir.File("OUT.BIN");
   ASSERT_EQ(w.Run(out, ""), 0) << w.err;
   EXPECT_EQ(ReadBytes(out), ImageAt(0x8000));
-  EXPECT_NE(w.err.find("[105]"), std::string::npos);
+  EXPECT_EQ(w.said, "[105] バイナリープログラムの書き込みに成功しました\n");
+  EXPECT_EQ(w.err, "");
   ASSERT_EQ(w.Run(out, "--base 4"), 0) << w.err;
   EXPECT_EQ(ReadBytes(out), ImageAt(4));
   EXPECT_EQ(ReadBytes(w.input), kImage);

@@ -21,8 +21,8 @@ expected="bin/ZabCompiler
 bin/zabc
 share/applications/$id.desktop
 share/bash-completion/completions/zabc
+share/doc/zabcompiler/HACKING.md
 share/doc/zabcompiler/README.md
-share/doc/zabcompiler/ZM4.md
 share/doc/zabcompiler/changelog.gz
 share/doc/zabcompiler/copyright
 share/lintian/overrides/zabcompiler
@@ -32,6 +32,7 @@ share/zabcompiler/vscode/package.json
 share/zabcompiler/vscode/syntaxes/zm4-text.tmLanguage.json
 share/zabcompiler/vscode/syntaxes/zm4.tmLanguage.json
 share/zabcompiler/vscode/tasks/tasks.json
+share/fish/vendor_completions.d/zabc.fish
 share/icons/hicolor/128x128/apps/$id.png
 share/icons/hicolor/16x16/apps/$id.png
 share/icons/hicolor/22x22/apps/$id.png
@@ -44,10 +45,12 @@ share/icons/hicolor/scalable/apps/$id.svg
 share/man/man1/ZabCompiler.1.gz
 share/man/man1/zabc.1.gz
 share/metainfo/$id.metainfo.xml
-share/mime/packages/$id.xml"
+share/mime/packages/$id.xml
+share/zsh/vendor-completions/_zabc"
 # The databases the install refreshed are the system's tools' files, not ours.
 installed() {
   (cd "$1" && find . -type f -not -path './share/doc/zabcompiler/examples/*' \
+     -not -path './share/doc/zabcompiler/docs/*' \
      \( -path './share/mime/packages/*' -o -not -path './share/mime/*' \) \
      -not -path './share/applications/mimeinfo.cache' | sed 's|^\./||' | LC_ALL=C sort)
 }
@@ -55,6 +58,8 @@ actual=$(installed "$prefix")
 [[ $actual == "$(LC_ALL=C sort <<<"$expected")" ]] ||
   fail "installed files differ:"$'\n'"$(diff <(LC_ALL=C sort <<<"$expected") <(echo "$actual"))"
 diff -r "$source_dir/examples" "$prefix/share/doc/zabcompiler/examples" || fail "examples differ"
+# The guide as in the source tree, so that the installed README's links lead somewhere.
+diff -r "$source_dir/docs" "$prefix/share/doc/zabcompiler/docs" || fail "the guide differs"
 
 # Installed where the desktop reads it, the file types open with the window at once: the
 # databases were refreshed (where their tools are installed). Under DESTDIR, a staging folder
@@ -68,7 +73,8 @@ if command -v update-desktop-database >/dev/null; then
     fail "the desktop database was not refreshed"
 fi
 DESTDIR=$work/stage cmake --install "$build" --prefix /usr >/dev/null
-staged=$(cd "$work/stage/usr" && find . -type f -not -path './share/doc/zabcompiler/examples/*' |
+staged=$(cd "$work/stage/usr" && find . -type f -not -path './share/doc/zabcompiler/examples/*' \
+           -not -path './share/doc/zabcompiler/docs/*' |
          sed 's|^\./||' | LC_ALL=C sort)
 [[ $staged == "$(LC_ALL=C sort <<<"$expected")" ]] ||
   fail "under DESTDIR:"$'\n'"$(diff <(LC_ALL=C sort <<<"$expected") <(echo "$staged"))"

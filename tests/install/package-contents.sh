@@ -20,8 +20,8 @@ expected="./usr/bin/ZabCompiler
 ./usr/bin/zabc
 ./usr/share/applications/$id.desktop
 ./usr/share/bash-completion/completions/zabc
+./usr/share/doc/zabcompiler/HACKING.md
 ./usr/share/doc/zabcompiler/README.md
-./usr/share/doc/zabcompiler/ZM4.md
 ./usr/share/doc/zabcompiler/changelog.gz
 ./usr/share/doc/zabcompiler/copyright
 ./usr/share/lintian/overrides/zabcompiler
@@ -36,6 +36,7 @@ expected="./usr/bin/ZabCompiler
 ./usr/share/doc/zabcompiler/examples/walk_named.ZM4
 ./usr/share/doc/zabcompiler/examples/wave.ZM4
 ./usr/share/doc/zabcompiler/examples/wave_arm.ZM4
+./usr/share/fish/vendor_completions.d/zabc.fish
 ./usr/share/icons/hicolor/128x128/apps/$id.png
 ./usr/share/icons/hicolor/16x16/apps/$id.png
 ./usr/share/icons/hicolor/22x22/apps/$id.png
@@ -48,7 +49,11 @@ expected="./usr/bin/ZabCompiler
 ./usr/share/man/man1/ZabCompiler.1.gz
 ./usr/share/man/man1/zabc.1.gz
 ./usr/share/metainfo/$id.metainfo.xml
-./usr/share/mime/packages/$id.xml"
+./usr/share/mime/packages/$id.xml
+./usr/share/zsh/vendor-completions/_zabc"
+# The user's guide as in the source tree, beside the README that links it.
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+expected+=$'\n'$(cd "$source_dir/docs" && ls | sed 's|^|./usr/share/doc/zabcompiler/docs/|')
 # Files only (directories are implied); owned by root, executables executable.
 actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | LC_ALL=C sort)
 [[ $actual == "$(LC_ALL=C sort <<<"$expected")" ]] ||

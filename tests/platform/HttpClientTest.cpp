@@ -3,6 +3,8 @@
 // WinHTTP, elsewhere libcurl).
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/HttpClient.h"
 #include "support/ScopedEnvironment.h"
 #include "support/LoopbackHttpServer.h"
@@ -56,13 +58,16 @@ TEST(HttpClient, AServerThatSendsNothingUsableIsAFailureWithAReason) {
     const char* what;
     LoopbackReply reply;
     std::string error;
+    HttpFailure failure;
+    long limitMs;
   } cases[] = {
-      {"closed at once", LoopbackReply::Close(), "Empty reply from server"},
+      {"closed at once", LoopbackReply::Close(), "Empty reply from server", HttpFailure::BadReply,
+       0},
       {"silent", LoopbackReply::NoAnswer(),
-       "Operation timed out: nothing received for 500 milliseconds"},
+       "Operation timed out: nothing received for 500 milliseconds", HttpFailure::Stalled, 500},
       {"body shorter than announced",
        LoopbackReply::Raw("HTTP/1.0 200 OK\r\nContent-Length: 50\r\n\r\nshort"),
-       "transfer closed with 45 bytes remaining to read"},
+       "transfer closed with 45 bytes remaining to read", HttpFailure::BadReply, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -72,6 +77,9 @@ TEST(HttpClient, AServerThatSendsNothingUsableIsAFailureWithAReason) {
     HttpResult result;
     EXPECT_FALSE(HttpPerform(request, HttpTimeouts{2000, 500, 8000}, result));
     EXPECT_EQ(result.error, c.error);
+    EXPECT_EQ(result.failure, c.failure);
+    EXPECT_EQ(result.limitMs, c.limitMs);
+    EXPECT_FALSE(result.cancelled);
   }
 }
 
@@ -87,6 +95,46 @@ TEST(HttpClient, AClosedPortIsAConnectionFailureNamingHostAndPort) {
                 "Failed to connect to 127.0.0.1 port " + std::to_string(port) + " after ", 0),
             0u)
       << result.error;
+  EXPECT_EQ(result.failure, HttpFailure::NoConnection);
+}
+
+TEST(HttpClient, EveryFailureHasItsClassAndAnExchangeThatWentWellNone) {
+  test::ScopedEnv noProxy("no_proxy", std::string("127.0.0.1"));
+  test::ScopedEnv noProxyUpper("NO_PROXY", std::string("127.0.0.1"));
+  test::ScopedEnv proxy("http_proxy", std::nullopt);
+  test::ScopedEnv proxyUpper("HTTP_PROXY", std::nullopt);
+  test::ScopedEnv allProxy("all_proxy", std::nullopt);
+  test::ScopedEnv allProxyUpper("ALL_PROXY", std::nullopt);
+
+  // A name under .invalid is never given an address.
+  HttpRequest unknown;
+  unknown.url = "http://card.invalid/upload.cgi";
+  HttpResult result;
+  EXPECT_FALSE(HttpPerform(unknown, HttpTimeouts{2000, 500, 8000}, result));
+  EXPECT_EQ(result.failure, HttpFailure::NameNotFound) << result.error;
+  EXPECT_EQ(result.error, "Could not resolve host: card.invalid");
+
+  // A stop asked for before anything moved.
+  LoopbackHttpServer silent({LoopbackReply::NoAnswer()});
+  HttpRequest request;
+  request.url = "http://" + silent.HostPort() + "/upload.cgi";
+  EXPECT_FALSE(
+      HttpPerform(request, HttpTimeouts{2000, 5000, 8000}, result, {}, [] { return true; }));
+  EXPECT_TRUE(result.cancelled);
+  EXPECT_EQ(result.failure, HttpFailure::Cancelled);
+
+  // A time-out of the whole exchange, with its limit.
+  LoopbackHttpServer slow(
+      {LoopbackReply::Trickling(std::string(64, 'S'), std::chrono::milliseconds(100))});
+  request.url = "http://" + slow.HostPort() + "/upload.cgi";
+  EXPECT_FALSE(HttpPerform(request, HttpTimeouts{2000, 1500, 8000, 700}, result));
+  EXPECT_EQ(result.failure, HttpFailure::TimedOut) << result.error;
+  EXPECT_EQ(result.limitMs, 700);
+
+  LoopbackHttpServer good({LoopbackReply::Status(200, "SUCCESS")});
+  request.url = "http://" + good.HostPort() + "/upload.cgi";
+  EXPECT_TRUE(HttpPerform(request, HttpTimeouts{2000, 500, 8000}, result)) << result.error;
+  EXPECT_EQ(result.failure, HttpFailure::None);
 }
 
 }  // namespace

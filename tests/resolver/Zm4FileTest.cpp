@@ -49,5 +49,23 @@ TEST_F(ResolverTest, TextThatWouldBeItsOwnZm4FileIsNotOverwritten) {
   EXPECT_EQ(ui.boxes[0].icon, Icon::Error);
 }
 
+TEST_F(ResolverTest, AReadOnlyZm4FileIsKeptAnd108GivesTheReasonInJapaneseForTheWindow) {
+  namespace fs = std::filesystem;
+  WriteFile(zm4Path, "old program");
+  WriteFile(textPath, kSource);
+  fs::permissions(zm4Path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  context.ui = &ui;
+  const Status status = ResolveBlockNames(context, textPath);
+  fs::permissions(zm4Path, fs::perms::owner_write, fs::perm_options::add);
+  ASSERT_FALSE(status.ok());
+  const Diagnostic& d = status.failure();
+  EXPECT_EQ(d.Number(), 108);
+  // The text keeps the system's English words as the command line shows them.
+  EXPECT_EQ(d.Text(), kWriteFailed + "\n" + zm4Path + "\n" + std::strerror(EACCES));
+  EXPECT_EQ(d.reason,
+            "アクセスが拒否されました(書き込みが禁止されているか、権限がありません): " + zm4Path);
+  EXPECT_EQ(ReadText(zm4Path), "old program");
+}
+
 }  // namespace
 }  // namespace zab::test

@@ -19,24 +19,8 @@ using test::LoopbackReply;
 
 const std::string kRunning = "FlashAirとの接続をテストしています。";
 
-// Asks to stop once the test has been running for `after`.
-class StopAfterUserInterface : public test::RecordingUserInterface {
- public:
-  explicit StopAfterUserInterface(Clock::duration after) : after_(after) {}
-  void Progress(const std::string& label, long long done, long long total) override {
-    if (progress.empty()) shown_ = Clock::now();
-    RecordingUserInterface::Progress(label, done, total);
-  }
-  bool ProgressCancelled() override { return !progress.empty() && Clock::now() - shown_ >= after_; }
-
- private:
-  Clock::duration after_;
-  Clock::time_point shown_;
-};
-
-double SecondsOfTest(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using test::SecondsSince;
+using test::StoppingUserInterface;
 
 class CardConnectionCheck : public ::testing::Test {
  protected:
@@ -48,7 +32,7 @@ TEST_F(CardConnectionCheck, ACardThatAcknowledgesIsToldWithinASecond) {
   LoopbackHttpServer card({LoopbackReply::Status(200, "SUCCESS\r\n")});
   const auto start = Clock::now();
   const CardTest test = TestCardConnection(ui, card.HostPort(), test::QuickTimeouts());
-  EXPECT_LT(SecondsOfTest(start), 1.0);
+  EXPECT_LT(SecondsSince(start), 1.0);
   EXPECT_EQ(test.outcome, CardTestOutcome::Answered);
   EXPECT_EQ(test.line, "接続テスト: FlashAirはSUCCESSと応答しました。");
   ASSERT_EQ(card.Requests().size(), 1u);
@@ -110,11 +94,10 @@ TEST_F(CardConnectionCheck, NothingListeningIsAFailureWithTheReason) {
   const std::string address = "127.0.0.1:" + std::to_string(test::UnusedLoopbackPort());
   const CardTest test = TestCardConnection(ui, address, test::QuickTimeouts());
   EXPECT_EQ(test.outcome, CardTestOutcome::Failed);
-  const std::string prefix = "接続テスト: FlashAirとの通信に失敗しました[";
-  ASSERT_EQ(test.line.rfind(prefix, 0), 0u) << test.line;
-  EXPECT_GT(test.line.size(), prefix.size() + 1) << "a reason stands between the brackets";
-  EXPECT_EQ(test.line.back(), ']');
-  EXPECT_EQ(test.line.find('\n'), std::string::npos) << "one line";
+  // The failure in the user's words, the same as beneath a failed upload's box.
+  EXPECT_EQ(test.line,
+            "接続テスト: FlashAirに接続できませんでした"
+            "(接続が拒否されたか、FlashAirが応答しません)。");
   EXPECT_EQ(ui.progressDone, 1);
   EXPECT_TRUE(ui.boxes.empty());
 }
@@ -122,10 +105,10 @@ TEST_F(CardConnectionCheck, NothingListeningIsAFailureWithTheReason) {
 TEST_F(CardConnectionCheck, CancelInTheProgressDisplayEndsTheTestSoon) {
   // A card that takes the request and never answers: only the stop can end the test here.
   LoopbackHttpServer card({LoopbackReply::NoAnswer()});
-  StopAfterUserInterface stopping(300ms);
+  StoppingUserInterface stopping(300ms);
   const auto start = Clock::now();
   const CardTest test = TestCardConnection(stopping, card.HostPort());
-  EXPECT_LT(SecondsOfTest(start), 2.5);
+  EXPECT_LT(SecondsSince(start), 2.5);
   EXPECT_EQ(test.outcome, CardTestOutcome::Cancelled);
   EXPECT_EQ(test.line, "接続テストを中止しました。");
   EXPECT_EQ(stopping.progressDone, 1);

@@ -87,6 +87,8 @@ TEST_F(RunCommand, UploadProgressIsOneUpdatingLineOnATerminalOnly) {
   // Its output is what the terminal showed.
   const std::string command = std::string(ZABC_PATH) + " run " + ShellQuote(dir.File("IN.BIN")) +
                               " --settings " + ShellQuote(Settings()) + " --flashair ";
+  // A settings file that is there: --quiet keeps the warning about a missing one.
+  test::WriteFile(Settings(), "");
   for (const bool quiet : {false, true}) {
     LoopbackHttpServer again(
         {LoopbackReply::Status(200, "SUCCESS"), LoopbackReply::Status(200, "Success")});

@@ -18,28 +18,8 @@ using Clock = std::chrono::steady_clock;
 using test::LoopbackHttpServer;
 using test::LoopbackReply;
 
-// Counts a stop request as made once `after` has passed since the progress display came up.
-class StoppingUserInterface : public test::RecordingUserInterface {
- public:
-  explicit StoppingUserInterface(Clock::duration after) : after_(after) {}
-  void Progress(const std::string& label, long long done, long long total) override {
-    if (progress.empty()) shown_ = Clock::now();
-    RecordingUserInterface::Progress(label, done, total);
-  }
-  bool ProgressCancelled() override {
-    ++asked;
-    return !progress.empty() && Clock::now() - shown_ >= after_;
-  }
-  int asked = 0;
-
- private:
-  Clock::duration after_;
-  Clock::time_point shown_;
-};
-
-double SecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using test::SecondsSince;
+using test::StoppingUserInterface;
 
 class SlowCard : public ::testing::Test {
  protected:

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +41,31 @@ class RecordingUserInterface : public ScriptedUserInterface {
   std::vector<Step> progress;
   int progressDone = 0;
 };
+
+// Asks to stop once the progress display has been up for `after`, and counts how often it was
+// asked.
+class StoppingUserInterface : public RecordingUserInterface {
+ public:
+  using Clock = std::chrono::steady_clock;
+  explicit StoppingUserInterface(Clock::duration after) : after_(after) {}
+  void Progress(const std::string& label, long long done, long long total) override {
+    if (progress.empty()) shown_ = Clock::now();
+    RecordingUserInterface::Progress(label, done, total);
+  }
+  bool ProgressCancelled() override {
+    ++asked;
+    return !progress.empty() && Clock::now() - shown_ >= after_;
+  }
+  int asked = 0;
+
+ private:
+  Clock::duration after_;
+  Clock::time_point shown_;
+};
+
+inline double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 // The loopback server is reached directly even where the machine has a proxy configured.
 struct DirectLoopback {

@@ -149,6 +149,25 @@ struct CurlHandles {
   }
 };
 
+// The class of a failure libcurl reports by its code (those the watch above finds are told apart
+// before this is asked).
+HttpFailure FailureOf(CURLcode code) {
+  switch (code) {
+    case CURLE_COULDNT_CONNECT: return HttpFailure::NoConnection;
+    case CURLE_COULDNT_RESOLVE_HOST: return HttpFailure::NameNotFound;
+    case CURLE_OPERATION_TIMEDOUT: return HttpFailure::TimedOut;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR: return HttpFailure::ConnectionReset;
+    case CURLE_GOT_NOTHING:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_BAD_CONTENT_ENCODING: return HttpFailure::BadReply;
+    case CURLE_ABORTED_BY_CALLBACK: return HttpFailure::Cancelled;
+    default: return HttpFailure::Other;
+  }
+}
+
 // How often the exchange looks up from waiting: a request to stop is honoured within this.
 constexpr int kPollMs = 100;
 
@@ -194,6 +213,7 @@ bool HttpPerform(const HttpRequest& request, const HttpTimeouts& timeouts, HttpR
   CurlHandles h;
   h.easy = curl_easy_init();
   if (!h.easy) {
+    result.failure = HttpFailure::Other;
     result.error = http_failure::OutOfMemory();
     return false;
   }
@@ -222,6 +242,7 @@ bool HttpPerform(const HttpRequest& request, const HttpTimeouts& timeouts, HttpR
   for (const std::string& line : request.headers) {
     curl_slist* next = curl_slist_append(h.headers, line.c_str());
     if (!next) {
+      result.failure = HttpFailure::Other;
       result.error = http_failure::OutOfMemory();
       return false;
     }
@@ -250,12 +271,24 @@ bool HttpPerform(const HttpRequest& request, const HttpTimeouts& timeouts, HttpR
   }
   if (transfer.stopped) {
     result.cancelled = true;
+    result.failure = HttpFailure::Cancelled;
     result.error = http_failure::Cancelled();
   } else if (transfer.answerLate) {
+    result.failure = HttpFailure::TimedOut;
+    result.limitMs = timeouts.answerMs;
     result.error = http_failure::AnswerLate(timeouts.answerMs);
   } else if (transfer.stalled) {
+    result.failure = HttpFailure::Stalled;
+    result.limitMs = timeouts.stallMs;
     result.error = http_failure::Stalled(transfer.stalledSending, timeouts.stallMs);
   } else {
+    result.failure = FailureOf(code);
+    if (result.failure == HttpFailure::TimedOut) {
+      // Before a connection stood, the connect limit ran out; after, the whole exchange's.
+      curl_off_t connected = 0;
+      const bool known = curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connected) == CURLE_OK;
+      result.limitMs = known && connected == 0 ? timeouts.connectMs : timeouts.totalMs;
+    }
     result.error = errorText[0] ? errorText : curl_easy_strerror(code);
   }
   return false;

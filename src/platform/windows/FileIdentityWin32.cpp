@@ -59,7 +59,7 @@ SystemStatus CheckWritable(const std::string& path) {
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
-    return SystemError{win::ErrnoFromLastError(), path};
+    return win::LastError(path);
   }
   CloseHandle(h);
   return {};
@@ -72,7 +72,7 @@ SystemStatus CheckCreatable(const std::string& path) {
   if (folder.empty() || folder.back() == ':') folder += '/';
   const DWORD attributes = GetFileAttributesW(win::Widen(folder).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
-    return SystemError{win::ErrnoFromLastError(), path, true};
+    return win::LastError(path, true);
   }
   if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return SystemError{ENOTDIR, path, true};
   return {};

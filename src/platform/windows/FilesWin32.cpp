@@ -7,8 +7,9 @@
 #include <io.h>
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <random>
 
 #include "platform/Files.h"
@@ -28,9 +29,7 @@ OVERLAPPED At(int64_t position) {
 }
 
 // The failure of the call that just failed, in the system's error numbers.
-SystemError Failed(const std::string& path = {}) {
-  return SystemError{win::ErrnoFromLastError(), path};
-}
+SystemError Failed(const std::string& path = {}) { return win::LastError(path); }
 
 // ".NAME.XXXXXX" beside `path`: the name ReplaceWholeFile gives its temporaries, so that a file
 // left under it is known as a stale temporary of that name.
@@ -60,8 +59,15 @@ bool PickName(std::string& nameTemplate) {
 SystemResult<int> OutputFiles::Open(const std::string& path, int flags, unsigned mode) {
   // The C runtime knows only the owner's write bit; everything is opened as bytes.
   const int permission = (mode & 0200) ? (_S_IREAD | _S_IWRITE) : _S_IREAD;
+  _doserrno = 0;  // a failure the runtime finds itself (no system call) leaves it 0
   const int fd = _wopen(win::Widen(path).c_str(), flags | _O_BINARY | _O_NOINHERIT, permission);
-  if (fd < 0) return LastSystemError(path);
+  if (fd < 0) {
+    // The runtime maps the system's code to errno (a file held open elsewhere reads as EACCES)
+    // and keeps the code itself in _doserrno: kept too, for the class of the reason.
+    SystemError error = LastSystemError(path);
+    error.systemCode = static_cast<long>(_doserrno);
+    return error;
+  }
   return fd;
 }
 

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <utility>
 
 #include "platform/Ascii.h"
 #include "platform/HttpClient.h"
@@ -79,6 +80,12 @@ class Exchange {
   bool Wait(bool forWriting);
   bool SendAll(const std::string& bytes, bool isBody);
   bool ReadAnswer();
+  // Ends the exchange as failed: its class, the words, and the limit that ran out, if one did.
+  void Fail(HttpFailure failure, std::string words, long limitMs = 0) {
+    result_.failure = failure;
+    result_.error = std::move(words);
+    result_.limitMs = limitMs;
+  }
 
   const HttpTimeouts& timeouts_;
   HttpResult& result_;
@@ -103,7 +110,7 @@ bool Exchange::Connect(const std::string& host, const std::string& port) {
   hints.ai_protocol = IPPROTO_TCP;
   addrinfo* found = nullptr;
   if (getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0 || !found) {
-    result_.error = http_failure::HostNotResolved(host);
+    Fail(HttpFailure::NameNotFound, http_failure::HostNotResolved(host));
     return false;
   }
   bool connected = false;
@@ -129,7 +136,7 @@ bool Exchange::Connect(const std::string& host, const std::string& port) {
     for (;;) {  // in short waits, so that a request to stop is honoured while connecting
       if (cancelled_ && cancelled_()) {
         result_.cancelled = true;
-        result_.error = http_failure::Cancelled();
+        Fail(HttpFailure::Cancelled, http_failure::Cancelled());
         freeaddrinfo(found);
         return false;
       }
@@ -158,9 +165,10 @@ bool Exchange::Connect(const std::string& host, const std::string& port) {
     return true;
   }
   if (timedOut) {
-    result_.error = http_failure::ConnectTimedOut(MsSince(start_));
+    Fail(HttpFailure::TimedOut, http_failure::ConnectTimedOut(MsSince(start_)),
+         timeouts_.connectMs);
   } else {
-    result_.error = http_failure::CannotConnect(host, port, MsSince(start_));
+    Fail(HttpFailure::NoConnection, http_failure::CannotConnect(host, port, MsSince(start_)));
   }
   return false;
 }
@@ -170,22 +178,24 @@ bool Exchange::Wait(bool forWriting) {
     const long long stallLeft = timeouts_.stallMs - MsSince(lastMovement_);
     const long long totalLeft = timeouts_.totalMs - MsSince(start_);
     if (totalLeft <= 0) {
-      result_.error = http_failure::TimedOut(MsSince(start_), received_);
+      Fail(HttpFailure::TimedOut, http_failure::TimedOut(MsSince(start_), received_),
+           timeouts_.totalMs);
       return false;
     }
     if (cancelled_ && cancelled_()) {
       result_.cancelled = true;
-      result_.error = http_failure::Cancelled();
+      Fail(HttpFailure::Cancelled, http_failure::Cancelled());
       return false;
     }
     const long long answerLeft =
         answerDue_ ? timeouts_.answerMs - MsSince(answerSince_) : timeouts_.answerMs;
     if (answerLeft <= 0) {
-      result_.error = http_failure::AnswerLate(timeouts_.answerMs);
+      Fail(HttpFailure::TimedOut, http_failure::AnswerLate(timeouts_.answerMs), timeouts_.answerMs);
       return false;
     }
     if (stallLeft <= 0) {
-      result_.error = http_failure::Stalled(sending_, timeouts_.stallMs);
+      Fail(HttpFailure::Stalled, http_failure::Stalled(sending_, timeouts_.stallMs),
+           timeouts_.stallMs);
       return false;
     }
     const long long wait = std::min({stallLeft, totalLeft, answerLeft, kPollMs});
@@ -197,7 +207,7 @@ bool Exchange::Wait(bool forWriting) {
                                  : select(0, &set, nullptr, nullptr, &tv);
     if (ready > 0) return true;
     if (ready < 0) {
-      result_.error = http_failure::ConnectionReset(forWriting);
+      Fail(HttpFailure::ConnectionReset, http_failure::ConnectionReset(forWriting));
       return false;
     }
   }
@@ -213,7 +223,7 @@ bool Exchange::SendAll(const std::string& bytes, bool isBody) {
     const int put = send(socket_.s, bytes.data() + done, chunk, 0);
     if (put == SOCKET_ERROR) {
       if (WSAGetLastError() == WSAEWOULDBLOCK) continue;
-      result_.error = http_failure::ConnectionReset(true);
+      Fail(HttpFailure::ConnectionReset, http_failure::ConnectionReset(true));
       return false;
     }
     done += static_cast<size_t>(put);
@@ -241,18 +251,18 @@ bool Exchange::ReadAnswer() {
     const int got = recv(socket_.s, buffer, sizeof buffer, 0);
     if (got == SOCKET_ERROR) {
       if (WSAGetLastError() == WSAEWOULDBLOCK) continue;
-      result_.error = http_failure::ConnectionReset(false);
+      Fail(HttpFailure::ConnectionReset, http_failure::ConnectionReset(false));
       return false;
     }
     if (got == 0) {
       if (!headDone) {
-        result_.error = http_failure::NoReply(head.empty());
+        Fail(HttpFailure::BadReply, http_failure::NoReply(head.empty()));
         return false;
       }
       if (contentLength >= 0 && static_cast<long long>(body.size()) < contentLength &&
           body.size() < limit_) {
-        result_.error =
-            http_failure::AnswerCut(contentLength - static_cast<long long>(body.size()));
+        Fail(HttpFailure::BadReply,
+             http_failure::AnswerCut(contentLength - static_cast<long long>(body.size())));
         return false;
       }
       break;
@@ -271,7 +281,7 @@ bool Exchange::ReadAnswer() {
       // "HTTP/1.x NNN reason"
       const size_t space = head.find(' ');
       if (head.compare(0, 5, "HTTP/") != 0 || space == std::string::npos) {
-        result_.error = "Unsupported HTTP version in response";
+        Fail(HttpFailure::BadReply, "Unsupported HTTP version in response");
         return false;
       }
       result_.status = std::strtol(head.c_str() + space + 1, nullptr, 10);
@@ -317,7 +327,10 @@ bool Exchange::ReadAnswer() {
 
 bool Exchange::Run(const HttpRequest& request) {
   Route route;
-  if (!RouteFor(request.url, route, result_.error)) return false;
+  if (!RouteFor(request.url, route, result_.error)) {
+    result_.failure = HttpFailure::Other;
+    return false;
+  }
   if (!Connect(route.peer.host, route.peer.port)) return false;
   if (!SendAll(RequestHead(request, route.url, route.viaProxy), false)) return false;
   if (request.post && !SendAll(request.body, true)) return false;

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "platform/HttpClient.h"
 #include "platform/HttpFailureTexts.h"
@@ -121,6 +122,12 @@ class Exchange {
   // out or when the caller asked to stop.
   bool Await(Phase phase);
   void Fail(DWORD error, Phase phase);
+  // Ends the exchange as failed: its class, the words, and the limit that ran out, if one did.
+  void Fail(HttpFailure failure, std::string words, long limitMs = 0) {
+    result_.failure = failure;
+    result_.error = std::move(words);
+    result_.limitMs = limitMs;
+  }
   bool ReadAnswer(size_t limit, bool reportProgress);
 
   const HttpTimeouts& timeouts_;
@@ -140,24 +147,31 @@ class Exchange {
 void Exchange::Fail(DWORD error, Phase phase) {
   switch (error) {
     case ERROR_WINHTTP_NAME_NOT_RESOLVED:
-      result_.error = http_failure::HostNotResolved(peerHost_);
+      Fail(HttpFailure::NameNotFound, http_failure::HostNotResolved(peerHost_));
       break;
     case ERROR_WINHTTP_CANNOT_CONNECT:
-      result_.error = http_failure::CannotConnect(peerHost_, peerPort_, MsSince(start_));
+      Fail(HttpFailure::NoConnection,
+           http_failure::CannotConnect(peerHost_, peerPort_, MsSince(start_)));
       break;
     case ERROR_WINHTTP_TIMEOUT:
-      result_.error = phase == Phase::Connecting
-                          ? http_failure::ConnectTimedOut(MsSince(start_))
-                          : http_failure::TimedOut(MsSince(start_), received_);
+      if (phase == Phase::Connecting) {
+        Fail(HttpFailure::TimedOut, http_failure::ConnectTimedOut(MsSince(start_)),
+             timeouts_.connectMs);
+      } else {
+        Fail(HttpFailure::TimedOut, http_failure::TimedOut(MsSince(start_), received_),
+             timeouts_.totalMs);
+      }
       break;
     case ERROR_WINHTTP_INVALID_SERVER_RESPONSE:
-      result_.error = http_failure::NoReply(received_ == 0);
+      Fail(HttpFailure::BadReply, http_failure::NoReply(received_ == 0));
       break;
     case ERROR_WINHTTP_CONNECTION_ERROR:
-      result_.error = http_failure::ConnectionReset(phase != Phase::Answering);
+      Fail(HttpFailure::ConnectionReset, http_failure::ConnectionReset(phase != Phase::Answering));
       break;
-    case ERROR_NOT_ENOUGH_MEMORY: result_.error = http_failure::OutOfMemory(); break;
-    default: result_.error = "HTTP failure (WinHTTP error " + std::to_string(error) + ")"; break;
+    case ERROR_NOT_ENOUGH_MEMORY: Fail(HttpFailure::Other, http_failure::OutOfMemory()); break;
+    default:
+      Fail(HttpFailure::Other, "HTTP failure (WinHTTP error " + std::to_string(error) + ")");
+      break;
   }
 }
 
@@ -181,7 +195,7 @@ bool Exchange::Await(Phase phase) {
     }
     if (cancelled_ && cancelled_()) {
       result_.cancelled = true;
-      result_.error = http_failure::Cancelled();
+      Fail(HttpFailure::Cancelled, http_failure::Cancelled());
       return false;
     }
     if (MsSince(start_) >= timeouts_.totalMs) {
@@ -208,21 +222,24 @@ bool Exchange::Await(Phase phase) {
         continue;
       }
       if (answerDue && MsSince(since) >= timeouts_.answerMs) {
-        result_.error = http_failure::AnswerLate(timeouts_.answerMs);
+        Fail(HttpFailure::TimedOut, http_failure::AnswerLate(timeouts_.answerMs),
+             timeouts_.answerMs);
         return false;
       }
       if (MsSince(since) >= timeouts_.stallMs) {
-        result_.error = http_failure::Stalled(!answerDue, timeouts_.stallMs);
+        Fail(HttpFailure::Stalled, http_failure::Stalled(!answerDue, timeouts_.stallMs),
+             timeouts_.stallMs);
         return false;
       }
       continue;
     }
     if (phase == Phase::Answering && MsSince(answerSince_) >= timeouts_.answerMs) {
-      result_.error = http_failure::AnswerLate(timeouts_.answerMs);
+      Fail(HttpFailure::TimedOut, http_failure::AnswerLate(timeouts_.answerMs), timeouts_.answerMs);
       return false;
     }
     if (MsSince(lastMovement_) >= timeouts_.stallMs) {
-      result_.error = http_failure::Stalled(phase == Phase::Sending, timeouts_.stallMs);
+      Fail(HttpFailure::Stalled, http_failure::Stalled(phase == Phase::Sending, timeouts_.stallMs),
+           timeouts_.stallMs);
       return false;
     }
   }
@@ -319,7 +336,8 @@ bool Exchange::ReadAnswer(size_t limit, bool reportProgress) {
       report_(static_cast<long long>(answer.size()), std::max(0LL, contentLength));
   }
   if (contentLength >= 0 && static_cast<long long>(answer.size()) < contentLength) {
-    result_.error = http_failure::AnswerCut(contentLength - static_cast<long long>(answer.size()));
+    Fail(HttpFailure::BadReply,
+         http_failure::AnswerCut(contentLength - static_cast<long long>(answer.size())));
     return false;
   }
   return true;
@@ -344,7 +362,10 @@ std::string AnswerLocation(HINTERNET request) {
 
 bool Exchange::Run(const HttpRequest& request) {
   Route route;
-  if (!RouteFor(request.url, route, result_.error)) return false;
+  if (!RouteFor(request.url, route, result_.error)) {
+    result_.failure = HttpFailure::Other;
+    return false;
+  }
   post_ = request.post;
   peerHost_ = route.peer.host;
   peerPort_ = route.peer.port;

@@ -37,13 +37,13 @@ SystemResult<ImageLock::Result> ImageLock::TryLock(const std::string& path) {
     HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return SystemError{win::ErrnoFromLastError(), path};
+    if (h == INVALID_HANDLE_VALUE) return win::LastError(path);
     OVERLAPPED at{};
     at.Offset = 0;
     at.OffsetHigh = kLockOffsetHigh;
     if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
       const DWORD code = GetLastError();
-      const SystemError error{win::ErrnoFromLastError(), path};
+      const SystemError error = win::LastError(path);
       CloseHandle(h);
       if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) return Result::Busy;
       return error;

@@ -44,7 +44,7 @@ SystemStatus MakeFolders(const std::string& path, unsigned /*mode*/) {
     if (part.empty() || IsPathSeparator(part.back()) || IsFolder(part)) continue;
     if (!CreateDirectoryW(win::Widen(part).c_str(), nullptr) &&
         GetLastError() != ERROR_ALREADY_EXISTS) {
-      return SystemError{win::ErrnoFromLastError(), path};
+      return win::LastError(path);
     }
   }
   if (!IsFolder(path)) return SystemError{ENOTDIR, path};

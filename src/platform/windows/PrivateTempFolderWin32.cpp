@@ -65,7 +65,7 @@ PrivateTempFolder::PrivateTempFolder(const std::string& parent, const std::strin
       break;
     }
     if (GetLastError() != ERROR_ALREADY_EXISTS) {
-      error_ = SystemError{win::ErrnoFromLastError(), parent, true};
+      error_ = win::LastError(parent, true);
       break;
     }
   }

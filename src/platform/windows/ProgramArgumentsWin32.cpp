@@ -5,9 +5,14 @@
 #include <io.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/ProgramArguments.h"
 #include "platform/windows/Wide.h"
+
+#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
+#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
+#endif
 
 namespace zab {
 
@@ -38,6 +43,21 @@ bool InputIsTerminal() {
 bool ErrorIsTerminal() {
   DWORD mode = 0;
   return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+bool ErrorShowsColor() {
+  // A console shows the escape sequences once it is told to; an older one refuses, and shows
+  // no colour rather than the sequences' bytes.
+  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  if (GetConsoleMode(error, &mode) == 0) return false;
+  if (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) return true;
+  return SetConsoleMode(error, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+}
+
+bool NoColorRequested() {
+  const wchar_t* value = _wgetenv(L"NO_COLOR");
+  return value && *value;
 }
 
 }  // namespace zab

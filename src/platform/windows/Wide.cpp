@@ -53,4 +53,11 @@ int ErrnoFromLastError() {
   }
 }
 
+SystemError LastError(std::string path, bool unopened) {
+  const DWORD code = GetLastError();
+  SystemError error{ErrnoFromLastError(), std::move(path), unopened};
+  error.systemCode = static_cast<long>(code);
+  return error;
+}
+
 }  // namespace zab::win

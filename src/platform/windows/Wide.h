@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/SystemError.h"
+
 namespace zab::win {
 
 std::wstring Widen(const std::string& utf8);
@@ -12,5 +14,9 @@ std::string Narrow(const wchar_t* wide, size_t length);
 
 // The last system error as an errno value, for callers that report errno.
 int ErrnoFromLastError();
+
+// The last system error met at `path`: its errno value, and its own code for the class of the
+// reason (SystemError::systemCode).
+SystemError LastError(std::string path = {}, bool unopened = false);
 
 }  // namespace zab::win

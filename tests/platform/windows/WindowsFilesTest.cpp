@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/FileIdentity.h"
+#include "platform/FileReasons.h"
 #include "platform/Files.h"
 #include "platform/MakeFolders.h"
 #include "platform/UserFolders.h"
@@ -64,6 +65,29 @@ TEST_F(WindowsFiles, TheReadOnlyAttributeRefusesWritingAndStays) {
   EXPECT_EQ(ReadText(In("B.ZM4")), "a");
   EXPECT_TRUE(Attributes(In("B.ZM4")) & FILE_ATTRIBUTE_READONLY);
   SetFileAttributesW(win::Widen(In("B.ZM4")).c_str(), FILE_ATTRIBUTE_NORMAL);  // for the clean-up
+}
+
+TEST_F(WindowsFiles, AFileHeldOpenElsewhereIsInUseNotDeniedThoughErrnoSaysEacces) {
+  // Another program holds the file open and shares it with no one.
+  HANDLE held = CreateFileW(win::Widen(In("B.ZM4")).c_str(), GENERIC_READ, 0, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const SystemResult<FileHandle> opened = FileHandle::OpenForPatch(In("B.ZM4"));
+  CloseHandle(held);
+  ASSERT_FALSE(opened.ok());
+  EXPECT_EQ(opened.error().code, EACCES);  // the English words stay the runtime's
+  EXPECT_EQ(opened.error().systemCode, static_cast<long>(ERROR_SHARING_VIOLATION));
+  EXPECT_EQ(ClassOfFileError(opened.error()), FileErrorClass::InUse);
+
+  // Where the file itself refuses (the read-only attribute), it is denied.
+  ASSERT_TRUE(SetFileAttributesW(win::Widen(In("B.ZM4")).c_str(), FILE_ATTRIBUTE_READONLY));
+  const SystemStatus readOnly = CheckWritable(In("B.ZM4"));
+  SetFileAttributesW(win::Widen(In("B.ZM4")).c_str(), FILE_ATTRIBUTE_NORMAL);
+  ASSERT_FALSE(readOnly.ok());
+  EXPECT_EQ(ClassOfFileError(readOnly.error()), FileErrorClass::AccessDenied);
+  const SystemResult<FileHandle> missing = FileHandle::OpenForPatch(In("missing.BIN"));
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(ClassOfFileError(missing.error()), FileErrorClass::NotFound);
 }
 
 TEST_F(WindowsFiles, MakeFoldersTakesBothSeparatorsAndReportsAFileInTheWay) {
