@@ -11,9 +11,11 @@
 #                      many packages)
 # make vscode - the VS Code extension packed as $(BUILD)/vscode/zm4-VERSION.vsix with @vscode/vsce
 #               from the npm registry
-# make windows      - cross-build zabc.exe and the core's tests for Windows (build-windows) and
-#                     pack the download, build-windows/ZabCompiler-windows.zip
-# make test-windows - the same, then every core suite under Wine, headless
+# make windows      - cross-build ZabCompiler.exe (the Win32 window), zabc.exe and the tests for
+#                     Windows (build-windows) and pack the download,
+#                     build-windows/ZabCompiler-windows.zip
+# make test-windows - the same, then every suite under Wine, headless (the Win32 window's on
+#                     Wine's null display driver)
 # Each target installs, with scripts/install-deps.sh, only the Debian packages it uses (the sets
 # named after its deps target below).
 BUILD ?= build

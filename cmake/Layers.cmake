@@ -5,7 +5,7 @@
 #
 #   ZAB_LAYER_<name>_BELOW  the libraries it links
 #   ZAB_LAYER_<name>_REACH  what follows from them: every layer it reaches, directly or not
-set(ZAB_LAYERS platform base compiler output resolver transfer app gui cli)
+set(ZAB_LAYERS platform base compiler output resolver transfer app gui win32 cli)
 
 set(ZAB_LAYER_platform_BELOW)
 set(ZAB_LAYER_base_BELOW platform)
@@ -15,6 +15,7 @@ set(ZAB_LAYER_resolver_BELOW compiler)
 set(ZAB_LAYER_transfer_BELOW output)
 set(ZAB_LAYER_app_BELOW resolver transfer)
 set(ZAB_LAYER_gui_BELOW app)
+set(ZAB_LAYER_win32_BELOW app)
 set(ZAB_LAYER_cli_BELOW app)
 
 # The layers are listed lowest first, so each one's links are closed before a layer above reads

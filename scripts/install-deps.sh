@@ -6,8 +6,9 @@
 #   bench      Google Benchmark (make bench, and ZAB_BENCH=ON)
 #   asan       clang with its sanitizer and libFuzzer runtimes (make test-asan, with build)
 #   fuzz       the core's libraries and clang, without Qt (make fuzz)
-#   windows    the MinGW cross compiler, GoogleTest's sources and Wine (make windows,
-#              make test-windows)
+#   windows    the MinGW cross compiler, GoogleTest's sources and Wine, and the host's compiler
+#              and Qt for the icon tool that draws ZabCompiler.exe's icon (cmake/icon) (make
+#              windows, make test-windows)
 #   lintian    lintian (make package-check, with build)
 #   vscode     Node.js and npm (make vscode; vsce itself comes from the npm registry)
 #   screenshots Xvfb (scripts/screenshots.sh)
@@ -29,7 +30,8 @@ packages_of() {
            clang libclang-rt-14-dev ;;
     windows)
       echo cmake make python3 libcli11-dev nlohmann-json3-dev \
-           g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev googletest wine wine64 ;;
+           g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev googletest wine wine64 \
+           g++ qt6-base-dev ;;
     lintian) echo lintian ;;
     # A Node.js from elsewhere (NodeSource's carries its own npm) serves as well as Debian's.
     vscode) command -v node >/dev/null && command -v npx >/dev/null || echo nodejs npm ;;

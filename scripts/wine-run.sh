@@ -16,6 +16,19 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
 
+# A prefix is made headless before its first program runs: windows (the Win32 window's tests
+# make real ones) live on Wine's null display driver. The desktop process reads the choice when it
+# starts, so the server that made a new prefix is waited out before the program runs; a prefix
+# made before this choice gets it now, for the next server (make test-windows starts one after
+# this first run).
+if [ ! -d "$WINEPREFIX" ]; then
+  wineboot -i >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+  wineserver -w
+elif ! grep -qs '"Graphics"="null"' "$WINEPREFIX/user.reg"; then
+  wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+fi
+
 # The program's output goes to files and is shown once the program has ended, so that it is looked
 # at whole and no background process Wine starts from this run can hold a pipe of ours open.
 output="$(mktemp)"

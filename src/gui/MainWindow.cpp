@@ -21,6 +21,7 @@
 
 #include "base/MessageCatalogue.h"
 #include "app/WindowCommands.h"
+#include "app/WindowTitle.h"
 #include "gui/AboutDialog.h"
 #include "gui/AppIcon.h"
 #include "gui/DialogLayout.h"
@@ -214,12 +215,12 @@ void MainWindow::OpenFile(const std::string& path) {
 }
 
 bool MainWindow::CanOpen(const QList<QUrl>& urls) {
-  if (urls.size() != 1 || !urls.first().isLocalFile()) return false;
-  const QFileInfo info(urls.first().toLocalFile());
-  const QString suffix = info.suffix();
-  return info.isFile() && (suffix.compare(QStringLiteral("ZM4"), Qt::CaseInsensitive) == 0 ||
-                           suffix.compare(QStringLiteral("TXT"), Qt::CaseInsensitive) == 0 ||
-                           suffix.compare(QStringLiteral("BIN"), Qt::CaseInsensitive) == 0);
+  std::vector<std::string> paths;
+  for (const QUrl& url : urls) {
+    if (!url.isLocalFile()) return false;
+    paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+  }
+  return DroppedFileToLoad(paths).has_value();
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -240,12 +241,8 @@ void MainWindow::dropEvent(QDropEvent* event) {
 }
 
 void MainWindow::ShowLoadedFile(const std::string& path) {
-  if (path.empty()) {
-    setWindowTitle(kWindowCaption);
-    return;
-  }
-  const QString name = QFileInfo(QFile::decodeName(path.c_str())).fileName();
-  setWindowTitle(kWindowCaption + QStringLiteral(" - ") + name);
+  const std::string caption = WindowCaption(path);
+  setWindowTitle(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
 }
 
 void MainWindow::SetStatusLine(const std::string& text) {
