@@ -231,11 +231,12 @@ std::optional<std::string> ShowFileDialog(HWND owner, const FileDialogRequest& r
     texts.push_back(Widen(label));
     texts.push_back(Widen(pattern));
   }
-  std::vector<COMDLG_FILTERSPEC> specs;
+  std::vector<COMDLG_FILTERSPEC> fileTypes;
   for (size_t i = 0; i + 1 < texts.size(); i += 2) {
-    specs.push_back({texts[i].c_str(), texts[i + 1].c_str()});
+    fileTypes.push_back({texts[i].c_str(), texts[i + 1].c_str()});
   }
-  if (!specs.empty()) dialog->SetFileTypes(static_cast<UINT>(specs.size()), specs.data());
+  if (!fileTypes.empty())
+    dialog->SetFileTypes(static_cast<UINT>(fileTypes.size()), fileTypes.data());
   if (!request.defaultExtension.empty()) {
     dialog->SetDefaultExtension(Widen(request.defaultExtension).c_str());
   }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/Paths.h"
+#include "support/SameBytesPrograms.h"
 #include "support/TestFiles.h"
 
 namespace zab {
@@ -14,34 +15,13 @@ namespace {
 
 using test::ShellQuote;
 
-const std::string kFixtures = std::string(ZAB_FIXTURES_DIR) + "/same-bytes";
-
-void CopyInto(const std::string& from, const std::string& folder, const std::string& name) {
-  test::WriteBytes(JoinPath(folder, name), test::ReadBytes(JoinPath(from, name)));
-}
-
 TEST(SameBytes, ExamplesAndGeneratedProgramsCompileToTheImagesTheLinuxBuildWrote) {
   test::TempDir dir;
   const std::string folder = dir.File("ロボット 動作");  // a program folder with a Japanese name
   std::filesystem::create_directory(FsPath(folder));
-  for (const char* name : {"GEN1.ZM4", "GEN2.ZM4", "GEN3.ZM4", "GEN4.ZM4", "GEN5.ZM4", "GEN6.ZM4",
-                           "Sub.ZM4", "ループ.ZM4"}) {
-    CopyInto(kFixtures, folder, name);
-  }
-  for (const char* name : {"wave.ZM4", "wave_arm.ZM4", "walk_named.ZM4"}) {
-    CopyInto(ZAB_EXAMPLES_DIR, folder, name);
-  }
+  test::CopySameBytesPrograms(folder);
 
-  const struct {
-    const char* program;
-    const char* image;
-  } cases[] = {
-      {"wave.ZM4", "wave.BIN"}, {"walk_named.ZM4", "walk_named.BIN"},
-      {"GEN1.ZM4", "GEN1.BIN"}, {"GEN2.ZM4", "GEN2.BIN"},
-      {"GEN3.ZM4", "GEN3.BIN"}, {"GEN4.ZM4", "GEN4.BIN"},
-      {"GEN5.ZM4", "GEN5.BIN"}, {"GEN6.ZM4", "GEN6.BIN"},
-  };
-  for (const auto& c : cases) {
+  for (const test::SameBytesCase& c : test::kSameBytesCases) {
     SCOPED_TRACE(c.program);
     const std::string image = JoinPath(folder, std::string("OUT-") + c.image);
     std::string err;
@@ -52,7 +32,7 @@ TEST(SameBytes, ExamplesAndGeneratedProgramsCompileToTheImagesTheLinuxBuildWrote
                          nullptr, &err),
         0)
         << err;
-    const test::Bytes expected = test::ReadBytes(kFixtures + "/expected/" + c.image);
+    const test::Bytes expected = test::SameBytesExpected(c);
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(test::ReadBytes(image), expected);
   }

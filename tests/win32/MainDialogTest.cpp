@@ -25,6 +25,7 @@
 #include "platform/Paths.h"
 #include "platform/ProfileFile.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/SameBytesPrograms.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestFiles.h"
 #include "transfer/TransferContext.h"
@@ -258,34 +259,15 @@ TEST_F(MainDialogTest, OptionBoxesSwitchTheirFieldsAndTheSettingsFillThem) {
 // The programs of the command line's same-bytes test, compiled through the window with the
 // default options: Load, Convert, Write give the images the Linux build wrote.
 TEST_F(MainDialogTest, LoadConvertWriteGiveTheImagesTheCommandLineWrites) {
-  const std::string fixtures = std::string(ZAB_FIXTURES_DIR) + "/same-bytes";
   const std::string folder = dir.File("ロボット 動作");
   std::filesystem::create_directory(FsPath(folder));
-  const auto copy = [&folder](const std::string& from, const char* name) {
-    WriteBytes(JoinPath(folder, name), ReadBytes(JoinPath(from, name)));
-  };
-  for (const char* name : {"GEN1.ZM4", "GEN2.ZM4", "GEN3.ZM4", "GEN4.ZM4", "GEN5.ZM4", "GEN6.ZM4",
-                           "Sub.ZM4", "ループ.ZM4"}) {
-    copy(fixtures, name);
-  }
-  for (const char* name : {"wave.ZM4", "wave_arm.ZM4", "walk_named.ZM4"}) {
-    copy(ZAB_EXAMPLES_DIR, name);
-  }
+  test::CopySameBytesPrograms(folder);
   Open();
   // The called programs are looked up in the programs' folder, set as a user sets it.
   ui.files.push_back(JoinPath(folder, "GEN1.ZM4"));
   Click(kButtonFolderSetting);
 
-  const struct {
-    const char* program;
-    const char* image;
-  } cases[] = {
-      {"wave.ZM4", "wave.BIN"}, {"walk_named.ZM4", "walk_named.BIN"},
-      {"GEN1.ZM4", "GEN1.BIN"}, {"GEN2.ZM4", "GEN2.BIN"},
-      {"GEN3.ZM4", "GEN3.BIN"}, {"GEN4.ZM4", "GEN4.BIN"},
-      {"GEN5.ZM4", "GEN5.BIN"}, {"GEN6.ZM4", "GEN6.BIN"},
-  };
-  for (const auto& c : cases) {
+  for (const test::SameBytesCase& c : test::kSameBytesCases) {
     SCOPED_TRACE(c.program);
     ui.boxes.clear();
     ui.files.push_back(JoinPath(folder, c.program));
@@ -299,7 +281,7 @@ TEST_F(MainDialogTest, LoadConvertWriteGiveTheImagesTheCommandLineWrites) {
     ui.files.push_back(image);
     Click(kButtonWrite);
     EXPECT_EQ(ui.Numbers(), (std::vector<int>{109, 105}));
-    const Bytes expected = ReadBytes(fixtures + "/expected/" + c.image);
+    const Bytes expected = test::SameBytesExpected(c);
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(ReadBytes(image), expected);
   }
