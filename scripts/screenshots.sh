@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Pictures of the window for the README: the main window, the recognition-word picker and one
-# message box, taken under a virtual X display and saved into docs/.
+# Pictures of the window for the user's guide: the main window (as it starts, and with its status
+# line after a failed conversion), the recognition-word picker, a message box and a compile error
+# with its reason, taken under a virtual X display and saved into docs/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
