@@ -1,5 +1,6 @@
 #include "win32/MainDialog.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -247,10 +248,29 @@ void MainDialog::ShowLoadedFile(const std::string& path) {
 void MainDialog::SetStatusLine(const std::string& text) {
   const HWND line = Control(kStatusLine);
   if (!line) return;
-  SetWindowTextW(line, Widen(text).c_str());
-  // The start of a long line shows.
+  std::wstring wide = Widen(text);
+  SetWindowTextW(line, wide.c_str());
+  // The start of a long line shows; the whole line shows as the field's tooltip.
   SendMessageW(line, EM_SETSEL, 0, 0);
   SendMessageW(line, EM_SCROLLCARET, 0, 0);
+  // The size without the last member, which both versions of the common controls accept.
+  TTTOOLINFOW tool{};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = hwnd_;
+  tool.uId = reinterpret_cast<UINT_PTR>(line);
+  tool.lpszText = wide.data();  // copied by the tooltip
+  if (!statusTip_) {
+    statusTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                 WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    if (!statusTip_) return;
+    SendMessageW(statusTip_, TTM_SETMAXTIPWIDTH, 0, 600);
+    SendMessageW(statusTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  } else {
+    SendMessageW(statusTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
 }
 
 bool MainDialog::IsChecked(int id) const {

@@ -56,6 +56,9 @@ class MainDialog : public WindowControls {
 
   HWND hwnd() const { return hwnd_; }
   HWND Control(int id) const { return hwnd_ ? GetDlgItem(hwnd_, id) : nullptr; }
+  // The status line's tooltip, which shows the whole of a line too long for the field; null
+  // before the first line.
+  HWND statusTip() const { return statusTip_; }
   bool closed() const { return closed_; }
   // The context while the window is open; null once Close has released it.
   TransferContext* context() const { return context_.get(); }
@@ -82,6 +85,7 @@ class MainDialog : public WindowControls {
   HWND hwnd_ = nullptr;
   HICON bigIcon_ = nullptr;
   HICON smallIcon_ = nullptr;
+  HWND statusTip_ = nullptr;  // owned by the window, destroyed with it
   std::string droppedFile_;
   bool closed_ = false;
   bool busy_ = false;

@@ -4,6 +4,7 @@
 // command line writes for the same inputs.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -324,6 +325,16 @@ TEST_F(MainDialogTest, TheStatusLineIsLastInTheTabOrderAndSaysWhatLoadConvertAnd
     if (step.button != kButtonConvert) ui.files.push_back(step.chosen);
     Click(step.button);
     EXPECT_EQ(TextOf(status), step.line);
+    // A line too long for the field shows whole in its tooltip.
+    ASSERT_NE(window->statusTip(), nullptr);
+    std::wstring tip(1024, L'\0');
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = dialog;
+    tool.uId = reinterpret_cast<UINT_PTR>(status);
+    tool.lpszText = tip.data();
+    SendMessageW(window->statusTip(), TTM_GETTEXTW, tip.size(), reinterpret_cast<LPARAM>(&tool));
+    EXPECT_EQ(win::Narrow(std::wstring(tip.c_str())), step.line);
   }
   // The whole line can be selected for copying; typing does not change it.
   const std::wstring shown = Widen(TextOf(status));
