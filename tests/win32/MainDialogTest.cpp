@@ -29,6 +29,7 @@
 #include "support/SameBytesPrograms.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestFiles.h"
+#include "support/WordSession.h"
 #include "transfer/TransferContext.h"
 #include "win32/MainDialog.h"
 #include "win32/Resource.h"
@@ -348,28 +349,11 @@ TEST_F(MainDialogTest, TheStatusLineIsLastInTheTabOrderAndSaysWhatLoadConvertAnd
   EXPECT_EQ(Widen(TextOf(status)), shown);
 }
 
-// Word 300 dispatches at 0x28000 to T = 0x29000, whose call (operand at D = 0x2900B) reaches an
-// area at R = 0x2A000 whose header offers 4 bytes; the file is 0x2B000 bytes long.
-Bytes StartupImage() {
-  Bytes image(0x2B000, 0);
-  const auto put = [&image](size_t pos, const Bytes& bytes) {
-    std::copy(bytes.begin(), bytes.end(), image.begin() + static_cast<long>(pos));
-  };
-  put(0x28000 - 8, Concat({{0xC4}, LE32(300), {0xD1, 0xD9, 0xE0}, LE32(0x29000)}));
-  put(0x29000 + 10, Concat({{0x82}, LE32(0x2A000)}));
-  put(0x2A000, Concat({{0x81}, LE32(0x2A009), LE32(4)}));
-  return image;
-}
-
 TEST_F(MainDialogTest, ThePickerChoosesTheWordWhoseProgramWriteReplacesInStartupBin) {
   const std::string folder = dir.File("card");
   std::filesystem::create_directories(folder);
-  WriteFile(folder + "/MAIN.ZM4", "<call filename=\"SUB.ZM4\">\r\n");
-  WriteFile(folder + "/SUB.ZM4", "<jump adr=\"0\">\r\n");
-  WriteBytes(folder + "/STARTUP.BIN", StartupImage());
-  // The recognition words in code page 932: ハロー is word 300.
-  WriteFile(dir.File("Ninshiki.csv"),
-            "flags,word,a,b,number,c,d\r\n,\x83\x6E\x83\x8D\x81\x5B,x,y,300,z,w\r\n");
+  LayOutWordSession(folder);
+  WriteFile(dir.File("Ninshiki.csv"), kWordSessionWordList);
   WriteFile(settings, "[PROGRAM]\r\nDIRECTORY=" + folder + "\r\n");
   ScopedEnv dataHome(kDataFolderVariable, dir.File("data"));
   Open();
@@ -401,21 +385,7 @@ TEST_F(MainDialogTest, ThePickerChoosesTheWordWhoseProgramWriteReplacesInStartup
   EXPECT_NE(std::find(words.begin(), words.end(), std::string("ハロー")), words.end());
   EXPECT_EQ(ui.Numbers(), (std::vector<int>{109, 129, 191}));
 
-  // The program: main calls the file at 6, whose jump to itself is relocated with it. It does not
-  // fit the 4 bytes, so it is appended at L = 0x2B000 and the dispatch call points there.
-  Bytes expected = StartupImage();
-  std::copy_n(LE32(0x2B000).begin(), 4, expected.begin() + 0x2900B);
-  expected = Concat({expected,
-                     {0x81},
-                     LE32(0x2B009),
-                     LE32(12 + 256),
-                     {0x82},
-                     LE32(0x2B009 + 6),
-                     {0x83},
-                     {0x81},
-                     LE32(0x2B009 + 6),
-                     {0x83},
-                     Bytes(256, 0)});
+  const Bytes expected = WordSessionStartupImageWritten();
   EXPECT_EQ(ReadBytes(folder + "/STARTUP.BIN"), expected);
   // Backed up under the local application data first.
   const std::string said =
@@ -424,7 +394,7 @@ TEST_F(MainDialogTest, ThePickerChoosesTheWordWhoseProgramWriteReplacesInStartup
   const std::string backup = ui.boxes.back().text.substr(said.size());
   const std::string backups = dir.File("data/ZabCompiler/backups/");
   EXPECT_EQ(backup.substr(0, backups.size()), backups);
-  EXPECT_EQ(ReadBytes(backup), StartupImage());
+  EXPECT_EQ(ReadBytes(backup), WordSessionStartupImage());
 }
 
 // The 16 bytes the robot's firmware reads from ADDON/REMOTE.LOG: FE FF, 904 little-endian, zeros.
